@@ -1,0 +1,106 @@
+// The program's PDF layer: reads input PDFs and builds one output document at a
+// time, on qpdf. Lengths are PDF points; a page's origin is its lower-left
+// corner, y up. Failures are reported as pdf_error with a readable reason; the
+// layer never ends the program.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+struct pdf_rect {
+    double left = 0, bottom = 0, right = 0, top = 0;   // normalised: left <= right, bottom <= top
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+
+// Page-boundary numbers.
+enum pdf_box : int { box_art = 0, box_bleed = 1, box_crop = 2, box_trim = 3, box_media = 4 };
+
+class pdf_error : public std::runtime_error {
+public:
+    enum kind { not_pdf, damaged, encrypted, no_pages, zero_size, cannot_write, other };
+    pdf_error(kind k, const std::string& reason) : std::runtime_error(reason), what_kind(k) {}
+    kind what_kind;
+};
+
+using pdf_template = int;   // handle of an imported page or a turned copy; 0 = none
+
+class pdf_document {
+public:
+    pdf_document();
+    ~pdf_document();
+    pdf_document(const pdf_document&) = delete;
+    pdf_document& operator=(const pdf_document&) = delete;
+
+    // ---- a job --------------------------------------------------------------
+    // Starts the output document that close_file() writes to `path`.
+    void create_new_pdf(const std::string& path);
+    // Opens `path` for import. Throws pdf_error: not a PDF, damaged beyond
+    // repair, password-protected, no pages, a page of zero width or height.
+    void open_import_file(const std::string& path);
+    int get_in_page_count() const;                          // 0 when nothing is open
+    // The page's box (1-based page), normalised; media and crop are inherited
+    // through the page tree. nullopt when the page has no such box.
+    std::optional<pdf_rect> get_in_bbox(int page, int box) const;
+    // /Rotate, inherited, normalised to 0, 90, 180 or 270.
+    int get_in_orientation(int page) const;
+    // A form XObject of the page, bounding box = crop box (media box when the
+    // crop box is less than 1 point wide), unrotated. Imported once per job:
+    // a second call for the same page gives the same handle.
+    pdf_template import_page(int page);
+    // The page upright as a viewer shows it (/Rotate turns clockwise); its box
+    // starts at the origin, width and height exchanged for 90 and 270.
+    pdf_template rotate_template(pdf_template t, int angle);
+    double template_width(pdf_template t) const;
+    double template_height(pdf_template t) const;
+
+    // Writes the output to a temporary file beside the target and renames it
+    // into place; throws pdf_error(cannot_write) and leaves no file on failure.
+    void close_file();
+    // Releases everything the job loaded; the object is ready for the next job.
+    // Never throws. Removes nothing from disk.
+    void free_pdf();
+    bool has_output() const;
+
+    // ---- output pages -------------------------------------------------------
+    void append();                      // new page, current until the next append
+    void set_page_width(double w);
+    void set_page_height(double h);
+    int page_count() const;             // output pages so far
+
+    // ---- graphics -----------------------------------------------------------
+    void set_color_space(int space);    // 1 = DeviceCMYK (the only one used)
+    int get_color_space() const;
+    void set_fill_color(double c, double m, double y, double k);
+    void set_stroke_color(double c, double m, double y, double k);
+    void save_graphic_state();
+    void restore_graphic_state();
+    void translate_coords(double x, double y);             // 1 0 0 1 x y cm
+    void rotate_coords(double angle, double x, double y);  // (x,y) new origin, axes turned anticlockwise
+    void place_template(pdf_template t, double x, double y, double w, double h);
+    void move_to(double x, double y);
+    void line_to(double x, double y);
+    void stroke_path();
+    void rectangle(double x, double y, double w, double h, int fill_mode);  // 10: path only, not painted
+    void clip_path(int clip_mode, int fill_mode);                            // clip to the current path
+    void draw_circle(double x, double y, double r, int fill_mode);          // 3: filled, no outline
+    void set_line_width(double w);
+
+    // ---- text ---------------------------------------------------------------
+    // Finds the font through fontconfig (a face that is not installed falls back
+    // to DejaVu Sans), measures with FreeType, embeds a subset on close_file.
+    void set_font(const std::string& name, double size);
+    void write_text(double x, double y, const std::string& utf8);
+    double get_text_width(const std::string& utf8) const;   // sum of advances, points
+    double get_descent() const;                             // negative, points
+
+    // The raw content stream of output page `page` (1-based) as written so far;
+    // for tests and diagnostics.
+    std::string page_content(int page) const;
+
+private:
+    struct impl;
+    std::unique_ptr<impl> d;
+};
