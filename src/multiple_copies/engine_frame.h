@@ -1,0 +1,131 @@
+// The working state and the steps every imposition engine runs: naming and
+// opening the output, reading the page table, the sheet area, the grid, the
+// sheet set-up, placing copies, the printer's marks and ending the job. The
+// engines derive from it (or call it) and switch the variants by parameters.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/job_observer.h"
+#include "foundation/pdf/pdf_document.h"
+#include "multiple_copies/job_settings.h"
+
+class engine_frame {
+public:
+    engine_frame() = default;
+    virtual ~engine_frame();
+    engine_frame(const engine_frame&) = delete;
+    engine_frame& operator=(const engine_frame&) = delete;
+
+    // True while any job holds Module1::pdfo; windows refuse to start a job then.
+    static bool job_running();
+
+    // ---- working state: kept after the job for the caller to read ----------
+    std::string pdf_in;                 // input path
+    std::string pdf_out;                // output path
+    std::vector<double> p_w, p_h;       // page table, 1-based, element 0 = 0
+    std::vector<int> p_r;               // rotation 0/90/180/270
+    std::vector<int> p_p;               // page order (engines that reorder)
+    double cw = 0, ch = 0;              // cell size
+    double bl = 0, bll = 0, blo = 0;    // bleed, mark length, signed mark offset
+    double ogx = 0, ogy = 0;            // gutters across / up the sheet
+    double osx = 0, osy = 0;            // sheet size
+    double opx = 0, opy = 0;            // print area used for fitting
+    double plm = 0, pbm = 0;            // grid's left and bottom margin
+    int ocol = 0, orow = 0;             // grid counts
+    int rocol = 0, rorow = 0;           // turned grid's counts (0: not considered)
+    long long total = 0;                // cells on the sheet
+    std::string pmode = "p";            // "p"/"P" upright, "l"/"L" turned
+    std::string fb = "f";               // side being drawn: "f" front, "b" back
+
+    // The settings of the job in progress (a copy taken by begin_job).
+    job_settings js;
+
+    // ---- reading the settings (in the job's unit) ------------------------
+    double length(const std::string& text) const;          // points, sign dropped
+    double signed_length(const std::string& text) const;   // points, sign kept
+    static int count(const std::string& text);             // truncated toward zero
+
+    // ---- job frame ---------------------------------------------------------
+    // Takes the settings and the observer, puts the job's unit in force and
+    // claims the document; false when another job holds it.
+    bool begin_job(const job_settings& settings, const std::string& input, job_observer& observer);
+    // Releases the claim and the unit; run by the engine on every exit.
+    void end_job();
+    // begin_job, `body`, end_job; a PDF-layer failure inside `body` ends the
+    // job through abort_pdf with the message for it.
+    bool run_job(const job_settings& settings, const std::string& input, job_observer& observer,
+                 const std::function<bool()>& body);
+
+    // Output path for `input`: its name up to the first ".pdf" (any case) plus
+    // `suffix`, in the input's folder.
+    static std::string output_name(const std::string& input, const std::string& suffix);
+    // Sets pdf_out and removes an older file of that name.
+    bool prepare_output(const std::string& suffix);
+    // Starts the output document and opens the input; the page count, or -1
+    // after the job has been ended with a message.
+    int open_input();
+    // Per-page size check run while reading; returns false after abort_pdf.
+    using page_check = std::function<bool(int page, double w, double h)>;
+    // Fills the page table; false after abort_pdf.
+    bool read_page_sizes(int n, const page_check& check = {});
+    // Duplex pairs: an even page against the odd one before it.
+    bool check_page_pairs(int i, double w, double h);
+    // Sheet, print area, gutters and mark allowance; `allowance_sides` is how
+    // many times the mark length plus offset comes off the print area (2 or 1).
+    void compute_sheet_area(double allowance_sides);
+    // Writes the output and frees the document; false after a write failure.
+    bool finish_pdf(const std::string& caption);
+    // Shows `message` (when not empty), frees the document, removes the output.
+    bool abort_pdf(const std::string& message);
+
+    // ---- grid ----------------------------------------------------------------
+    struct grid_rules {
+        char upright_letter = 'p';          // "P"/"L" for work and turn/tumble
+        char turned_letter = 'l';
+        bool exchange_gutters = true;       // turned grid uses the crossed gutters
+        bool typed_counts_for_turned = false;   // typed counts also serve the turned grid
+        bool even_columns = false;          // one off an odd column count
+        bool even_rows = false;             // one off an odd row count
+        std::string too_small = "Sheet size is small.";
+    };
+    // Counts, orientation, cell size and centring margins; false after abort_pdf.
+    bool fit_grid(double w, double h, const grid_rules& rules);
+    // Typed margins and, when `even_spacing`, "Center Individual page" and
+    // "Equal Margins".
+    void place_grid(bool even_spacing);
+
+    // ---- sheet ---------------------------------------------------------------
+    void new_sheet(double w, double h);
+    // Lines dividing the sheet into `cols` × `rows` equal shares; with 2 × 1
+    // this is the single vertical centre line of work-and-turn sheets.
+    void draw_sheet_marks(double w, double h, int cols, int rows, bool draw, const std::string& color);
+    static std::string fill_placeholders(const std::string& text, const std::string& file_name,
+                                         long long page, long long page_count);
+    void write_job_desc(const std::string& text, double size, double x, double y);
+    // The description of sheet `page` beside the grid, when there is one.
+    void job_description(long long page, long long page_count, double size);
+    // One copy at (x, y) turned by `turns` in order, then its cut marks.
+    void place_cell(pdf_template t, double x, double y, int column, int row, double w, double h,
+                    const std::vector<int>& turns);
+
+    // ---- marks ---------------------------------------------------------------
+    void draw_cut_marks(double x, double y, int column, int row);
+    void draw_opa();
+
+    // "Unable to open <name> as a PDF file." for the input of the job.
+    std::string unable_to_open() const;
+    // When not empty, "[date]" gives this text instead of today's date.
+    static std::string fixed_date;
+
+protected:
+    job_observer* obs = nullptr;
+    void caption(const std::string& text);
+    void yield();
+
+private:
+    bool claimed = false;
+    std::string saved_unit;
+};
