@@ -62,6 +62,12 @@ bool is_unit(const std::string& s);   // one of the four, case ignored
 struct cmyk_color { double c = 0, m = 0, y = 0, k = 0; };
 // Splits at single blanks and reads parts 1 to 4 with the number reader.
 cmyk_color read_color(const std::string& text);
+// The colour list of the colour choosers, in menu order: "Black" "0 0 0 1",
+// "White" "0 0 0 0", ... "Custom" "0 0 0 0", "Gradient", "Random", "None".
+struct named_color { const char* name; const char* text; };
+const std::vector<named_color>& color_rows();
+// Colour text of a row by name (case ignored); empty for a name not in the list.
+std::string named_color_text(const std::string& name);
 
 // ---- questions, messages (through the dialog seam) ------------------------------
 bool confirm(const std::string& question);
@@ -69,7 +75,11 @@ bool clarification(const std::string& question);
 void msg_box(const std::string& message);
 
 // ---- text, date and flag helpers -------------------------------------------------
-std::string current_date_string();
+std::string current_date_string();   // today, local time, DD-MM-YYYY
+// Fixes the date current_date_string gives (as DD-MM-YYYY); empty text
+// returns to the clock. For reproducible job runs.
+void set_fixed_date(const std::string& date);
+std::string date_string(int day, int month, int year);   // DD-MM-YYYY
 std::string replicate(const std::string& text, int count);
 std::string linefeed(const std::string& text);
 std::vector<std::string> split_line(const std::string& text);
