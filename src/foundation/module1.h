@@ -42,7 +42,9 @@ extern std::unique_ptr<pdf_document> pdfo;
 double val(const std::string& s);
 // Plain number text: no more digits than needed ("8.5", "28.35", "-3", "0").
 std::string str(double x);
-// Formats with a mask such as "-0.00", "0", "00", "0000", "-0.000".
+// Formats with a mask such as "-0.00", "0", "00", "0000", "-0.000": halves
+// away from zero; a negative value that rounds to zero has no minus sign
+// (-0.001 gives "0.00"). NaN writes as 0, an infinity as the largest double.
 std::string format(double x, const std::string& mask);
 // Saturating double -> integer conversions (NaN gives 0).
 int to_int(double x);

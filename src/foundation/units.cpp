@@ -185,7 +185,7 @@ std::string format(double x, const std::string& mask)
     for (char c : mask) {
         if (c == '.')
             after_point = true;
-        else if (c == '0' || c == '#')
+        else if (c == '0')
             ++(after_point ? decimals : min_int);
     }
     if (min_int == 0)
