@@ -1,0 +1,31 @@
+// Length-entry fields. A text ending in a unit is converted at once to the
+// current unit; a plain number is written with two decimals when the field
+// loses focus. "max", "min" and texts starting with W are left alone.
+#pragma once
+
+#include <QLineEdit>
+
+class measure : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit measure(QWidget* parent = nullptr);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    // The text to show after the field has lost focus.
+    virtual QString on_leaving(const QString& text) const;
+
+private:
+    void text_changed(const QString& text);
+};
+
+// The signed variant: an empty text stays empty, any other text becomes a
+// number with two decimals, keeping a leading minus sign on zero.
+class measure_n : public measure {
+    Q_OBJECT
+public:
+    explicit measure_n(QWidget* parent = nullptr);
+
+protected:
+    QString on_leaving(const QString& text) const override;
+};

@@ -1,0 +1,24 @@
+// The application's dialog handler: Qt message boxes, the "Yes"/"No"
+// question, file choosers and the desktop's default application.
+#pragma once
+
+#include "foundation/dialogs.h"
+
+#include <QString>
+
+class qt_dialogs : public dialog_handler {
+public:
+    void message(const std::string& text) override;
+    bool question(const std::string& text) override;
+    std::vector<std::string> choose_open_files(const std::string& title, const std::string& filter,
+                                               const std::string& start_folder) override;
+    std::string choose_open_file(const std::string& title, const std::string& filter) override;
+    std::string choose_save_file(const std::string& title, const std::string& filter,
+                                 const std::string& suggested_name) override;
+    void open_in_default_app(const std::string& path) override;
+};
+
+// A chooser's name filter for a text of file-type names: every extension of
+// those types, matched in any letter case ("*.[pP][dD][fF]"). Empty when the
+// text names no known type.
+QString qt_name_filter(const std::string& filter);
