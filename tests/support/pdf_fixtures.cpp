@@ -120,8 +120,8 @@ void make_pdf(const std::string& path, const pdf_spec& spec) {
 
     QPDFWriter w(q, path.c_str());
     if (spec.object_streams) w.setObjectStreamMode(qpdf_o_generate);
-    if (!spec.user_password.empty()) {
-        w.setR6EncryptionParameters(spec.user_password.c_str(), "owner-secret", true, true, true, true, true,
+    if (spec.user_password) {
+        w.setR6EncryptionParameters(spec.user_password->c_str(), "owner-secret", true, true, true, true, true,
                                     true, qpdf_r3p_full, true);
     }
     w.write();

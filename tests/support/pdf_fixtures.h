@@ -64,7 +64,8 @@ struct pdf_spec {
     // without their own entry inherit them.
     std::optional<box> tree_media, tree_crop;
     std::optional<double> tree_rotate;
-    std::string user_password;    // non-empty: encrypted (AES-256), opening needs it
+    // Encrypted (AES-256) with this user password when set; an empty one opens without asking.
+    std::optional<std::string> user_password;
     bool object_streams = false;  // write with object streams
 };
 
@@ -74,7 +75,7 @@ void make_pdf(const std::string& path, const std::vector<page_spec>& pages);
 void make_a4_pdf(const std::string& path, int count);
 // A valid PDF whose page tree holds no page.
 void make_zero_page_pdf(const std::string& path);
-// A one-page PDF that cannot be opened without `user_password`.
+// A one-page encrypted PDF; it opens without a password only when `user_password` is empty.
 void make_encrypted_pdf(const std::string& path, const std::string& user_password);
 // Writes `bytes` as they are (garbage, truncated or hand-made PDFs).
 void write_file(const std::string& path, const std::string& bytes);

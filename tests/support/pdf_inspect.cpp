@@ -96,6 +96,16 @@ std::string page_content(const std::string& path, int page) {
     return all;
 }
 
+int count_objects(const std::string& path, const std::string& key, const std::string& name) {
+    opened o(path);
+    int n = 0;
+    for (QPDFObjectHandle obj : o.q.getAllObjects()) {
+        QPDFObjectHandle dict = obj.isStream() ? obj.getDict() : obj;
+        if (dict.isDictionary() && dict.getKey(key).isNameAndEquals(name)) ++n;
+    }
+    return n;
+}
+
 // ---- content-stream operators ------------------------------------------------
 
 matrix matrix::then(const matrix& o) const {

@@ -32,6 +32,9 @@ int page_count(const std::string& path);
 std::array<double, 4> media_box(const std::string& path, int page);
 // The page's content streams, decoded and concatenated.
 std::string page_content(const std::string& path, int page);
+// How many objects of the file are dictionaries or streams with `key` = `name`,
+// e.g. count_objects(out, "/Subtype", "/Form"), count_objects(out, "/BaseFont", "/Helvetica").
+int count_objects(const std::string& path, const std::string& key, const std::string& name);
 
 // ---- content-stream operators ------------------------------------------------
 struct matrix {

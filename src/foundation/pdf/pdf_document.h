@@ -27,6 +27,16 @@ public:
 
 using pdf_template = int;   // handle of an imported page or a turned copy; 0 = none
 
+// Paint modes of rectangle, draw_circle and clip_path (fill_mode).
+enum pdf_fill_mode : int {
+    fill_nonzero = 0, fill_stroke_only = 1, fill_and_stroke = 2,
+    fill_even_odd = 3, fill_and_stroke_even_odd = 4, fill_path_only = 10
+};
+
+// A page rotation in degrees as 0, 90, 180 or 270: -90 is 270, 450 is 90, and
+// a value between quarter turns goes to the nearest one (45 to 90).
+int pdf_normalise_rotation(double degrees);
+
 class pdf_document {
 public:
     pdf_document();
@@ -71,10 +81,17 @@ public:
     int page_count() const;             // output pages so far
 
     // ---- graphics -----------------------------------------------------------
-    void set_color_space(int space);    // 1 = DeviceCMYK (the only one used)
+    // 1 = DeviceCMYK (the only one used; colours are always written as CMYK).
+    // get_color_space gives what was set; each new page starts at 0 (none).
+    void set_color_space(int space);
     int get_color_space() const;
     void set_fill_color(double c, double m, double y, double k);
     void set_stroke_color(double c, double m, double y, double k);
+    // Drawing calls made before the first append() or after close_file() draw
+    // nothing. Colours and the line width are written just before the next
+    // fill, stroke or text that uses them; move_to, line_to and
+    // rectangle(..., fill_path_only) build a path that is written whole when
+    // stroke_path() or clip_path() paints it, so state set meanwhile applies to it.
     void save_graphic_state();
     void restore_graphic_state();
     void translate_coords(double x, double y);             // 1 0 0 1 x y cm
@@ -84,14 +101,16 @@ public:
     void line_to(double x, double y);
     void stroke_path();
     void rectangle(double x, double y, double w, double h, int fill_mode);  // 10: path only, not painted
-    void clip_path(int clip_mode, int fill_mode);                            // clip to the current path
-    void draw_circle(double x, double y, double r, int fill_mode);          // 3: filled, no outline
+    void clip_path(int clip_mode, int fill_mode);   // clip to the path: clip_mode 1 non-zero (W), 0 even-odd (W*)
+    void draw_circle(double x, double y, double r, int fill_mode);          // 3: filled, no outline; r 0 draws nothing
     void set_line_width(double w);
 
     // ---- text ---------------------------------------------------------------
     // Finds the font through fontconfig (a face that is not installed falls back
     // to DejaVu Sans), measures with FreeType, embeds a subset on close_file.
     void set_font(const std::string& name, double size);
+    // Text in the fill colour, baseline from (x, y); without set_font the
+    // fallback face at 10 points.
     void write_text(double x, double y, const std::string& utf8);
     double get_text_width(const std::string& utf8) const;   // sum of advances, points
     double get_descent() const;                             // negative, points

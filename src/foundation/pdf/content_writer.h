@@ -1,0 +1,78 @@
+// Builds one page's content stream. Colours and line width are written lazily,
+// just before the painting operator that needs them, and a path under
+// construction is held back and written whole at its painting operator, so no
+// state operator ever lands inside a path.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pdf_detail {
+
+// At most 4 decimals, no trailing zeros, never "-0", independent of the locale.
+void append_number(std::string& out, double v);
+std::string format_number(double v);
+
+struct cmyk {
+    double c = 0, m = 0, y = 0, k = 0;
+    bool operator==(const cmyk&) const = default;
+};
+
+// Paint modes of rectangle, draw_circle and clip_path.
+enum paint_mode : int {
+    paint_fill = 0,
+    paint_stroke = 1,
+    paint_fill_stroke = 2,
+    paint_fill_even_odd = 3,
+    paint_fill_stroke_even_odd = 4,
+    paint_none = 10   // path only
+};
+
+class content_writer {
+public:
+    const std::string& content() const { return out_; }
+
+    void set_fill(const cmyk& c) { cur_.wanted.fill = c; }
+    void set_stroke(const cmyk& c) { cur_.wanted.stroke = c; }
+    void set_line_width(double w) { cur_.wanted.width = w; }
+
+    void save();
+    void restore();   // ignored when nothing is saved
+    void concat(double a, double b, double c, double d, double e, double f);
+
+    // Path construction (held back until painted).
+    void move_to(double x, double y);
+    void line_to(double x, double y);
+    void rectangle_path(double x, double y, double w, double h);
+    void stroke();
+    void clip(int clip_mode, int mode);   // clip_mode 0: even-odd, otherwise non-zero
+
+    // Whole painted objects, independent of the path under construction.
+    void rectangle(double x, double y, double w, double h, int mode);
+    void circle(double x, double y, double r, int mode);
+    void draw_xobject(const std::string& name, double a, double d, double e, double f);
+    void text(const std::string& font, double size, double x, double y, const std::string& hex_codes);
+
+    // Ends the page: an unpainted path is dropped, open saves are closed.
+    void finish();
+
+private:
+    struct paint_state {
+        std::optional<cmyk> fill, stroke;
+        std::optional<double> width;
+    };
+    struct level {
+        paint_state wanted, written;
+    };
+    void numbers(std::initializer_list<double> v);
+    void emit_state(int mode);
+    void paint(const std::string& path, int mode);
+
+    std::string out_;
+    std::string path_;
+    level cur_;
+    std::vector<level> saved_;
+};
+
+}  // namespace pdf_detail

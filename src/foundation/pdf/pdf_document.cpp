@@ -1,0 +1,560 @@
+#include "foundation/pdf/pdf_document.h"
+
+#include "foundation/pdf/content_writer.h"
+#include "foundation/pdf/pdf_fonts.h"
+
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+using pdf_detail::cmyk;
+
+namespace {
+
+const double a4_width = 595.28, a4_height = 841.89;
+
+std::optional<pdf_rect> read_box(QPDFObjectHandle v) {
+    if (!v.isArray() || v.getArrayNItems() != 4) return std::nullopt;
+    double n[4];
+    for (int i = 0; i < 4; ++i) {
+        QPDFObjectHandle item = v.getArrayItem(i);
+        if (!item.isNumber()) return std::nullopt;
+        n[i] = item.getNumericValue();
+        if (!std::isfinite(n[i])) return std::nullopt;
+    }
+    return pdf_rect{std::min(n[0], n[2]), std::min(n[1], n[3]), std::max(n[0], n[2]), std::max(n[1], n[3])};
+}
+
+QPDFObjectHandle rect_array(const pdf_rect& r) {
+    return QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+        QPDFObjectHandle::newReal(pdf_detail::format_number(r.left)),
+        QPDFObjectHandle::newReal(pdf_detail::format_number(r.bottom)),
+        QPDFObjectHandle::newReal(pdf_detail::format_number(r.right)),
+        QPDFObjectHandle::newReal(pdf_detail::format_number(r.top))});
+}
+
+bool starts_like_pdf(const std::string& path, bool& readable) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    readable = f != nullptr;
+    if (!f) return false;
+    char buf[1024];
+    size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    static const char sig[] = "%PDF-";
+    return std::search(buf, buf + n, sig, sig + 5) != buf + n;
+}
+
+struct input_page {
+    std::array<std::optional<pdf_rect>, 5> boxes;   // by pdf_box number
+    int rotation = 0;
+};
+
+struct template_info {
+    QPDFObjectHandle xobject;
+    pdf_rect box;
+    std::string name;   // resource name
+};
+
+struct output_page {
+    double width = a4_width, height = a4_height;
+    pdf_detail::content_writer content;
+    std::set<pdf_template> templates;
+    std::set<int> fonts;
+};
+
+}  // namespace
+
+int pdf_normalise_rotation(double degrees) {
+    if (!std::isfinite(degrees)) return 0;
+    // Nearest quarter turn (45 counts as 90): /Rotate must be a multiple of 90,
+    // and a near miss such as 89.99 from a careless producer means 90.
+    double quarters = std::fmod(std::round(degrees / 90.0), 4.0);
+    if (quarters < 0) quarters += 4;
+    return static_cast<int>(quarters) * 90;
+}
+
+struct pdf_document::impl {
+    std::unique_ptr<QPDF> out;
+    std::string out_path;
+    bool open = false;   // create_new_pdf called and not yet closed
+
+    // Inputs stay alive until free_pdf: streams copied from them are read
+    // when the output is written.
+    std::vector<std::unique_ptr<QPDF>> inputs;
+    QPDF* in = nullptr;
+    std::vector<QPDFObjectHandle> in_page_objects;
+    std::vector<input_page> in_pages;
+    std::unordered_map<int, pdf_template> imported;   // input page -> template
+
+    std::vector<template_info> templates;   // handle = index + 1
+    std::map<std::pair<pdf_template, int>, pdf_template> turned;
+    std::set<QPDFObjGen> adopted_streams;    // copied content streams already serving as a form
+
+    std::vector<output_page> pages;
+    int color_space = 0;
+
+    pdf_detail::font_set fonts;
+    int font = -1;
+    double font_size = 0;
+
+    output_page* page() { return open && !pages.empty() ? &pages.back() : nullptr; }
+    const template_info* find_template(pdf_template t) const {
+        return t >= 1 && t <= static_cast<int>(templates.size()) ? &templates[static_cast<size_t>(t - 1)] : nullptr;
+    }
+    pdf_template add_template(QPDFObjectHandle xobject, const pdf_rect& box) {
+        templates.push_back({xobject, box, "T" + std::to_string(templates.size() + 1)});
+        return static_cast<pdf_template>(templates.size());
+    }
+    void require_output() const {
+        if (!open) throw pdf_error(pdf_error::other, "No output document is open.");
+    }
+    QPDFObjectHandle form_stream(QPDFObjectHandle page, QPDFObjectHandle copied_contents);
+    void read_input(const std::string& path);
+    void write_output();
+};
+
+pdf_document::pdf_document() : d(std::make_unique<impl>()) {}
+pdf_document::~pdf_document() = default;
+
+// ---- a job --------------------------------------------------------------------
+
+void pdf_document::create_new_pdf(const std::string& path) {
+    d->out = std::make_unique<QPDF>();
+    d->out->setSuppressWarnings(true);
+    d->out->emptyPDF();
+    d->out_path = path;
+    d->open = true;
+    d->pages.clear();
+    d->templates.clear();
+    d->turned.clear();
+    d->imported.clear();
+    d->adopted_streams.clear();
+    d->fonts.clear();
+    d->font = -1;
+    d->color_space = 0;
+}
+
+void pdf_document::impl::read_input(const std::string& path) {
+    bool readable = false;
+    if (!starts_like_pdf(path, readable)) {
+        if (!readable) throw pdf_error(pdf_error::other, "The file cannot be opened: " + path);
+        throw pdf_error(pdf_error::not_pdf, "The file is not a PDF document: " + path);
+    }
+    auto q = std::make_unique<QPDF>();
+    q->setSuppressWarnings(true);
+    q->setAttemptRecovery(true);
+    try {
+        q->processFile(path.c_str());
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password)
+            throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password: " + path);
+        throw pdf_error(pdf_error::damaged, "The PDF document is damaged and cannot be repaired: " + path);
+    }
+    std::vector<QPDFObjectHandle> objects = q->getAllPages();
+    if (objects.empty()) {
+        if (!q->getWarnings().empty())
+            throw pdf_error(pdf_error::damaged, "The PDF document is damaged and cannot be repaired: " + path);
+        throw pdf_error(pdf_error::no_pages, "The PDF document has no pages: " + path);
+    }
+    std::vector<input_page> info(objects.size());
+    static const char* const box_keys[5] = {"/ArtBox", "/BleedBox", "/CropBox", "/TrimBox", "/MediaBox"};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        QPDFPageObjectHelper page(objects[i]);
+        for (int b = 0; b < 5; ++b) {
+            // qpdf inherits exactly the media box, crop box, resources and rotation
+            info[i].boxes[static_cast<size_t>(b)] = read_box(page.getAttribute(box_keys[b], false));
+        }
+        QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+        info[i].rotation = rotate.isNumber() ? pdf_normalise_rotation(rotate.getNumericValue()) : 0;
+        const auto& media = info[i].boxes[box_media];
+        if (!media || !(media->width() > 0) || !(media->height() > 0))
+            throw pdf_error(pdf_error::zero_size,
+                            "Page " + std::to_string(i + 1) + " has a width or height of zero: " + path);
+    }
+    inputs.push_back(std::move(q));
+    in = inputs.back().get();
+    in_page_objects = std::move(objects);
+    in_pages = std::move(info);
+    imported.clear();
+}
+
+void pdf_document::open_import_file(const std::string& path) {
+    d->in = nullptr;
+    d->in_pages.clear();
+    d->in_page_objects.clear();
+    d->imported.clear();
+    try {
+        d->read_input(path);
+    } catch (const pdf_error&) {
+        throw;
+    } catch (const std::exception&) {
+        throw pdf_error(pdf_error::damaged, "The PDF document is damaged and cannot be repaired: " + path);
+    }
+}
+
+int pdf_document::get_in_page_count() const {
+    return static_cast<int>(d->in_pages.size());
+}
+
+std::optional<pdf_rect> pdf_document::get_in_bbox(int page, int box) const {
+    if (page < 1 || page > get_in_page_count() || box < 0 || box > 4) return std::nullopt;
+    return d->in_pages[static_cast<size_t>(page - 1)].boxes[static_cast<size_t>(box)];
+}
+
+int pdf_document::get_in_orientation(int page) const {
+    if (page < 1 || page > get_in_page_count()) return 0;
+    return d->in_pages[static_cast<size_t>(page - 1)].rotation;
+}
+
+// The form's stream: the page's own content stream when it is one stream that
+// no other page uses (its data is then copied from the input untouched, still
+// compressed), otherwise a new stream with the decoded contents.
+QPDFObjectHandle pdf_document::impl::form_stream(QPDFObjectHandle page, QPDFObjectHandle copied) {
+    if (copied.isStream() && adopted_streams.insert(copied.getObjGen()).second) {
+        QPDFObjectHandle dict = copied.getDict();
+        for (const char* key : {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"}) dict.removeKey(key);
+        return copied;
+    }
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    std::vector<QPDFObjectHandle> parts;
+    if (contents.isArray()) parts = contents.getArrayAsVector();
+    else if (contents.isStream()) parts.push_back(contents);
+    std::string data;
+    for (QPDFObjectHandle& s : parts) {
+        if (!s.isStream()) continue;
+        auto buf = s.getStreamData(qpdf_dl_generalized);
+        data.append(reinterpret_cast<const char*>(buf->getBuffer()), buf->getSize());
+        data += '\n';
+    }
+    return out->newStream(data);
+}
+
+pdf_template pdf_document::import_page(int page) {
+    d->require_output();
+    if (page < 1 || page > get_in_page_count())
+        throw pdf_error(pdf_error::other, "Page " + std::to_string(page) + " does not exist in the input.");
+    auto known = d->imported.find(page);
+    if (known != d->imported.end()) return known->second;
+
+    const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
+    pdf_rect box = *info.boxes[box_media];
+    const auto& crop = info.boxes[box_crop];
+    if (crop && crop->width() >= 1 && crop->height() >= 1) box = *crop;
+    try {
+        QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
+        QPDFPageObjectHelper helper(obj);
+        // One copy call per page: a holder in the input gathers what the form
+        // needs, so objects shared between pages (fonts, images) map to the
+        // same output objects.
+        QPDFObjectHandle holder = d->in->makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
+        holder.replaceKey("/R", resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle group = obj.getKey("/Group");
+        if (group.isDictionary()) holder.replaceKey("/G", group);
+        QPDFObjectHandle contents = obj.getKey("/Contents");
+        if (contents.isStream()) holder.replaceKey("/C", contents);
+        QPDFObjectHandle copied = d->out->copyForeignObject(holder);
+
+        QPDFObjectHandle form = d->form_stream(obj, copied.getKey("/C"));
+        QPDFObjectHandle dict = form.getDict();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dict.replaceKey("/BBox", rect_array(box));
+        dict.replaceKey("/Resources", copied.getKey("/R"));
+        if (copied.hasKey("/G")) dict.replaceKey("/Group", copied.getKey("/G"));
+        pdf_template t = d->add_template(form, box);
+        d->imported.emplace(page, t);
+        return t;
+    } catch (const pdf_error&) {
+        throw;
+    } catch (const std::exception&) {
+        throw pdf_error(pdf_error::damaged,
+                        "Page " + std::to_string(page) + " of the PDF document is damaged and cannot be read.");
+    }
+}
+
+pdf_template pdf_document::rotate_template(pdf_template t, int angle) {
+    d->require_output();
+    const template_info* inner = d->find_template(t);
+    if (!inner) throw pdf_error(pdf_error::other, "There is no such page to turn.");
+    int a = pdf_normalise_rotation(angle);
+    if (a == 0) return t;
+    auto known = d->turned.find({t, a});
+    if (known != d->turned.end()) return known->second;
+
+    const pdf_rect b = inner->box;
+    // The page turned clockwise by `a`, moved so that its box starts at the origin.
+    double m[6];
+    if (a == 90) m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, m[4] = -b.bottom, m[5] = b.right;
+    else if (a == 180) m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, m[4] = b.right, m[5] = b.top;
+    else m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, m[4] = b.top, m[5] = -b.left;
+    std::string content = "q ";
+    for (double v : m) {
+        pdf_detail::append_number(content, v);
+        content += ' ';
+    }
+    content += "cm /" + inner->name + " Do Q\n";
+    pdf_rect box{0, 0, a == 180 ? b.width() : b.height(), a == 180 ? b.height() : b.width()};
+
+    QPDFObjectHandle form = d->out->newStream(content);
+    QPDFObjectHandle dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", rect_array(box));
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/" + inner->name, inner->xobject);
+    dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary({{"/XObject", xobjects}}));
+    pdf_template turned = d->add_template(form, box);
+    d->turned.emplace(std::make_pair(t, a), turned);
+    return turned;
+}
+
+double pdf_document::template_width(pdf_template t) const {
+    const template_info* info = d->find_template(t);
+    return info ? info->box.width() : 0;
+}
+
+double pdf_document::template_height(pdf_template t) const {
+    const template_info* info = d->find_template(t);
+    return info ? info->box.height() : 0;
+}
+
+// ---- writing --------------------------------------------------------------------
+
+void pdf_document::impl::write_output() {
+    QPDFObjectHandle tree = out->getRoot().getKey("/Pages");
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    fonts.embed(*out);
+    for (output_page& p : pages) {
+        p.content.finish();
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        if (!p.templates.empty()) {
+            QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+            for (pdf_template t : p.templates)
+                xobjects.replaceKey("/" + templates[static_cast<size_t>(t - 1)].name, templates[static_cast<size_t>(t - 1)].xobject);
+            resources.replaceKey("/XObject", xobjects);
+        }
+        if (!p.fonts.empty()) {
+            QPDFObjectHandle font_dict = QPDFObjectHandle::newDictionary();
+            for (int f : p.fonts) font_dict.replaceKey("/" + fonts.resource_name(f), fonts.object(f, *out));
+            resources.replaceKey("/Font", font_dict);
+        }
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/Parent", tree);
+        page.replaceKey("/MediaBox", rect_array({0, 0, p.width, p.height}));
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", out->newStream(p.content.content()));
+        kids.appendItem(out->makeIndirectObject(page));
+    }
+    tree.replaceKey("/Kids", kids);
+    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
+
+    // A temporary file beside the target, renamed into place only when complete.
+    static unsigned counter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = out_path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0)
+        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + out_path + " (" + std::strerror(errno) + ")");
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + out_path);
+    }
+    std::string failure;
+    errno = 0;
+    try {
+        QPDFWriter writer(*out);
+        writer.setOutputFile(temp.c_str(), file, false);
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.setCompressStreams(true);
+        writer.write();
+        // qpdf's stdio pipeline ignores a failed flush; the stream's error flag keeps it.
+        if (std::fflush(file) != 0 || std::ferror(file) || fsync(fileno(file)) != 0)
+            failure = errno ? std::strerror(errno) : "write error";
+    } catch (const std::exception& e) {
+        failure = errno ? std::strerror(errno) : e.what();
+    }
+    if (std::fclose(file) != 0 && failure.empty()) failure = std::strerror(errno);
+    if (failure.empty() && std::rename(temp.c_str(), out_path.c_str()) != 0) failure = std::strerror(errno);
+    if (!failure.empty()) {
+        ::unlink(temp.c_str());
+        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + out_path + " (" + failure + ")");
+    }
+}
+
+void pdf_document::close_file() {
+    d->require_output();
+    d->open = false;   // one attempt per job, whatever happens
+    try {
+        d->write_output();
+    } catch (const pdf_error&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + d->out_path + " (" + e.what() + ")");
+    }
+}
+
+void pdf_document::free_pdf() {
+    try {
+        d = std::make_unique<impl>();
+    } catch (...) {
+        // out of memory: keep the old state rather than end the program
+    }
+}
+
+bool pdf_document::has_output() const {
+    return d->open;
+}
+
+// ---- output pages -----------------------------------------------------------------
+
+void pdf_document::append() {
+    if (!d->open) return;
+    d->pages.emplace_back();
+    d->color_space = 0;
+}
+
+void pdf_document::set_page_width(double w) {
+    if (auto* p = d->page(); p && std::isfinite(w) && w > 0) p->width = w;
+}
+
+void pdf_document::set_page_height(double h) {
+    if (auto* p = d->page(); p && std::isfinite(h) && h > 0) p->height = h;
+}
+
+int pdf_document::page_count() const {
+    return static_cast<int>(d->pages.size());
+}
+
+std::string pdf_document::page_content(int page) const {
+    if (page < 1 || page > page_count()) return {};
+    return d->pages[static_cast<size_t>(page - 1)].content.content();
+}
+
+// ---- graphics ---------------------------------------------------------------------
+
+void pdf_document::set_color_space(int space) {
+    d->color_space = space;
+}
+
+int pdf_document::get_color_space() const {
+    return d->color_space;
+}
+
+void pdf_document::set_fill_color(double c, double m, double y, double k) {
+    if (auto* p = d->page()) p->content.set_fill({c, m, y, k});
+}
+
+void pdf_document::set_stroke_color(double c, double m, double y, double k) {
+    if (auto* p = d->page()) p->content.set_stroke({c, m, y, k});
+}
+
+void pdf_document::save_graphic_state() {
+    if (auto* p = d->page()) p->content.save();
+}
+
+void pdf_document::restore_graphic_state() {
+    if (auto* p = d->page()) p->content.restore();
+}
+
+void pdf_document::translate_coords(double x, double y) {
+    if (auto* p = d->page()) p->content.concat(1, 0, 0, 1, x, y);
+}
+
+void pdf_document::rotate_coords(double angle, double x, double y) {
+    auto* p = d->page();
+    if (!p) return;
+    double c, s;
+    double turns = std::fmod(angle, 360.0);
+    if (turns < 0) turns += 360;
+    // quarter turns exactly, so that pages land on whole points
+    if (turns == 0) c = 1, s = 0;
+    else if (turns == 90) c = 0, s = 1;
+    else if (turns == 180) c = -1, s = 0;
+    else if (turns == 270) c = 0, s = -1;
+    else c = std::cos(turns * M_PI / 180), s = std::sin(turns * M_PI / 180);
+    p->content.concat(c, s, -s, c, x, y);
+}
+
+void pdf_document::place_template(pdf_template t, double x, double y, double w, double h) {
+    auto* p = d->page();
+    const template_info* info = d->find_template(t);
+    if (!info) throw pdf_error(pdf_error::other, "There is no such page to place.");
+    if (!p) return;
+    double bw = info->box.width(), bh = info->box.height();
+    double a = bw > 0 ? w / bw : 1, dd = bh > 0 ? h / bh : 1;
+    p->content.draw_xobject(info->name, a, dd, x - info->box.left * a, y - info->box.bottom * dd);
+    p->templates.insert(t);
+}
+
+void pdf_document::move_to(double x, double y) {
+    if (auto* p = d->page()) p->content.move_to(x, y);
+}
+
+void pdf_document::line_to(double x, double y) {
+    if (auto* p = d->page()) p->content.line_to(x, y);
+}
+
+void pdf_document::stroke_path() {
+    if (auto* p = d->page()) p->content.stroke();
+}
+
+void pdf_document::rectangle(double x, double y, double w, double h, int fill_mode) {
+    if (auto* p = d->page()) p->content.rectangle(x, y, w, h, fill_mode);
+}
+
+void pdf_document::clip_path(int clip_mode, int fill_mode) {
+    if (auto* p = d->page()) p->content.clip(clip_mode, fill_mode);
+}
+
+void pdf_document::draw_circle(double x, double y, double r, int fill_mode) {
+    if (auto* p = d->page()) p->content.circle(x, y, r, fill_mode);
+}
+
+void pdf_document::set_line_width(double w) {
+    if (auto* p = d->page(); p && std::isfinite(w) && w >= 0) p->content.set_line_width(w);
+}
+
+// ---- text -----------------------------------------------------------------------------
+
+void pdf_document::set_font(const std::string& name, double size) {
+    d->font = d->fonts.select(name);
+    d->font_size = std::isfinite(size) && size > 0 ? size : 10;
+}
+
+void pdf_document::write_text(double x, double y, const std::string& utf8) {
+    auto* p = d->page();
+    if (!p || utf8.empty()) return;
+    if (d->font < 0) set_font("", 10);
+    p->content.text(d->fonts.resource_name(d->font), d->font_size, x, y, d->fonts.encode(d->font, utf8));
+    p->fonts.insert(d->font);
+    d->fonts.object(d->font, *d->out);
+}
+
+double pdf_document::get_text_width(const std::string& utf8) const {
+    return d->font < 0 ? 0 : d->fonts.text_width(d->font, utf8, d->font_size);
+}
+
+double pdf_document::get_descent() const {
+    return d->font < 0 ? 0 : d->fonts.descent(d->font, d->font_size);
+}

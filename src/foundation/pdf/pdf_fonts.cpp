@@ -1,0 +1,361 @@
+#include "foundation/pdf/pdf_fonts.h"
+
+#include "foundation/pdf/content_writer.h"
+#include "foundation/pdf/pdf_document.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+#include <hb-subset.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <unordered_map>
+
+namespace pdf_detail {
+
+// The face used when a family is not installed: always present on our
+// platform (fonts-dejavu-core) and covering Latin, Greek and Cyrillic.
+static const char* const fallback_family = "DejaVu Sans";
+
+std::u32string decode_utf8(const std::string& s) {
+    std::u32string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
+        for (int j = 1; ok && j < len; ++j) {
+            unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(j)]);
+            ok = (cc >> 6) == 2;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // overlong forms, surrogates and values past U+10FFFF are malformed too
+        static const char32_t min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        out += ok ? cp : U'\uFFFD';
+        i += ok ? static_cast<size_t>(len) : 1;
+    }
+    return out;
+}
+
+struct font_set::library {
+    FT_Library ft = nullptr;
+    library() {
+        if (FT_Init_FreeType(&ft) != 0) throw pdf_error(pdf_error::other, "The font engine cannot be started.");
+    }
+    ~library() { FT_Done_FreeType(ft); }
+};
+
+struct font_set::face {
+    std::string path;
+    int index = 0;
+    std::vector<std::string> families;   // names that selected this face
+    FT_Face ft = nullptr;
+    double upem = 1000;
+    std::unordered_map<char32_t, unsigned> gid_of;
+    std::unordered_map<unsigned, double> advance_of;   // font units
+    std::map<unsigned, char32_t> used;                 // glyph -> first character it printed
+    QPDFObjectHandle object;
+    std::string name;                                  // resource name
+
+    ~face() {
+        if (ft) FT_Done_Face(ft);
+    }
+    unsigned glyph(char32_t cp) {
+        auto it = gid_of.find(cp);
+        if (it != gid_of.end()) return it->second;
+        unsigned g = FT_Get_Char_Index(ft, cp);
+        gid_of.emplace(cp, g);
+        return g;
+    }
+    double advance(unsigned g) {
+        auto it = advance_of.find(g);
+        if (it != advance_of.end()) return it->second;
+        FT_Fixed a = 0;
+        FT_Get_Advance(ft, g, FT_LOAD_NO_SCALE, &a);
+        return advance_of.emplace(g, static_cast<double>(a)).first->second;
+    }
+    bool has_table(FT_ULong tag) const {
+        FT_ULong len = 0;
+        return FT_Load_Sfnt_Table(ft, tag, 0, nullptr, &len) == 0 && len > 0;
+    }
+};
+
+font_set::font_set() = default;
+font_set::~font_set() = default;
+
+void font_set::clear() {
+    faces_.clear();
+}
+
+namespace {
+
+bool same_text(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The installed file for `family` (case ignored); false when fontconfig only
+// offers a substitute of another family.
+bool find_installed(const std::string& family, bool accept_substitute, std::string& path, int& index) {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddString(pat, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcPatternDestroy(pat);
+    if (!match) return false;
+    bool found = accept_substitute;
+    FcChar8* name = nullptr;
+    for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        found = same_text(reinterpret_cast<const char*>(name), family);
+    FcChar8* file = nullptr;
+    if (found && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    } else {
+        found = false;
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+}  // namespace
+
+int font_set::select(const std::string& family) {
+    for (size_t i = 0; i < faces_.size(); ++i)
+        for (const std::string& known : faces_[i]->families)
+            if (same_text(known, family)) return static_cast<int>(i);
+    if (!lib_) lib_ = std::make_unique<library>();
+    std::string path;
+    int index = 0;
+    if (family.empty() || !find_installed(family, false, path, index)) {
+        if (!find_installed(fallback_family, false, path, index) && !find_installed(fallback_family, true, path, index))
+            throw pdf_error(pdf_error::other, "No font is installed.");
+    }
+    // Several names may lead to one file: one face per file, so one subset per file.
+    for (size_t i = 0; i < faces_.size(); ++i)
+        if (faces_[i]->path == path && faces_[i]->index == index) {
+            faces_[i]->families.push_back(family);
+            return static_cast<int>(i);
+        }
+    auto f = std::make_unique<face>();
+    f->families.push_back(family);
+    f->path = path;
+    f->index = index;
+    if (FT_New_Face(lib_->ft, path.c_str(), index, &f->ft) != 0 || !FT_IS_SFNT(f->ft))
+        throw pdf_error(pdf_error::other, "The font \"" + family + "\" cannot be loaded.");
+    f->upem = f->ft->units_per_EM > 0 ? f->ft->units_per_EM : 1000;
+    f->name = "F" + std::to_string(faces_.size() + 1);
+    faces_.push_back(std::move(f));
+    return static_cast<int>(faces_.size() - 1);
+}
+
+double font_set::text_width(int font, const std::string& utf8, double size) {
+    face& f = *faces_.at(static_cast<size_t>(font));
+    double units = 0;
+    for (char32_t cp : decode_utf8(utf8)) units += f.advance(f.glyph(cp));
+    return units * size / f.upem;
+}
+
+double font_set::descent(int font, double size) const {
+    const face& f = *faces_.at(static_cast<size_t>(font));
+    double d = f.ft->descender;
+    return std::min(d, 0.0) * size / f.upem;
+}
+
+std::string font_set::encode(int font, const std::string& utf8) {
+    face& f = *faces_.at(static_cast<size_t>(font));
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "<";
+    for (char32_t cp : decode_utf8(utf8)) {
+        unsigned g = f.glyph(cp) & 0xFFFF;
+        f.used.emplace(g, cp);
+        f.advance(g);
+        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(g >> shift) & 0xF];
+    }
+    return out + ">";
+}
+
+std::string font_set::resource_name(int font) const {
+    return faces_.at(static_cast<size_t>(font))->name;
+}
+
+QPDFObjectHandle font_set::object(int font, QPDF& out) {
+    face& f = *faces_.at(static_cast<size_t>(font));
+    if (!f.object.isInitialized() || f.object.isNull())
+        f.object = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    return f.object;
+}
+
+namespace {
+
+struct hb_holder {
+    hb_blob_t* blob = nullptr;
+    hb_face_t* face = nullptr;
+    hb_subset_input_t* input = nullptr;
+    hb_face_t* subset = nullptr;
+    hb_blob_t* result = nullptr;
+    ~hb_holder() {
+        hb_blob_destroy(result);
+        hb_face_destroy(subset);
+        hb_subset_input_destroy(input);
+        hb_face_destroy(face);
+        hb_blob_destroy(blob);
+    }
+};
+
+// The font program with only the glyphs in `used`; glyph numbers are kept, so
+// the codes written in the content streams stay valid.
+std::string make_subset(const std::string& path, int index, const std::map<unsigned, char32_t>& used) {
+    hb_holder h;
+    h.blob = hb_blob_create_from_file_or_fail(path.c_str());
+    if (h.blob) h.face = hb_face_create(h.blob, static_cast<unsigned>(index));
+    if (h.face) h.input = hb_subset_input_create_or_fail();
+    if (!h.input) return {};
+    hb_set_t* glyphs = hb_subset_input_glyph_set(h.input);
+    hb_set_add(glyphs, 0);
+    for (const auto& [g, cp] : used) hb_set_add(glyphs, g);
+    hb_subset_input_set_flags(h.input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    // Layout tables serve shaping, which PDF text does not use.
+    hb_set_t* drop = hb_subset_input_set(h.input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* tag : {"GSUB", "GPOS", "GDEF", "kern", "morx", "JSTF", "MATH", "DSIG"})
+        hb_set_add(drop, hb_tag_from_string(tag, 4));
+    h.subset = hb_subset_or_fail(h.face, h.input);
+    if (!h.subset) return {};
+    h.result = hb_face_reference_blob(h.subset);
+    unsigned len = 0;
+    const char* data = hb_blob_get_data(h.result, &len);
+    return data ? std::string(data, len) : std::string();
+}
+
+std::string hex4(unsigned v) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string s;
+    for (int shift = 12; shift >= 0; shift -= 4) s += hex[(v >> shift) & 0xF];
+    return s;
+}
+
+std::string to_unicode_cmap(const std::map<unsigned, char32_t>& used) {
+    std::string s =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<unsigned, char32_t>> entries;
+    for (const auto& e : used)
+        if (e.first != 0) entries.push_back(e);   // glyph 0 stands for every missing character
+    for (size_t i = 0; i < entries.size(); i += 100) {
+        size_t n = std::min<size_t>(100, entries.size() - i);
+        s += std::to_string(n) + " beginbfchar\n";
+        for (size_t j = i; j < i + n; ++j) {
+            char32_t cp = entries[j].second;
+            std::string utf16 = cp < 0x10000 ? hex4(cp)
+                                             : hex4(0xD800 + ((cp - 0x10000) >> 10)) + hex4(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            s += "<" + hex4(entries[j].first) + "> <" + utf16 + ">\n";
+        }
+        s += "endbfchar\n";
+    }
+    return s + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// Six capital letters naming the subset, from the glyphs it holds.
+std::string subset_tag(const std::map<unsigned, char32_t>& used) {
+    unsigned long long h = 1469598103934665603ull;
+    for (const auto& e : used) h = (h ^ e.first) * 1099511628211ull;
+    std::string tag;
+    for (int i = 0; i < 6; ++i, h /= 26) tag += static_cast<char>('A' + h % 26);
+    return tag;
+}
+
+QPDFObjectHandle number(double v) {
+    return QPDFObjectHandle::newReal(format_number(v));
+}
+
+}  // namespace
+
+void font_set::embed(QPDF& out) {
+    for (auto& fp : faces_) {
+        face& f = *fp;
+        if (!f.object.isInitialized() || f.object.isNull()) continue;
+        f.used.emplace(0, U'\0');
+        f.advance(0);
+        bool truetype = f.has_table(TTAG_glyf);
+        if (!truetype && !f.has_table(TTAG_CFF))
+            throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
+        std::string program = make_subset(f.path, f.index, f.used);
+        if (program.empty()) throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
+
+        const char* ps = FT_Get_Postscript_Name(f.ft);
+        std::string base;
+        for (const char* p = ps ? ps : "Font"; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)) || *p == '-' || *p == '_') base += *p;
+        base = subset_tag(f.used) + "+" + (base.empty() ? "Font" : base);
+        auto scale = [&](double units) { return units * 1000 / f.upem; };
+
+        QPDFObjectHandle file = out.newStream(program);
+        if (truetype) {
+            file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+        } else {
+            file.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+        }
+        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f.ft, FT_SFNT_OS2));
+        double cap = os2 && os2->version >= 2 ? os2->sCapHeight : f.ft->ascender;
+        QPDFObjectHandle descriptor = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
+        descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + base));
+        descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));   // symbolic: glyphs chosen by number
+        descriptor.replaceKey("/FontBBox", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                                               number(scale(f.ft->bbox.xMin)), number(scale(f.ft->bbox.yMin)),
+                                               number(scale(f.ft->bbox.xMax)), number(scale(f.ft->bbox.yMax))}));
+        descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
+        descriptor.replaceKey("/Ascent", number(scale(f.ft->ascender)));
+        descriptor.replaceKey("/Descent", number(scale(f.ft->descender)));
+        descriptor.replaceKey("/CapHeight", number(scale(cap)));
+        descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(80));
+        descriptor.replaceKey(truetype ? "/FontFile2" : "/FontFile3", file);
+
+        // Widths of runs of consecutive glyphs: [first [w w w] first [w] ...]
+        QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+        QPDFObjectHandle run;
+        unsigned next = 0;
+        for (const auto& [g, cp] : f.used) {
+            if (!run.isInitialized() || g != next) {
+                widths.appendItem(QPDFObjectHandle::newInteger(g));
+                run = QPDFObjectHandle::newArray();
+                widths.appendItem(run);
+            }
+            run.appendItem(number(scale(f.advance(g))));
+            next = g + 1;
+        }
+
+        QPDFObjectHandle cid = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        cid.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+        cid.replaceKey("/Subtype", QPDFObjectHandle::newName(truetype ? "/CIDFontType2" : "/CIDFontType0"));
+        cid.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + base));
+        cid.replaceKey("/CIDSystemInfo",
+                       QPDFObjectHandle::parse("<< /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"));
+        cid.replaceKey("/FontDescriptor", descriptor);
+        cid.replaceKey("/W", widths);
+        if (truetype) cid.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newName("/Identity"));
+
+        f.object.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+        f.object.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
+        f.object.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + base));
+        f.object.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
+        f.object.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cid}));
+        f.object.replaceKey("/ToUnicode", out.newStream(to_unicode_cmap(f.used)));
+    }
+}
+
+}  // namespace pdf_detail

@@ -1,0 +1,51 @@
+// Fonts of an output document: found through fontconfig, measured with
+// FreeType, embedded at the end of the job as a HarfBuzz subset holding every
+// glyph the job used (Type0, Identity-H, with widths and a ToUnicode map).
+#pragma once
+
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4   // qpdf without the old PointerHolder API
+#endif
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pdf_detail {
+
+class font_set {
+public:
+    font_set();
+    ~font_set();
+    font_set(const font_set&) = delete;
+    font_set& operator=(const font_set&) = delete;
+
+    // The face for a family name, loaded on first use. A family that is not
+    // installed is replaced by DejaVu Sans (fonts-dejavu-core), so text always
+    // prints; throws pdf_error only when no font at all can be loaded.
+    int select(const std::string& family);
+    double text_width(int font, const std::string& utf8, double size);   // points, no kerning
+    double descent(int font, double size) const;                         // points, negative
+    // The text as hex glyph codes ("<0012003A>"); remembers the glyphs for the subset.
+    std::string encode(int font, const std::string& utf8);
+    std::string resource_name(int font) const;     // "F1", ...
+    // The font dictionary in `out`, created on first use, completed by embed().
+    QPDFObjectHandle object(int font, QPDF& out);
+    // Writes the subsets of every font that has an object. Throws pdf_error.
+    void embed(QPDF& out);
+    void clear();
+
+private:
+    struct face;
+    struct library;
+    std::unique_ptr<library> lib_;
+    std::vector<std::unique_ptr<face>> faces_;
+};
+
+// UTF-8 to code points; a malformed sequence gives U+FFFD.
+std::u32string decode_utf8(const std::string& s);
+
+}  // namespace pdf_detail

@@ -1,0 +1,144 @@
+// Reading input PDFs: boxes, rotation, and every way an input can be refused.
+#include "foundation/pdf/pdf_document.h"
+#include "support/pdf_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace test_support;
+
+namespace {
+
+void expect_box(const std::optional<pdf_rect>& r, const pdf_rect& want, const std::string& what) {
+    ASSERT_TRUE(r.has_value()) << what;
+    EXPECT_NEAR(r->left, want.left, 1e-9) << what;
+    EXPECT_NEAR(r->bottom, want.bottom, 1e-9) << what;
+    EXPECT_NEAR(r->right, want.right, 1e-9) << what;
+    EXPECT_NEAR(r->top, want.top, 1e-9) << what;
+}
+
+}  // namespace
+
+TEST(pdf_input, boxes_are_normalised_inherited_where_the_format_says_and_absent_otherwise) {
+    temp_folder dir;
+    pdf_spec spec;
+    spec.tree_media = box{0, 0, 612, 792};
+    spec.tree_crop = box{10, 20, 600, 780};
+    page_spec own;   // every box of its own, written right-to-left / top-down
+    own.media = box{500, 700, 0, 0};
+    own.crop = box{490, 690, 10, 10};
+    own.art = box{100, 100, 50, 60};
+    own.trim = box{20.5, 30.25, 480.5, 670.75};
+    own.bleed = box{17, 27, 484, 674};
+    page_spec inherits;   // media and crop from the tree, nothing else
+    inherits.media.reset();
+    spec.pages = {own, inherits};
+    make_pdf(dir.file("in.pdf"), spec);
+
+    pdf_document doc;
+    doc.open_import_file(dir.file("in.pdf"));
+    ASSERT_EQ(doc.get_in_page_count(), 2);
+    expect_box(doc.get_in_bbox(1, box_media), {0, 0, 500, 700}, "media");
+    expect_box(doc.get_in_bbox(1, box_crop), {10, 10, 490, 690}, "crop");
+    expect_box(doc.get_in_bbox(1, box_art), {50, 60, 100, 100}, "art");
+    expect_box(doc.get_in_bbox(1, box_trim), {20.5, 30.25, 480.5, 670.75}, "trim");
+    expect_box(doc.get_in_bbox(1, box_bleed), {17, 27, 484, 674}, "bleed");
+    expect_box(doc.get_in_bbox(2, box_media), {0, 0, 612, 792}, "inherited media");
+    expect_box(doc.get_in_bbox(2, box_crop), {10, 20, 600, 780}, "inherited crop");
+    for (int b : {box_art, box_trim, box_bleed}) EXPECT_FALSE(doc.get_in_bbox(2, b)) << b;
+    EXPECT_FALSE(doc.get_in_bbox(3, box_media));
+    EXPECT_FALSE(doc.get_in_bbox(1, 5));
+
+    // No crop box anywhere: absent, not the media box.
+    make_pdf(dir.file("plain.pdf"), std::vector<page_spec>{page_spec{}});
+    doc.open_import_file(dir.file("plain.pdf"));
+    EXPECT_FALSE(doc.get_in_bbox(1, box_crop));
+    expect_box(doc.get_in_bbox(1, box_media), {0, 0, 595.28, 841.89}, "A4");
+}
+
+TEST(pdf_input, rotation_is_inherited_and_normalised) {
+    struct {
+        std::optional<double> written;
+        int read;
+    } cases[] = {{std::nullopt, 180},   // from the tree
+                 {0, 0},     {90, 90},    {180, 180}, {270, 270}, {360, 0},   {450, 90},
+                 {-90, 270}, {-180, 180}, {-270, 90}, {-450, 270}, {720, 0},  {89.9, 90},
+                 {44, 0},    {46, 90},    {900090, 90}};
+    pdf_spec spec;
+    spec.tree_rotate = 180;
+    for (const auto& c : cases) {
+        page_spec p;
+        p.rotate = c.written;
+        spec.pages.push_back(p);
+    }
+    temp_folder dir;
+    make_pdf(dir.file("in.pdf"), spec);
+    pdf_document doc;
+    doc.open_import_file(dir.file("in.pdf"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(doc.get_in_orientation(static_cast<int>(i) + 1), cases[i].read)
+            << "written " << cases[i].written.value_or(-1);
+    EXPECT_EQ(doc.get_in_orientation(0), 0);
+}
+
+TEST(pdf_input, refused_inputs_give_their_reason_and_leave_nothing_open) {
+    temp_folder dir;
+    // Built by hand: a header and a broken object, no cross-reference, no trailer.
+    write_file(dir.file("damaged.pdf"), "%PDF-1.7\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R\nendobj\n%%EOF\n");
+    write_file(dir.file("garbage.pdf"), std::string("\x89PNG\r\n\x1a\n not a document at all", 30));
+    write_file(dir.file("empty.pdf"), "");
+    make_encrypted_pdf(dir.file("locked.pdf"), "secret");
+    make_zero_page_pdf(dir.file("zero_pages.pdf"));
+    page_spec flat;
+    flat.media = box{0, 0, 595, 0};
+    make_pdf(dir.file("flat.pdf"), {page_spec{}, flat});
+    page_spec no_media;
+    no_media.media.reset();
+    make_pdf(dir.file("no_media.pdf"), {no_media});
+
+    struct {
+        const char* file;
+        pdf_error::kind kind;
+        const char* reason;
+    } cases[] = {
+        {"damaged.pdf", pdf_error::damaged, "damaged"},
+        {"garbage.pdf", pdf_error::not_pdf, "not a PDF"},
+        {"empty.pdf", pdf_error::not_pdf, "not a PDF"},
+        {"missing.pdf", pdf_error::other, "cannot be opened"},
+        {"locked.pdf", pdf_error::encrypted, "password"},
+        {"zero_pages.pdf", pdf_error::no_pages, "no pages"},
+        {"flat.pdf", pdf_error::zero_size, "Page 2"},
+        {"no_media.pdf", pdf_error::zero_size, "Page 1"},
+    };
+    make_a4_pdf(dir.file("good.pdf"), 3);
+    pdf_document doc;
+    for (const auto& c : cases) {
+        doc.open_import_file(dir.file("good.pdf"));
+        try {
+            doc.open_import_file(dir.file(c.file));
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const pdf_error& e) {
+            EXPECT_EQ(e.what_kind, c.kind) << c.file << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(doc.get_in_page_count(), 0) << c.file;
+    }
+}
+
+TEST(pdf_input, repairable_and_empty_password_files_open) {
+    temp_folder dir;
+    make_pdf(dir.file("good.pdf"), {page_spec{}, page_spec{}});
+    // A wrong cross-reference offset: readers rebuild the table from the objects.
+    std::string bytes = read_file(dir.file("good.pdf"));
+    size_t at = bytes.rfind("startxref");
+    ASSERT_NE(at, std::string::npos);
+    write_file(dir.file("bad_xref.pdf"), bytes.substr(0, at) + "startxref\n12345\n%%EOF\n");
+    make_encrypted_pdf(dir.file("open_lock.pdf"), "");
+
+    pdf_document doc;
+    doc.open_import_file(dir.file("bad_xref.pdf"));
+    EXPECT_EQ(doc.get_in_page_count(), 2);
+    doc.open_import_file(dir.file("open_lock.pdf"));
+    EXPECT_EQ(doc.get_in_page_count(), 1);
+}
