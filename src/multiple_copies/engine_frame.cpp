@@ -121,7 +121,9 @@ std::string engine_frame::output_name(const std::string& input, const std::strin
 bool engine_frame::prepare_output(const std::string& suffix) {
     pdf_out = output_name(pdf_in, suffix);
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(pdf_out, ec))) fs::remove(pdf_out, ec);
+    const bool present = fs::exists(fs::symlink_status(pdf_out, ec));   // ec: not found
+    ec.clear();
+    if (present) fs::remove(pdf_out, ec);
     if (ec) {
         Module1::msg_box("Unable to delete existing " + file_name(pdf_out) + "\n" +
                          "I/O Error Code : " + std::to_string(ec.value()));

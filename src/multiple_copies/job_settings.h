@@ -36,3 +36,7 @@ struct job_settings {
     bool tumble = false;
     bool fill_blanks = false;
 };
+
+// Sets the field called `name` from a text as a settings file holds it (check
+// boxes "1" or "0"); false when no field has that name.
+bool set_job_setting(job_settings& settings, const std::string& name, const std::string& value);

@@ -1,0 +1,132 @@
+#include "job_runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include "foundation/dialogs.h"
+#include "foundation/module1.h"
+#include "foundation/pdf/pdf_document.h"
+#include "multiple_copies/job_settings.h"
+#include "multiple_copies/ups_engine.h"
+
+namespace {
+
+// Runs one file; sets `output` to the file written (or meant to be written).
+using module_run = std::function<bool(const job_settings&, const std::string& input,
+                                      job_observer&, std::string& output)>;
+
+struct job_module {
+    const char* name;
+    module_run run;
+};
+
+template <class Engine, class Method>
+module_run engine_run(Method method) {
+    return [method](const job_settings& s, const std::string& input, job_observer& o,
+                    std::string& output) {
+        Engine engine;
+        const bool ok = (engine.*method)(s, input, o);
+        output = engine.pdf_out;
+        return ok;
+    };
+}
+
+const job_module modules[] = {
+    {"ups", engine_run<ups_engine>(&ups_engine::write_pdf)},
+};
+
+int usage(const std::string& problem) {
+    std::fprintf(stderr, "tessarin_job: %s\n"
+                 "usage: tessarin_job [--yes|--no] [--date DD-MM-YYYY] MODULE SETTINGS INPUT.pdf...\n",
+                 problem.c_str());
+    return 2;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// Reads the settings file into `s` and the program-wide values; an error text
+// when it cannot.
+std::string read_settings(const std::string& path, job_settings& s) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read " + path;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& line : split_lines(text)) {
+        if (line.empty()) continue;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) return "not a name=value line: " + line;
+        const std::string name = line.substr(0, eq);
+        const std::string value = line.substr(eq + 1);
+        if (name == "pref_unit") {
+            Module1::pref_unit = value;
+            s.unit = value;
+        } else if (name == "size_tol") {
+            Module1::size_tol = Module1::val(value);
+        } else if (name == "default_font") {
+            Module1::default_font = value;
+        } else if (!set_job_setting(s, name, value)) {
+            return "unknown setting " + name;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+int run_job_command(const std::vector<std::string>& args) {
+    scripted_dialogs answers;
+    answers.echo = true;
+    answers.default_answer = true;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--yes") {
+            answers.default_answer = true;
+        } else if (args[i] == "--no") {
+            answers.default_answer = false;
+        } else if (args[i] == "--date") {
+            if (i + 1 >= args.size()) return usage("--date needs DD-MM-YYYY");
+            engine_frame::fixed_date = args[++i];
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() < 3) return usage("too few arguments");
+
+    const job_module* module = nullptr;
+    for (const auto& m : modules)
+        if (positional[0] == m.name) module = &m;
+    if (!module) return usage("unknown module " + positional[0]);
+
+    job_settings settings;
+    if (const std::string problem = read_settings(positional[1], settings); !problem.empty())
+        return usage(problem);
+
+    scoped_dialog_handler handler(answers);
+    if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_document>();
+    Module1::files.assign(positional.begin() + 2, positional.end());
+    job_observer observer;
+    for (const std::string& input : Module1::files) {
+        std::string output;
+        if (!module->run(settings, input, observer, output)) return 1;
+        std::printf("%s\n", output.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}

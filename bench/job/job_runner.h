@@ -1,0 +1,11 @@
+// tessarin_job: runs one imposition engine on input files as its window would.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// args as after the program name: MODULE SETTINGS INPUT.pdf… plus the options
+// --yes, --no and --date DD-MM-YYYY. Output names go to standard output,
+// messages and questions to standard error. 0 when every file succeeded,
+// 1 when an engine returned False, 2 for a usage or settings-file error.
+int run_job_command(const std::vector<std::string>& args);
