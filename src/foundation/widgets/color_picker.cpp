@@ -28,7 +28,6 @@ color_picker::color_picker(QWidget* parent) : QComboBox(parent)
         cname.emplace_back(row.name);
         cvalue.emplace_back(row.value);
     }
-    clear();
     for (const std::string& name : cname)
         addItem(QString::fromStdString(name));
     setCurrentIndex(0);
