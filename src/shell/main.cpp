@@ -1,11 +1,24 @@
+#include "foundation/dialogs.h"
+#include "foundation/widgets/qt_dialogs.h"
+#include "shell/main_menu.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle("TESSARIN");
-    w.show();
-    return app.exec();
+    qt_dialogs windows_dialogs;
+    install_dialog_handler(&windows_dialogs);
+
+    int status = 1;
+    {
+        main_menu menu;
+        if (menu.Event_Open()) {
+            QObject::connect(&menu, &main_menu::closed, &app, &QApplication::quit, Qt::QueuedConnection);
+            menu.show();
+            status = app.exec();
+        }
+    }
+    install_dialog_handler(nullptr);
+    return status;
 }

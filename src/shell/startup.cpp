@@ -1,0 +1,115 @@
+#include "shell/startup.h"
+
+#include "foundation/module1.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <set>
+
+namespace shell {
+
+std::string app_data_path()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return {};
+    return QDir(base).filePath("TESSARIN").toStdString();
+}
+
+bool make_app_folder(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const QString p = QString::fromStdString(path);
+    if (!QFileInfo::exists(p))
+        QDir().mkpath(p);
+    return QFileInfo(p).isDir();
+}
+
+std::string start_pdf_bytes()
+{
+    // Lines end in CR; xref entries are exactly 20 bytes, so they end in CR LF.
+    const char* objects[] = {
+        "1 0 obj\r<< /Type /Catalog /Pages 2 0 R >>\rendobj\r",
+        "2 0 obj\r<< /Type /Pages /Kids [3 0 R] /Count 1 >>\rendobj\r",
+        "3 0 obj\r<< /Type /Page /Parent 2 0 R /MediaBox [0.0 0.0 595.28 841.89] /Contents [] >>\rendobj\r",
+    };
+    std::string pdf = "%PDF-1.5\r";
+    std::string xref = "xref\r0 4\r0000000000 65535 f\r\n";
+    for (const char* object : objects) {
+        std::string offset = std::to_string(pdf.size());
+        xref += std::string(10 - offset.size(), '0') + offset + " 00000 n\r\n";
+        pdf += object;
+    }
+    const std::string startxref = std::to_string(pdf.size());
+    pdf += xref;
+    pdf += "trailer\r<< /Size 4 /Root 1 0 R >>\rstartxref\r" + startxref + "\r%%EOF";
+    return pdf;
+}
+
+bool write_start_pdf(const std::string& path)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const std::string bytes = start_pdf_bytes();
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::string window_title(const std::string& product, const std::string& stage,
+                         const std::string& version)
+{
+    const bool final_release = Module1::equals_ci(stage, "final");
+    return product + (final_release ? " Utilities - Version : " : " Utilities - Beta Version : ") + version;
+}
+
+std::string fallback_font(const std::vector<std::string>& installed)
+{
+    for (const char* preferred : {"Helvetica", "Arial", "Courier"}) {
+        for (const std::string& name : installed)
+            if (Module1::equals_ci(name, preferred))
+                return preferred;
+    }
+    // Without any installed font the PDF layer's own fallback face serves.
+    return installed.empty() ? std::string("Helvetica") : installed.front();
+}
+
+std::vector<std::string> installed_fonts()
+{
+    std::vector<std::string> names;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* set = (pattern && wanted) ? FcFontList(nullptr, pattern, wanted) : nullptr;
+    if (set) {
+        std::set<std::string> seen;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* family = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
+                continue;
+            std::string name(reinterpret_cast<const char*>(family));
+            if (!name.empty() && seen.insert(Module1::lower(name)).second)
+                names.push_back(name);
+        }
+        FcFontSetDestroy(set);
+    }
+    if (wanted)
+        FcObjectSetDestroy(wanted);
+    if (pattern)
+        FcPatternDestroy(pattern);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return Module1::lower(a) < Module1::lower(b);
+    });
+    return names;
+}
+
+} // namespace shell
