@@ -1,0 +1,226 @@
+// The change handlers that keep the ups window's options consistent. Each
+// hangs on a signal that fires only when the value really changes, also when
+// code sets it, so a handler that ticks another box runs that box's handler
+// at once, before its own next step.
+#include "multiple_copies/ups_window.h"
+
+#include "foundation/module1.h"
+#include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/measure.h"
+#include "multiple_copies/action_button_ui.h"
+#include "shell/get_input.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void ups::connect_handlers()
+{
+    const auto on_toggle = [this](QCheckBox* box, void (ups::*handler)()) {
+        connect(box, &QCheckBox::toggled, this, handler);
+    };
+    on_toggle(centre_page, &ups::centre_page_Action);
+    on_toggle(equal_margins, &ups::equal_margins_Action);
+    on_toggle(turn, &ups::turn_Action);
+    on_toggle(tumble, &ups::tumble_Action);
+    on_toggle(head, &ups::head_Action);
+    on_toggle(duplex, &ups::duplex_Action);
+    on_toggle(cut_marks, &ups::cut_marks_Action);
+    on_toggle(opa, &ups::opa_Action);
+    on_toggle(lmark, &ups::lmark_Action);
+    connect(rows, &QLineEdit::textChanged, this, &ups::rows_TextChange);
+    connect(columns, &QLineEdit::textChanged, this, &ups::columns_TextChange);
+    connect(BevelButton1, &QPushButton::clicked, this, &ups::BevelButton1_Action);
+    connect(set_names, &QComboBox::currentIndexChanged, this, &ups::set_names_Change);
+    bind_color_field(cut_color_picker, cut_mark_color);   // cut_color_picker_Change
+    connect(action_button, &drop_button::files_dropped, this, &ups::action_button_DropObject);
+    connect(action_button, &QPushButton::clicked, this, &ups::action_button_Action);
+    connect(help_button, &QPushButton::clicked, this, &ups::help_button_Action);
+    action_button->busy = [this] { return !can_start(); };
+}
+
+namespace {
+
+void set_enabled(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* w : widgets)
+        w->setEnabled(enabled);
+}
+
+} // namespace
+
+// ---- spacing options -------------------------------------------------------------
+
+void ups::centre_page_Action()
+{
+    if (centre_page->isChecked()) {
+        equal_margins->setChecked(false);
+        for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
+            f->setText("");
+        set_enabled({xg, yg, left_margin, bottom_margin}, false);
+        inner->setChecked(true);
+        sheet_centre->setChecked(true);
+        sheet_centre->show();
+    } else {
+        xg->setText("");
+        yg->setText("");
+        set_enabled({xg, yg, left_margin, bottom_margin}, true);
+        inner->setChecked(false);
+        sheet_centre->setChecked(false);
+        sheet_centre->hide();
+    }
+}
+
+void ups::equal_margins_Action()
+{
+    if (equal_margins->isChecked()) {
+        centre_page->setChecked(false);
+        for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
+            f->setText("");
+        set_enabled({xg, yg, left_margin, bottom_margin}, false);
+        inner->setChecked(true);
+    } else {
+        xg->setText("");
+        yg->setText("");
+        set_enabled({xg, yg, left_margin, bottom_margin}, true);
+        inner->setChecked(false);
+    }
+}
+
+// ---- counts and the rotation box -------------------------------------------------
+
+void ups::rows_TextChange()
+{
+    // Any text counts as a given count, even a blank.
+    if (!rows->text().isEmpty() || !columns->text().isEmpty()) {
+        auto_rotate->setChecked(false);
+        auto_rotate->setText("Rotate");
+    } else {
+        auto_rotate->setChecked(true);
+        auto_rotate->setText("Auto Rotate");
+    }
+}
+
+void ups::columns_TextChange() { rows_TextChange(); }
+
+void ups::BevelButton1_Action()
+{
+    const QString w = sh_wd->text();
+    sh_wd->setText(sh_ht->text());
+    sh_ht->setText(w);
+    const QString pw = prt_wd->text();
+    prt_wd->setText(prt_ht->text());
+    prt_ht->setText(pw);
+    focus_sheet_width();
+}
+
+// ---- imposition modes ---------------------------------------------------------------
+
+void ups::turn_Action()
+{
+    if (turn->isChecked()) {
+        centre_page->setChecked(false);
+        auto_rotate->setChecked(true);
+        auto_rotate->setEnabled(true);
+        head->setChecked(true);
+        head->setEnabled(true);
+        tumble->setChecked(false);
+        sheet_centre->setChecked(true);
+        sheet_centre->show();
+        fill_blanks->show();
+        fill_blanks->setChecked(true);
+        duplex->setChecked(true);
+        duplex->setEnabled(false);
+    } else if (!tumble->isChecked()) {
+        leave_mode();
+    }
+}
+
+void ups::tumble_Action()
+{
+    if (tumble->isChecked()) {
+        centre_page->setChecked(false);
+        auto_rotate->setChecked(true);
+        auto_rotate->setEnabled(true);
+        head->setChecked(false);
+        head->setEnabled(false);
+        turn->setChecked(false);
+        sheet_centre->setChecked(true);
+        sheet_centre->show();
+        fill_blanks->setChecked(true);
+        fill_blanks->show();
+        duplex->setChecked(true);
+        duplex->setEnabled(false);
+    } else if (!turn->isChecked()) {
+        leave_mode();
+    }
+}
+
+// Back to plain imposition from work and turn or work and tumble.
+void ups::leave_mode()
+{
+    auto_rotate->setEnabled(true);
+    auto_rotate->setChecked(true);
+    head->setEnabled(true);
+    sheet_centre->setChecked(false);
+    sheet_centre->hide();
+    fill_blanks->hide();
+    duplex->setChecked(true);
+    duplex->setEnabled(true);
+}
+
+void ups::head_Action() {}
+
+void ups::duplex_Action()
+{
+    if (duplex->isChecked()) {
+        flip_back->setEnabled(true);
+    } else {
+        flip_back->setChecked(false);
+        flip_back->setEnabled(false);
+    }
+}
+
+void ups::cut_marks_Action()
+{
+    if (!cut_marks->isChecked())
+        inner->setChecked(false);
+}
+
+// ---- corner marks -----------------------------------------------------------------
+
+void ups::opa_Action()
+{
+    if (opa->isChecked()) {
+        lmark->setChecked(false);
+        w_margin->setText(QString::fromStdString(Module1::convert_units("2mm")));
+        w_margin->setEnabled(true);
+    }
+    opalabel4->setText("OPA Dia");
+}
+
+void ups::lmark_Action()
+{
+    if (lmark->isChecked()) {
+        opa->setChecked(false);
+        opalabel4->setText("Mark Length");
+        w_margin->setText("");
+        w_margin->setEnabled(false);
+    } else {
+        opalabel4->setText("OPA Dia");
+        w_margin->setText(QString::fromStdString(Module1::convert_units("2mm")));
+        w_margin->setEnabled(true);
+    }
+}
+
+// ---- job description ----------------------------------------------------------------
+
+bool ups::Label38_MouseDown()
+{
+    Module1::get_input_text = job_desc->text().toStdString();
+    get_input::run(this);
+    job_desc->setText(QString::fromStdString(Module1::get_input_text));
+    return false;
+}

@@ -1,0 +1,440 @@
+#include "multiple_copies/ups_window.h"
+
+#include "foundation/file_types.h"
+#include "foundation/module1.h"
+#include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/measure.h"
+#include "multiple_copies/action_button_ui.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
+
+namespace {
+
+// The module's small logo: a sheet holding four copies with cut marks.
+class logo_canvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF sheet = QRectF(rect()).adjusted(4, 4, -4, -4);
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(sheet);
+        const double cw = (sheet.width() - 12) / 2, ch = (sheet.height() - 12) / 2;
+        p.setBrush(QColor(0, 150, 200));
+        p.setPen(Qt::NoPen);
+        for (int c = 0; c < 2; ++c)
+            for (int r = 0; r < 2; ++r)
+                p.drawRect(QRectF(sheet.left() + 4 + c * (cw + 4), sheet.top() + 4 + r * (ch + 4), cw, ch));
+    }
+};
+
+constexpr int field_height = 22;
+constexpr int box_height = 20;
+
+} // namespace
+
+QPointer<ups> ups::the_window;
+
+ups* ups::instance()
+{
+    if (!the_window)
+        the_window = new ups;
+    return the_window;
+}
+
+ups* ups::existing() { return the_window; }
+
+ups::ups(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("ups");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle("MULTIPLE COPIES");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(900, 600);
+    build_controls();
+    set_tab_order();
+    connect_handlers();
+    Event_Open();
+}
+
+ups::~ups() = default;
+
+// ---- building ------------------------------------------------------------------
+
+template <class W>
+W* ups::place(W* widget, const char* name, int x, int y, int w, int h)
+{
+    if (name)
+        widget->setObjectName(name);
+    placed_.emplace_back(widget, QRect(x, y, w, h));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* ups::label(const QString& text, int x, int y, int w, Qt::Alignment align)
+{
+    auto* l = place(new QLabel(text, page_), nullptr, x, y, w, field_height);
+    l->setAlignment(align | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel* ups::hint(const QString& text, int x, int y, int w, Qt::Alignment align)
+{
+    QLabel* l = label(text, x, y, w, align);
+    QFont f = l->font();
+    f.setPixelSize(11);
+    l->setFont(f);
+    l->setGeometry(x, y, w, 16);
+    placed_.back().second.setHeight(16);
+    return l;
+}
+
+measure* ups::length_field(const char* name, int x, int y, int w, bool is_signed)
+{
+    measure* m = is_signed ? new measure_n(page_) : new measure(page_);
+    m->setAlignment(Qt::AlignRight);
+    return place(m, name, x, y, w, field_height);
+}
+
+QLineEdit* ups::text_field(const char* name, int x, int y, int w)
+{
+    return place(new QLineEdit(page_), name, x, y, w, field_height);
+}
+
+QCheckBox* ups::check_box(const char* name, const QString& caption, int x, int y, int w)
+{
+    return place(new QCheckBox(caption, page_), name, x, y, w, box_height);
+}
+
+void ups::add_unit_label(int index, int x, int y)
+{
+    auto* l = place(new QLabel("mm", page_), "unit_label", x, y, 24, field_height);
+    l->setAlignment(Qt::AlignCenter);
+    l->setProperty("index", index);
+    if (static_cast<int>(unit_labels_.size()) <= index)
+        unit_labels_.resize(index + 1, nullptr);
+    unit_labels_[index] = l;
+}
+
+QLabel* ups::unit_label(int index) const
+{
+    return index >= 0 && index < static_cast<int>(unit_labels_.size()) ? unit_labels_[index] : nullptr;
+}
+
+void ups::build_controls()
+{
+    const auto right = Qt::AlignRight;
+    const auto left = Qt::AlignLeft;
+    const auto centre = Qt::AlignHCenter;
+
+    TabPanel1 = new QTabWidget(this);
+    TabPanel1->setObjectName("TabPanel1");
+    TabPanel1->setGeometry(50, 29, 800, 525);
+    page_ = new QWidget;
+    TabPanel1->addTab(page_, "MULTIPLE COPIES");
+    page_->installEventFilter(this);
+
+    help_button = new QPushButton("HELP", this);
+    help_button->setObjectName("help_button");
+    help_button->setGeometry(800, 29, 50, box_height);
+    help_button->raise();
+
+    Canvas1 = place(new logo_canvas(page_), "Canvas1", 790, 60, 50, 50);
+
+    // Sheet and print size, marks (left part).
+    label("Sheet Size", 52, 114, 90, right);
+    set_names = place(new QComboBox(page_), "set_names", 146, 114, 220, field_height);
+
+    label("Sheet Size", 52, 147, 90, right);
+    sh_wd = length_field("sh_wd", 146, 147, 65);
+    add_unit_label(0, 213, 147);
+    sh_ht = length_field("sh_ht", 239, 147, 65);
+    BevelButton1 = place(new QPushButton("Switch", page_), "BevelButton1", 312, 147, 60, field_height);
+
+    label("Print Size", 52, 178, 90, right);
+    prt_wd = length_field("prt_wd", 146, 178, 65);
+    add_unit_label(1, 213, 178);
+    prt_ht = length_field("prt_ht", 239, 178, 65);
+
+    label("Bleed", 52, 210, 90, right);
+    bleed = length_field("bleed", 146, 210, 65);
+    add_unit_label(2, 213, 210);
+    label("Folds H", 240, 210, 55, right);
+    fold_h = text_field("fold_h", 299, 210, 33);
+    fold_h->setAlignment(Qt::AlignRight);
+    label("V", 334, 210, 14, centre);
+    fold_v = text_field("fold_v", 350, 210, 33);
+    fold_v->setAlignment(Qt::AlignRight);
+
+    label("Cut Mark", 52, 245, 90, right);
+    bleed_length = length_field("bleed_length", 146, 245, 65);
+    add_unit_label(3, 213, 245);
+    bleed_offset = length_field("bleed_offset", 239, 245, 65, true);
+    label("offset", 308, 245, 50, left);
+
+    label("Cut Mark Color", 32, 275, 110, right);
+    cut_color_picker = place(new color_picker(page_), "cut_color_picker", 146, 275, 120, field_height);
+    cut_mark_color = place(new QLineEdit(page_), "cut_mark_color", 146, 300, 120, field_height);
+    sheet_centre = check_box("sheet_centre", "Sheet Centre Mark", 276, 276, 150);
+
+    // Counts, gutters, margins, spacing options and description (right part).
+    hint("Leave blank to maximize", 470, 94, 180, centre);
+    label("Rows", 450, 114, 40, right);
+    rows = text_field("rows", 494, 114, 45);
+    rows->setAlignment(Qt::AlignRight);
+    label("Cols", 545, 114, 35, right);
+    columns = text_field("columns", 584, 114, 45);
+    columns->setAlignment(Qt::AlignRight);
+
+    label("Gutter X", 440, 178, 70, right);
+    xg = length_field("xg", 514, 178, 60);
+    add_unit_label(4, 577, 178);
+    yg = length_field("yg", 604, 178, 60);
+    label("Y", 668, 178, 20, left);
+
+    label("Margin Left", 420, 210, 90, right);
+    left_margin = length_field("left_margin", 514, 210, 60);
+    add_unit_label(5, 577, 210);
+    bottom_margin = length_field("bottom_margin", 604, 210, 60);
+    label("Bottom", 668, 210, 60, left);
+    hint("Leave blank to centre", 514, 233, 200, left);
+
+    centre_page = check_box("centre_page", "Center Individual page", 462, 256, 180);
+    equal_margins = check_box("equal_margins", "Equal Margins", 650, 256, 140);
+
+    Label38 = label("Job", 436, 285, 34, right);
+    Label38->setObjectName("Label38");
+    Label38->setCursor(Qt::PointingHandCursor);
+    Label38->installEventFilter(this);
+    job_desc = text_field("job_desc", 474, 285, 315);
+    job_desc_size = text_field("job_desc_size", 793, 285, 40);
+    job_desc_size->setAlignment(Qt::AlignRight);
+    hint("[filename], [page], [pageof], [date] for substitution", 474, 310, 360, left);
+
+    // Options.
+    flip_back = check_box("flip_back", "Flip Back Side", 262, 361, 130);
+    head = check_box("head", "Head-Head", 650, 361, 130);
+    duplex = check_box("duplex", "Duplex", 262, 385, 75);
+    auto_rotate = check_box("auto_rotate", "Auto Rotate", 340, 385, 100);
+    cut_marks = check_box("cut_marks", "Cut Marks", 462, 385, 95);
+    inner = check_box("inner", "Inner", 560, 385, 70);
+    turn = check_box("turn", "Work && Turn", 650, 385, 130);
+    tumble = check_box("tumble", "Work && Tumble", 650, 410, 130);
+    fill_blanks = check_box("fill_blanks", "Fill Blanks", 650, 435, 130);
+
+    // Corner marks.
+    opa = check_box("opa", "OPA", 60, 393, 60);
+    lmark = check_box("lmark", "L Marks", 122, 393, 85);
+    opalabel4 = label("OPA Dia", 52, 416, 84, right);
+    opalabel4->setObjectName("opalabel4");
+    opa_dia = length_field("opa_dia", 140, 416, 40);
+    add_unit_label(10, 182, 416);
+    label("Side Margin", 52, 442, 84, right);
+    s_margin = length_field("s_margin", 140, 442, 40);
+    add_unit_label(7, 182, 442);
+    label("Top Margin", 52, 467, 84, right);
+    t_margin = length_field("t_margin", 140, 467, 40);
+    add_unit_label(8, 182, 467);
+    label("White Margin", 52, 492, 84, right);
+    w_margin = length_field("w_margin", 140, 492, 40);
+    add_unit_label(9, 182, 492);
+
+    // Input files and the run.
+    label("PDF Filename", 208, 420, 90, right);
+    pdf_file = text_field("pdf_file", 301, 420, 299);
+    pdf_file->setEnabled(false);
+
+    action_button = place(new drop_button("Impose Pages", FileTypes1::Pdf().name + ";", page_),
+                          "action_button", 252, 452, 396, 78);
+    QFont big = action_button->font();
+    big.setPixelSize(18);
+    big.setBold(true);
+    action_button->setFont(big);
+    progress = place(new QProgressBar(page_), "progress", 263, 504, 374, 20);
+    progress->setMaximum(100);
+    progress->setTextVisible(false);
+    hint("Drop pdf files into the above button or Click the button to select pdf files",
+         200, 533, 500, centre);
+
+    // Design state: the boxes that open ticked.
+    cut_marks->setChecked(true);
+    duplex->setChecked(true);
+    auto_rotate->setChecked(true);
+    job_desc_size->setText("10");
+    fold_h->setText("0");
+    fold_v->setText("0");
+    move_to_window_coordinates();
+}
+
+void ups::set_tab_order()
+{
+    QWidget* chain[] = {sh_wd, sh_ht, prt_wd, prt_ht, bleed, fold_h, fold_v, bleed_length,
+                        bleed_offset, rows, columns, xg, yg, left_margin, bottom_margin,
+                        centre_page, equal_margins, job_desc, job_desc_size, set_names,
+                        BevelButton1, cut_color_picker, sheet_centre, flip_back, head, duplex,
+                        auto_rotate, cut_marks, inner, turn, tumble, fill_blanks, opa, lmark,
+                        opa_dia, s_margin, t_margin, w_margin, action_button, help_button};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+// The controls sit on the tab page, whose origin the tab panel decides; their
+// places are given in window coordinates.
+void ups::move_to_window_coordinates()
+{
+    const QPoint origin = page_->mapTo(this, QPoint(0, 0));
+    for (auto& [widget, rect] : placed_)
+        widget->setGeometry(rect.translated(-origin));
+}
+
+bool ups::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == page_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        move_to_window_coordinates();
+    if (watched == Label38 && event->type() == QEvent::MouseButtonPress)
+        return Label38_MouseDown();
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- opening and closing -----------------------------------------------------
+
+void ups::Event_Open()
+{
+    // Step 1 (drop target) is the action button's own; steps 2 and 5 give
+    // values the design already holds.
+    for (QLineEdit* f : {static_cast<QLineEdit*>(rows), static_cast<QLineEdit*>(columns),
+                         static_cast<QLineEdit*>(xg), static_cast<QLineEdit*>(yg),
+                         static_cast<QLineEdit*>(left_margin), static_cast<QLineEdit*>(bottom_margin)})
+        f->setText("");
+    fold_h->setText("0");
+    fold_v->setText("0");
+    opa_dia->setText("4mm");
+    s_margin->setText("3mm");
+    t_margin->setText("12.5mm");
+    w_margin->setText("2mm");
+    init_defaults();
+    duplex->setChecked(true);
+    auto_rotate->setChecked(true);
+    sheet_centre->hide();
+    fill_blanks->setChecked(false);
+    fill_blanks->hide();
+    progress->hide();
+    for (QLabel* l : unit_labels_)
+        if (l)
+            l->setText(QString::fromStdString(Module1::pref_unit));
+}
+
+void ups::closeEvent(QCloseEvent* event)
+{
+    // A job in progress keeps its window until it ends.
+    if (running_) {
+        event->ignore();
+        return;
+    }
+    Event_Close();
+    QWidget::closeEvent(event);
+}
+
+// ---- sheet sets ----------------------------------------------------------------
+
+void ups::init_defaults()
+{
+    {
+        const QSignalBlocker block(set_names);
+        set_names->clear();
+        set_names->addItem("Custom");
+        for (const std::string& name : Module1::default_group_name)
+            set_names->addItem(QString::fromStdString(name));
+    }
+    // Filled without its handler; the selection below applies the row.
+    set_names->setCurrentIndex(-1);
+    set_names->setCurrentIndex(set_names->count() > 1 ? 1 : 0);
+}
+
+void ups::set_names_Change()
+{
+    if (set_names->currentIndex() < 0)
+        return;
+    load_defaults(set_names->currentText().toStdString());
+}
+
+void ups::load_defaults(const std::string& name)
+{
+    if (Module1::equals_ci(name, "Custom")) {
+        sh_wd->setText("320.00mm");
+        sh_ht->setText("475.00mm");
+        prt_wd->setText("310.00mm");
+        prt_ht->setText("450.00mm");
+        left_margin->setText("");
+        bottom_margin->setText("");
+        bleed->setText("0.00");
+        bleed_length->setText("1.00mm");
+        bleed_offset->setText("1.00mm");
+        cut_color_picker->set_color("Black");
+    } else {
+        const auto& names = Module1::default_group_name;
+        const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+            return Module1::equals_ci(n, name);
+        });
+        const auto at = static_cast<std::size_t>(found - names.begin());
+        // A set deleted or renamed since the menu was filled changes nothing.
+        if (found == names.end() || at >= Module1::default_group_val.size())
+            return;
+        const std::pair<const char*, measure*> lengths[] = {
+            {"sh_wd", sh_wd},   {"sh_ht", sh_ht},           {"prt_wd", prt_wd},
+            {"prt_ht", prt_ht}, {"bleed", bleed},           {"bleed_length", bleed_length},
+            {"bleed_offset", bleed_offset}};
+        std::string unit;
+        for (const std::string& line : Module1::split_line(Module1::default_group_val[at])) {
+            // name:key:value; a value ends at a further ":".
+            std::string part[3];
+            std::size_t from = 0;
+            for (int i = 0; i < 3 && from <= line.size(); ++i) {
+                const std::size_t colon = line.find(':', from);
+                part[i] = line.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+                from = colon == std::string::npos ? line.size() + 1 : colon + 1;
+            }
+            if (!Module1::equals_ci(part[0], name))
+                continue;
+            const std::string& key = part[1];
+            const std::string& value = part[2];
+            const auto as_length = [&] { return QString::fromStdString(Module1::convert_units(value + unit)); };
+            if (Module1::equals_ci(key, "pref_unit")) {
+                unit = value;
+            } else if (Module1::equals_ci(key, "left_margin") || Module1::equals_ci(key, "bottom_margin")) {
+                measure* field = Module1::equals_ci(key, "left_margin") ? left_margin : bottom_margin;
+                field->setText(value.empty() ? QString() : as_length());
+            } else if (Module1::equals_ci(key, "cut_mark_color")) {
+                cut_color_picker->set_color(value);
+            } else {
+                for (const auto& [k, field] : lengths)
+                    if (Module1::equals_ci(key, k))
+                        field->setText(as_length());
+            }
+        }
+    }
+    columns->setText("");
+    rows->setText("");
+    focus_sheet_width();
+}
+
+void ups::focus_sheet_width()
+{
+    sh_wd->setFocus();
+    sh_wd->selectAll();
+}
