@@ -16,7 +16,8 @@ std::string format_number(double v);
 
 struct cmyk {
     double c = 0, m = 0, y = 0, k = 0;
-    bool operator==(const cmyk&) const = default;
+    bool operator==(const cmyk& o) const { return c == o.c && m == o.m && y == o.y && k == o.k; }
+    bool operator!=(const cmyk& o) const { return !(*this == o); }
 };
 
 // Paint modes of rectangle, draw_circle and clip_path.

@@ -7,6 +7,7 @@
 #define POINTERHOLDER_TRANSITION 4   // qpdf without the old PointerHolder API
 #endif
 
+#include <qpdf/JSON.hh>   // complete before QPDF.hh: clang rejects its vector of an incomplete type
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
