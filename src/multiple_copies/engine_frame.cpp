@@ -1,5 +1,6 @@
 #include "multiple_copies/engine_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <new>
@@ -16,6 +17,10 @@ bool running = false;
 // A difference of exactly the tolerance must pass although the two sizes
 // went through binary fractions.
 constexpr double tolerance_slack = 1e-9;
+
+// A typed fold count is not limited by the cell; past this a run would only
+// grind through marks nobody could tell apart.
+constexpr int max_folds = 1000;
 
 std::string file_name(const std::string& path) {
     return fs::path(path).filename().string();
@@ -367,8 +372,8 @@ void engine_frame::place_cell(pdf_template t, double x, double y, int column, in
 void engine_frame::draw_cut_marks(double x, double y, int column, int row) {
     stroke_color(js.cut_mark_color);
     const bool upright = Module1::equals_ci(pmode, "p");
-    const int side_count = std::max(0, count(upright ? js.fold_v : js.fold_h));
-    const int end_count = std::max(0, count(upright ? js.fold_h : js.fold_v));
+    const int side_count = std::clamp(count(upright ? js.fold_v : js.fold_h), 0, max_folds);
+    const int end_count = std::clamp(count(upright ? js.fold_h : js.fold_v), 0, max_folds);
 
     pdf().save_graphic_state();
     pdf().translate_coords(x, y);

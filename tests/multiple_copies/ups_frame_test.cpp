@@ -39,6 +39,9 @@ TEST_F(ups_frame, every_failure_reports_once_returns_false_and_leaves_no_file) {
         {"allowance makes the print area negative", pages({{200, 300}}),
          [](job_settings& s) { s.cut_marks = true; s.bleed_length = "600"; }, "Sheet size is small."},
         {"a later page fails: earlier sheets go too", pages({{200, 300}, {2000, 300}}), none, "Sheet size is small."},
+        {"a typed grid too large to write", pages({{200, 300}}),
+         [](job_settings& s) { s.columns = "99999999999999999999"; s.rows = "1000"; },
+         "Too many copies for one sheet."},
         {"duplex pair differs", pages({{200, 300}, {203, 300}}), [](job_settings& s) { s.duplex = true; },
          "Pages 1 and 2 are of different sizes."},
     };
