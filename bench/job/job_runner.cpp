@@ -36,6 +36,8 @@ module_run engine_run(Method method) {
 
 const job_module modules[] = {
     {"ups", engine_run<ups_engine>(&ups_engine::write_pdf)},
+    {"turn", engine_run<ups_engine>(&ups_engine::write_turn)},
+    {"tumble", engine_run<ups_engine>(&ups_engine::write_tumble)},
 };
 
 int usage(const std::string& problem) {
