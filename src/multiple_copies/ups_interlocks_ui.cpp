@@ -41,52 +41,35 @@ void ups::connect_handlers()
     action_button->busy = [this] { return !can_start(); };
 }
 
-namespace {
-
-void set_enabled(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* w : widgets)
-        w->setEnabled(enabled);
-}
-
-} // namespace
-
 // ---- spacing options -------------------------------------------------------------
+
+// Either spacing option empties and locks the gutters and margins and gives
+// every copy its own cut marks; leaving it unlocks them, keeping the margins.
+void ups::lock_spacing(bool locked)
+{
+    for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
+        if (locked || f == xg || f == yg)
+            f->setText("");
+    for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
+        f->setEnabled(!locked);
+    inner->setChecked(locked);
+}
 
 void ups::centre_page_Action()
 {
-    if (centre_page->isChecked()) {
+    const bool ticked = centre_page->isChecked();
+    if (ticked)
         equal_margins->setChecked(false);
-        for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
-            f->setText("");
-        set_enabled({xg, yg, left_margin, bottom_margin}, false);
-        inner->setChecked(true);
-        sheet_centre->setChecked(true);
-        sheet_centre->show();
-    } else {
-        xg->setText("");
-        yg->setText("");
-        set_enabled({xg, yg, left_margin, bottom_margin}, true);
-        inner->setChecked(false);
-        sheet_centre->setChecked(false);
-        sheet_centre->hide();
-    }
+    lock_spacing(ticked);
+    sheet_centre->setChecked(ticked);
+    sheet_centre->setVisible(ticked);
 }
 
 void ups::equal_margins_Action()
 {
-    if (equal_margins->isChecked()) {
+    if (equal_margins->isChecked())
         centre_page->setChecked(false);
-        for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
-            f->setText("");
-        set_enabled({xg, yg, left_margin, bottom_margin}, false);
-        inner->setChecked(true);
-    } else {
-        xg->setText("");
-        yg->setText("");
-        set_enabled({xg, yg, left_margin, bottom_margin}, true);
-        inner->setChecked(false);
-    }
+    lock_spacing(equal_margins->isChecked());
 }
 
 // ---- counts and the rotation box -------------------------------------------------

@@ -5,42 +5,20 @@
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/measure.h"
 #include "multiple_copies/action_button_ui.h"
+#include "shell/logo_canvas.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <tuple>
 
 namespace {
-
-// The module's small logo: a sheet holding four copies with cut marks.
-class logo_canvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF sheet = QRectF(rect()).adjusted(4, 4, -4, -4);
-        p.setPen(QPen(QColor(90, 90, 90), 1));
-        p.setBrush(Qt::white);
-        p.drawRect(sheet);
-        const double cw = (sheet.width() - 12) / 2, ch = (sheet.height() - 12) / 2;
-        p.setBrush(QColor(0, 150, 200));
-        p.setPen(Qt::NoPen);
-        for (int c = 0; c < 2; ++c)
-            for (int r = 0; r < 2; ++r)
-                p.drawRect(QRectF(sheet.left() + 4 + c * (cw + 4), sheet.top() + 4 + r * (ch + 4), cw, ch));
-    }
-};
 
 constexpr int field_height = 22;
 constexpr int box_height = 20;
@@ -111,9 +89,33 @@ measure* ups::length_field(const char* name, int x, int y, int w, bool is_signed
     return place(m, name, x, y, w, field_height);
 }
 
-QLineEdit* ups::text_field(const char* name, int x, int y, int w)
+QLineEdit* ups::text_field(const char* name, int x, int y, int w, Qt::Alignment align)
 {
-    return place(new QLineEdit(page_), name, x, y, w, field_height);
+    QLineEdit* f = place(new QLineEdit(page_), name, x, y, w, field_height);
+    f->setAlignment(align);
+    return f;
+}
+
+// "Caption" [field] unit
+std::pair<QLabel*, measure*> ups::length_row(const QString& caption, int x, int y, int w,
+                                             const char* name, int unit)
+{
+    QLabel* l = label(caption, x - 94, y, 90, Qt::AlignRight);
+    measure* field = length_field(name, x, y, w);
+    add_unit_label(unit, x + w + 2, y);
+    return {l, field};
+}
+
+// "Caption" [first] unit [second] "after"
+std::pair<measure*, measure*> ups::length_pair(const QString& caption, int x, int y, int w,
+                                               const char* first, int unit, const char* second,
+                                               const QString& after, bool signed_second)
+{
+    measure* a = length_row(caption, x, y, w, first, unit).second;
+    measure* b = length_field(second, x + w + 28, y, w, signed_second);
+    if (!after.isEmpty())
+        label(after, x + 2 * w + 32, y, 60, Qt::AlignLeft);
+    return {a, b};
 }
 
 QCheckBox* ups::check_box(const char* name, const QString& caption, int x, int y, int w)
@@ -154,38 +156,22 @@ void ups::build_controls()
     help_button->setGeometry(800, 29, 50, box_height);
     help_button->raise();
 
-    Canvas1 = place(new logo_canvas(page_), "Canvas1", 790, 60, 50, 50);
+    Canvas1 = place(new tessarin_logo(page_), "Canvas1", 790, 60, 50, 50);
 
     // Sheet and print size, marks (left part).
     label("Sheet Size", 52, 114, 90, right);
     set_names = place(new QComboBox(page_), "set_names", 146, 114, 220, field_height);
 
-    label("Sheet Size", 52, 147, 90, right);
-    sh_wd = length_field("sh_wd", 146, 147, 65);
-    add_unit_label(0, 213, 147);
-    sh_ht = length_field("sh_ht", 239, 147, 65);
+    std::tie(sh_wd, sh_ht) = length_pair("Sheet Size", 146, 147, 65, "sh_wd", 0, "sh_ht");
     BevelButton1 = place(new QPushButton("Switch", page_), "BevelButton1", 312, 147, 60, field_height);
-
-    label("Print Size", 52, 178, 90, right);
-    prt_wd = length_field("prt_wd", 146, 178, 65);
-    add_unit_label(1, 213, 178);
-    prt_ht = length_field("prt_ht", 239, 178, 65);
-
-    label("Bleed", 52, 210, 90, right);
-    bleed = length_field("bleed", 146, 210, 65);
-    add_unit_label(2, 213, 210);
+    std::tie(prt_wd, prt_ht) = length_pair("Print Size", 146, 178, 65, "prt_wd", 1, "prt_ht");
+    bleed = length_row("Bleed", 146, 210, 65, "bleed", 2).second;
     label("Folds H", 240, 210, 55, right);
-    fold_h = text_field("fold_h", 299, 210, 33);
-    fold_h->setAlignment(Qt::AlignRight);
+    fold_h = text_field("fold_h", 299, 210, 33, right);
     label("V", 334, 210, 14, centre);
-    fold_v = text_field("fold_v", 350, 210, 33);
-    fold_v->setAlignment(Qt::AlignRight);
-
-    label("Cut Mark", 52, 245, 90, right);
-    bleed_length = length_field("bleed_length", 146, 245, 65);
-    add_unit_label(3, 213, 245);
-    bleed_offset = length_field("bleed_offset", 239, 245, 65, true);
-    label("offset", 308, 245, 50, left);
+    fold_v = text_field("fold_v", 350, 210, 33, right);
+    std::tie(bleed_length, bleed_offset) =
+        length_pair("Cut Mark", 146, 245, 65, "bleed_length", 3, "bleed_offset", "offset", true);
 
     label("Cut Mark Color", 32, 275, 110, right);
     cut_color_picker = place(new color_picker(page_), "cut_color_picker", 146, 275, 120, field_height);
@@ -195,23 +181,12 @@ void ups::build_controls()
     // Counts, gutters, margins, spacing options and description (right part).
     hint("Leave blank to maximize", 470, 94, 180, centre);
     label("Rows", 450, 114, 40, right);
-    rows = text_field("rows", 494, 114, 45);
-    rows->setAlignment(Qt::AlignRight);
+    rows = text_field("rows", 494, 114, 45, right);
     label("Cols", 545, 114, 35, right);
-    columns = text_field("columns", 584, 114, 45);
-    columns->setAlignment(Qt::AlignRight);
-
-    label("Gutter X", 440, 178, 70, right);
-    xg = length_field("xg", 514, 178, 60);
-    add_unit_label(4, 577, 178);
-    yg = length_field("yg", 604, 178, 60);
-    label("Y", 668, 178, 20, left);
-
-    label("Margin Left", 420, 210, 90, right);
-    left_margin = length_field("left_margin", 514, 210, 60);
-    add_unit_label(5, 577, 210);
-    bottom_margin = length_field("bottom_margin", 604, 210, 60);
-    label("Bottom", 668, 210, 60, left);
+    columns = text_field("columns", 584, 114, 45, right);
+    std::tie(xg, yg) = length_pair("Gutter X", 514, 178, 60, "xg", 4, "yg", "Y");
+    std::tie(left_margin, bottom_margin) =
+        length_pair("Margin Left", 514, 210, 60, "left_margin", 5, "bottom_margin", "Bottom");
     hint("Leave blank to centre", 514, 233, 200, left);
 
     centre_page = check_box("centre_page", "Center Individual page", 462, 256, 180);
@@ -222,8 +197,7 @@ void ups::build_controls()
     Label38->setCursor(Qt::PointingHandCursor);
     Label38->installEventFilter(this);
     job_desc = text_field("job_desc", 474, 285, 315);
-    job_desc_size = text_field("job_desc_size", 793, 285, 40);
-    job_desc_size->setAlignment(Qt::AlignRight);
+    job_desc_size = text_field("job_desc_size", 793, 285, 40, right);
     hint("[filename], [page], [pageof], [date] for substitution", 474, 310, 360, left);
 
     // Options.
@@ -240,19 +214,11 @@ void ups::build_controls()
     // Corner marks.
     opa = check_box("opa", "OPA", 60, 393, 60);
     lmark = check_box("lmark", "L Marks", 122, 393, 85);
-    opalabel4 = label("OPA Dia", 52, 416, 84, right);
+    std::tie(opalabel4, opa_dia) = length_row("OPA Dia", 140, 416, 40, "opa_dia", 10);
     opalabel4->setObjectName("opalabel4");
-    opa_dia = length_field("opa_dia", 140, 416, 40);
-    add_unit_label(10, 182, 416);
-    label("Side Margin", 52, 442, 84, right);
-    s_margin = length_field("s_margin", 140, 442, 40);
-    add_unit_label(7, 182, 442);
-    label("Top Margin", 52, 467, 84, right);
-    t_margin = length_field("t_margin", 140, 467, 40);
-    add_unit_label(8, 182, 467);
-    label("White Margin", 52, 492, 84, right);
-    w_margin = length_field("w_margin", 140, 492, 40);
-    add_unit_label(9, 182, 492);
+    s_margin = length_row("Side Margin", 140, 442, 40, "s_margin", 7).second;
+    t_margin = length_row("Top Margin", 140, 467, 40, "t_margin", 8).second;
+    w_margin = length_row("White Margin", 140, 492, 40, "w_margin", 9).second;
 
     // Input files and the run.
     label("PDF Filename", 208, 420, 90, right);

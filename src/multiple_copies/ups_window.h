@@ -68,7 +68,12 @@ private:
     QLabel* label(const QString& text, int x, int y, int w, Qt::Alignment align);
     QLabel* hint(const QString& text, int x, int y, int w, Qt::Alignment align);
     measure* length_field(const char* name, int x, int y, int w, bool is_signed = false);
-    QLineEdit* text_field(const char* name, int x, int y, int w);
+    QLineEdit* text_field(const char* name, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft);
+    std::pair<QLabel*, measure*> length_row(const QString& caption, int x, int y, int w, const char* name,
+                                            int unit);
+    std::pair<measure*, measure*> length_pair(const QString& caption, int x, int y, int w, const char* first,
+                                              int unit, const char* second, const QString& after = {},
+                                              bool signed_second = false);
     QCheckBox* check_box(const char* name, const QString& caption, int x, int y, int w);
     void add_unit_label(int index, int x, int y);
     void move_to_window_coordinates();
@@ -91,6 +96,7 @@ private:
     bool Label38_MouseDown();
     void set_names_Change();
     void leave_mode();
+    void lock_spacing(bool locked);
     void focus_sheet_width();
 
     // ---- run (ups_run_ui.cpp) --------------------------------------------------
