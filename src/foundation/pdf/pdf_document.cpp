@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 using pdf_detail::cmyk;
@@ -71,7 +72,9 @@ struct template_info {
 struct output_page {
     double width = a4_width, height = a4_height;
     pdf_detail::content_writer content;
-    std::set<pdf_template> templates;
+    // Templates drawn on the page and their names there: numbered per page, so
+    // that sheets laid out alike have identical content, stored once.
+    std::map<pdf_template, std::string> templates;
     std::set<int> fonts;
 };
 
@@ -270,8 +273,7 @@ pdf_template pdf_document::import_page(int page) {
 
         QPDFObjectHandle form = d->form_stream(obj, copied.getKey("/C"));
         QPDFObjectHandle dict = form.getDict();
-        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));   // /Type is optional: not written
         dict.replaceKey("/BBox", rect_array(box));
         dict.replaceKey("/Resources", copied.getKey("/R"));
         if (copied.hasKey("/G")) dict.replaceKey("/Group", copied.getKey("/G"));
@@ -311,7 +313,6 @@ pdf_template pdf_document::rotate_template(pdf_template t, int angle) {
 
     QPDFObjectHandle form = d->out->newStream(content);
     QPDFObjectHandle dict = form.getDict();
-    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     dict.replaceKey("/BBox", rect_array(box));
     QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
@@ -337,14 +338,15 @@ double pdf_document::template_height(pdf_template t) const {
 void pdf_document::impl::write_output() {
     QPDFObjectHandle tree = out->getRoot().getKey("/Pages");
     QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    std::unordered_map<std::string_view, QPDFObjectHandle> shared_content;   // identical sheets share one stream
     fonts.embed(*out);
     for (output_page& p : pages) {
         p.content.finish();
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         if (!p.templates.empty()) {
             QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-            for (pdf_template t : p.templates)
-                xobjects.replaceKey("/" + templates[static_cast<size_t>(t - 1)].name, templates[static_cast<size_t>(t - 1)].xobject);
+            for (const auto& [t, name] : p.templates)
+                xobjects.replaceKey("/" + name, templates[static_cast<size_t>(t - 1)].xobject);
             resources.replaceKey("/XObject", xobjects);
         }
         if (!p.fonts.empty()) {
@@ -357,7 +359,9 @@ void pdf_document::impl::write_output() {
         page.replaceKey("/Parent", tree);
         page.replaceKey("/MediaBox", rect_array({0, 0, p.width, p.height}));
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", out->newStream(p.content.content()));
+        QPDFObjectHandle& stream = shared_content[p.content.content()];
+        if (!stream.isInitialized()) stream = out->newStream(p.content.content());
+        page.replaceKey("/Contents", stream);
         kids.appendItem(out->makeIndirectObject(page));
     }
     tree.replaceKey("/Kids", kids);
@@ -503,8 +507,9 @@ void pdf_document::place_template(pdf_template t, double x, double y, double w, 
     if (!p) return;
     double bw = info->box.width(), bh = info->box.height();
     double a = bw > 0 ? w / bw : 1, dd = bh > 0 ? h / bh : 1;
-    p->content.draw_xobject(info->name, a, dd, x - info->box.left * a, y - info->box.bottom * dd);
-    p->templates.insert(t);
+    auto [it, added] = p->templates.emplace(t, std::string());
+    if (added) it->second = "T" + std::to_string(p->templates.size());
+    p->content.draw_xobject(it->second, a, dd, x - info->box.left * a, y - info->box.bottom * dd);
 }
 
 void pdf_document::move_to(double x, double y) {
