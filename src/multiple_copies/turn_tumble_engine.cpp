@@ -47,7 +47,7 @@ public:
         if (n % 2 == 1)
             return e.abort_pdf("Page count is not even.");
 
-        obs.set_caption("Reading page sizes.");
+        // Unlike the multiple-copies engine, the bar shows while the sizes are read.
         obs.set_progress(0);
         obs.set_progress_maximum(n);
         obs.show_progress(true);

@@ -441,6 +441,13 @@ TEST_F(turn_tumble, odd_counts_different_sizes_and_bad_inputs_end_with_a_message
     EXPECT_FALSE(run(U));
     EXPECT_EQ(answers.messages, std::vector<std::string>{"Unable to open in.pdf as a PDF file."});
     expect_no_output();
+    // A grid typed far beyond any press sheet is refused, not laid out.
+    test_support::make_pdf(in, {page(100, 150), page(100, 150)});
+    s.columns = s.rows = "100000";
+    answers.messages.clear();
+    EXPECT_FALSE(run(U));
+    EXPECT_EQ(answers.messages, std::vector<std::string>{"Cannot impose for Work and Tumble on this sheet size."});
+    expect_no_output();
 }
 
 TEST_F(turn_tumble, an_earlier_output_is_replaced)
