@@ -15,7 +15,7 @@ namespace {
 
 // A grid typed far beyond what a press sheet holds is refused like one that
 // holds nothing, instead of building a layout of billions of cells.
-constexpr long long max_cells_per_sheet = 1000000;
+constexpr long long max_cells_per_sheet = 100000;   // the multiple-copies engine's bound too
 
 // A difference of exactly the tolerance passes, although both sizes went
 // through binary fractions.
