@@ -57,11 +57,13 @@ public:
     // /Rotate, inherited, normalised to 0, 90, 180 or 270.
     int get_in_orientation(int page) const;
     // A form XObject of the page, bounding box = crop box (media box when the
-    // crop box is less than 1 point wide), unrotated. Imported once per job:
-    // a second call for the same page gives the same handle.
+    // crop box is absent or less than 1 point wide or high), unrotated.
+    // Imported once per job: a second call for the same page gives the same
+    // handle. Throws pdf_error for a page that does not exist or cannot be read.
     pdf_template import_page(int page);
     // The page upright as a viewer shows it (/Rotate turns clockwise); its box
-    // starts at the origin, width and height exchanged for 90 and 270.
+    // starts at the origin, width and height exchanged for 90 and 270. `angle`
+    // is normalised like /Rotate; 0 gives `t` itself. Turned once per job.
     pdf_template rotate_template(pdf_template t, int angle);
     double template_width(pdf_template t) const;
     double template_height(pdf_template t) const;

@@ -17,6 +17,19 @@
 #include <map>
 #include <unordered_map>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARIN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TESSARIN_ASAN)
+// fontconfig 2.14 loses a few bytes while parsing its configuration, once per
+// process; the leak checker of sanitizer builds must not count it as ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace pdf_detail {
 
 // The face used when a family is not installed: always present on our
