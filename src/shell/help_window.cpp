@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 const help_page* help_page_for(const std::string& name)
 {
     for (const help_page& page : help_pages)
@@ -30,7 +32,8 @@ help_window::help_window(const help_page& page)
     TextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextArea1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextArea1->setStyleSheet("QPlainTextEdit { color: black; background: white; }");
-    TextArea1->setGeometry(20, page.text_top, 560, 366);
+    // The copyright line sits below the text, not over its lower edge.
+    TextArea1->setGeometry(20, page.text_top, 560, std::min(366, 378 - page.text_top));
     // Stored with CR between lines; the text area wants LF.
     TextArea1->setPlainText(QString::fromUtf8(page.text).replace(QChar('\r'), QChar('\n')));
 

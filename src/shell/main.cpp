@@ -1,4 +1,6 @@
 #include "foundation/dialogs.h"
+#include "foundation/module1.h"
+#include "foundation/pdf/pdf_document.h"
 #include "foundation/widgets/qt_dialogs.h"
 #include "shell/main_menu.h"
 
@@ -20,5 +22,7 @@ int main(int argc, char** argv)
         }
     }
     install_dialog_handler(nullptr);
+    // Freed before static destruction, while the PDF library is still whole.
+    Module1::pdfo.reset();
     return status;
 }

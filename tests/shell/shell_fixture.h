@@ -4,6 +4,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
+#include "foundation/pdf/pdf_document.h"
 #include "shell/main_menu.h"
 #include "shell/shell_globals.h"
 #include "support/pdf_fixtures.h"
@@ -35,6 +36,8 @@ protected:
     {
         menu.reset();
         Module1::openwindows.clear();
+        // Freed here: at program exit the PDF library's own statics may be gone.
+        Module1::pdfo.reset();
         qputenv("XDG_DATA_HOME", old_data_home);
     }
 
