@@ -2,6 +2,7 @@
 
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
+#include "multiple_copies/ups_window.h"
 #include "shell/logo_canvas.h"
 #include "shell/menu_bar.h"
 #include "shell/preferences.h"
@@ -304,7 +305,8 @@ QWidget* main_menu::module_window(const std::string& name)
     // One line per module that has a window: its single instance, created on
     // demand, for example
     //     if (name == "ups") return ups::window();
-    (void)name;
+    if (name == "ups")
+        return ups::instance();
     return nullptr;
 }
 

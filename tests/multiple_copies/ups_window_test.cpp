@@ -7,6 +7,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
 #include "shell/help_window.h"
+#include "shell/main_menu.h"
 #include "support/pdf_fixtures.h"
 
 #include <QApplication>
@@ -600,6 +601,37 @@ TEST_F(UpsWindow, HelpIsModalAndClosesWithTheWindow)
 
     // A new opening starts afresh.
     open();
+    EXPECT_EQ(text("sh_wd"), "320.00");
+}
+
+TEST_F(UpsWindow, LauncherOpensOneWindowAtATime)
+{
+    Module1::openwindows.clear();
+    main_menu menu;
+    QPushButton* launch = nullptr;
+    for (QPushButton* b : menu.findChildren<QPushButton*>())
+        if (b->text() == "MULTIPLE COPIES")
+            launch = b;
+    ASSERT_NE(launch, nullptr);
+    launch->click();
+    w = ups::existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Module1::openwindows, std::vector<std::string>{"ups"});
+    act("set sh_wd 111");
+
+    launch->click();
+    EXPECT_EQ(ups::existing(), w);
+    EXPECT_EQ(Module1::openwindows, std::vector<std::string>{"ups"});
+    EXPECT_EQ(text("sh_wd"), "111");
+
+    w->close();
+    flush_deletes();
+    EXPECT_EQ(ups::existing(), nullptr);
+    EXPECT_TRUE(Module1::openwindows.empty());
+    launch->click();
+    w = ups::existing();
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(text("sh_wd"), "320.00");
 }
 
