@@ -9,6 +9,7 @@
 #include "shell/help_window.h"
 #include "shell/main_menu.h"
 #include "support/pdf_fixtures.h"
+#include "support/pdf_inspect.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -791,6 +792,33 @@ TEST_F(UpsWindowRun, ThreeDroppedFilesAndOneChosenFile)
     act("press action_button");
     EXPECT_EQ(script.messages, std::vector<std::string>{"one_ups.pdf file created with 3 columns and 2 rows."});
     EXPECT_TRUE(script.opened.empty());
+}
+
+TEST_F(UpsWindowRun, ImpositionModePicksTheEngine)
+{
+    // Two pages: the plain engine writes a sheet per page, work and turn or
+    // tumble one sheet for the pair.
+    const QString pair = small_pdf("pair.pdf", 2);
+    const struct {
+        const char* mode;
+        int sheets;
+    } table[] = {{"", 2}, {"tick turn", 1}, {"tick tumble", 1}};
+    std::vector<std::string> contents;
+    for (const auto& r : table) {
+        open();
+        if (r.mode[0])
+            act(r.mode);
+        script.messages.clear();
+        drop_on(ctl("action_button"), {pair});
+        ASSERT_EQ(script.messages.size(), 1u) << r.mode;
+        EXPECT_EQ(script.messages[0], "pair_ups.pdf file created with " + std::to_string(w->ocol) + " columns and "
+                                          + std::to_string(w->orow) + " rows.") << r.mode;
+        EXPECT_EQ(test_support::page_count(out("pair")), r.sheets) << r.mode;
+        contents.push_back(test_support::page_content(out("pair"), 1));
+        w->close();
+        flush_deletes();
+    }
+    EXPECT_NE(contents[1], contents[2]);
 }
 
 TEST_F(UpsWindowRun, FailingFileStopsTheRun)
