@@ -28,6 +28,11 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+// Programs whose standard error is part of their output (the job runner) must
+// not get the checker's list of suppressions used.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif
 
 namespace pdf_detail {
