@@ -10,7 +10,7 @@ pkgs=(
   googletest libgtest-dev libgmock-dev
   poppler-utils libpoppler-cpp-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth locales
 )
 missing=()
 for p in "${pkgs[@]}"; do

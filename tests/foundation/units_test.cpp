@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/comma_locale.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -247,29 +249,11 @@ TEST(units, is_unit_ignores_case)
         EXPECT_FALSE(Module1::is_unit(u)) << u;
 }
 
-// Switches the C locale to a decimal-comma one: an installed one, else one
-// compiled into a temporary folder with localedef. False when neither works.
-bool use_comma_locale()
-{
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
-    for (const char* name : names)
-        if (std::setlocale(LC_ALL, name))
-            return true;
-    std::string dir = testing::TempDir() + "tessarin_locale";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        return false;
-    setenv("LOCPATH", dir.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
 // The same texts under a decimal-comma C locale: nothing may change.
 TEST(units, independent_of_a_decimal_comma_locale)
 {
     std::string previous = std::setlocale(LC_ALL, nullptr);
-    if (!use_comma_locale())
+    if (!test_support::use_comma_locale())
         GTEST_SKIP() << "no decimal-comma locale is installed and localedef could not make one";
     // The locale really writes commas, so the checks below can fail.
     char probe[16];

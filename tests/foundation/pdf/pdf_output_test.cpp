@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/comma_locale.h"
+
 #include <sys/resource.h>
 
 #include <clocale>
@@ -234,7 +236,9 @@ TEST(pdf_output, numbers_are_short) {
 }
 
 TEST(pdf_output, numbers_ignore_a_decimal_comma_locale) {
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed";
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!test_support::use_comma_locale())
+        GTEST_SKIP() << "no decimal-comma locale is installed and localedef could not make one";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5");   // the locale really writes a comma
@@ -249,7 +253,7 @@ TEST(pdf_output, numbers_ignore_a_decimal_comma_locale) {
     doc.set_font("DejaVu Sans", 10.5);
     doc.write_text(1.25, 2, "x");
     doc.close_file();
-    std::setlocale(LC_ALL, "C");
+    std::setlocale(LC_ALL, previous.c_str());
     expect_valid(dir.file("out.pdf"));
     EXPECT_EQ(media_box(dir.file("out.pdf"), 1), (std::array<double, 4>{0, 0, 420.5, 841.89}));
 }

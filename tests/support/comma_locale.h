@@ -1,0 +1,11 @@
+// Switching the C locale to one that writes a decimal comma, so tests can show
+// that numbers in texts and PDFs do not depend on the user's locale.
+#pragma once
+
+namespace test_support {
+
+// Sets LC_ALL to an installed decimal-comma locale, else to one compiled into
+// a temporary folder with localedef. False when neither works.
+bool use_comma_locale();
+
+} // namespace test_support
