@@ -21,12 +21,20 @@ std::vector<std::string> split(const std::string& text, char sep)
     return parts;
 }
 
-std::string upper(std::string s)
+// A glob that ignores letter case: ".pdf" gives "*.[pP][dD][fF]", so "a.Pdf"
+// is offered too.
+std::string any_case_pattern(const std::string& extension)
 {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
+    std::string pattern = "*";
+    for (char c : extension) {
+        const char lo = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        const char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (lo == up)
+            pattern += c;
+        else
+            pattern += std::string("[") + lo + up + "]";
+    }
+    return pattern;
 }
 
 file_type make(const char* name, const char* exts, const char* code, const char* creator,
@@ -82,7 +90,7 @@ std::string name_patterns(const std::string& filter)
     for (const std::string& e : extensions(filter)) {
         if (!patterns.empty())
             patterns += ' ';
-        patterns += "*" + Module1::lower(e) + " *" + upper(e);
+        patterns += any_case_pattern(e);
     }
     return patterns;
 }

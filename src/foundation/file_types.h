@@ -26,7 +26,8 @@ std::string All();
 // The extensions of every type named in `filter` (names compared ignoring
 // case; unknown names add nothing), in type order.
 std::vector<std::string> extensions(const std::string& filter);
-// Name patterns for a file chooser: "*.pdf *.PDF" for the PDF type.
+// Name patterns for a file chooser, matching in any letter case:
+// "*.[pP][dD][fF]" for the PDF type; empty when the filter names no type.
 std::string name_patterns(const std::string& filter);
 // True when `path` ends in one of the filter's extensions, letter case ignored.
 bool matches(const std::string& filter, const std::string& path);

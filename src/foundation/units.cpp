@@ -254,10 +254,13 @@ long long to_int64(double x)
 }
 
 // Round(x * 10^n) / 10^n with halves away from zero. A value whose scaled form
-// is already whole (or would overflow) is returned as it is.
+// is already whole (or would overflow) is returned as it is; a power too small
+// for a double (n below about -323) rounds every finite value to 0.
 double round_decimal(double x, int n)
 {
     double p = std::pow(10.0, static_cast<double>(n));
+    if (p == 0 && std::isfinite(x))
+        return 0.0;
     double scaled = x * p;
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 4503599627370496.0)   // 2^52
         return x;

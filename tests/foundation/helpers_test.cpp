@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
+
+#include <sstream>
+
 #include <string>
 #include <vector>
 
@@ -146,7 +150,33 @@ TEST(file_types, data_and_filters)
     EXPECT_EQ(FileTypes1::types()[4].conforms_to, "public.image");
     EXPECT_EQ(FileTypes1::extensions("application/pdf;"), list{".pdf"});
     EXPECT_EQ(FileTypes1::extensions("template;script;nonsense;"), (list{".stp", ".sts"}));
-    EXPECT_EQ(FileTypes1::name_patterns("application/pdf"), "*.pdf *.PDF");
+}
+
+// What a chooser is given must offer a file in any letter case, ".Pdf" too.
+TEST(file_types, chooser_patterns_ignore_letter_case)
+{
+    const auto offered = [](const std::string& filter, const char* name) {
+        std::istringstream patterns(FileTypes1::name_patterns(filter));
+        for (std::string p; patterns >> p;)
+            if (fnmatch(p.c_str(), name, 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(FileTypes1::name_patterns("application/pdf;"), "*.[pP][dD][fF]");
+    EXPECT_EQ(FileTypes1::name_patterns("nonsense;"), "");
+    const std::string pdf = FileTypes1::Pdf().name + ";";
+    const std::string all = FileTypes1::All();
+    const struct {
+        const std::string& filter;
+        const char* name;
+        bool offered;
+    } cases[] = {
+        {pdf, "a.pdf", true},  {pdf, "B.PDF", true},  {pdf, "c.Pdf", true},   {pdf, "d.pDf", true},
+        {pdf, "a.txt", false}, {pdf, "a.pdf.txt", false}, {all, "notes.TXT", true},
+        {all, "x.Stp", true},  {all, "photo.JpEg", true}, {all, "k.I3", true}, {all, "z.png", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(offered(c.filter, c.name), c.offered) << c.filter << " / " << c.name;
 }
 
 TEST(file_types, matching_ignores_letter_case)

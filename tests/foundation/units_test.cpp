@@ -158,6 +158,8 @@ TEST(units, round_decimal)
     EXPECT_DOUBLE_EQ(Module1::round_decimal(2.5, 0), 3.0);
     EXPECT_DOUBLE_EQ(Module1::round_decimal(-2.5, 0), -3.0);
     EXPECT_DOUBLE_EQ(Module1::round_decimal(1234.5678, -2), 1200.0);
+    // 10^-400 is 0 in a double: the result is 0, not 0 / 0.
+    EXPECT_EQ(Module1::round_decimal(5, -400), 0.0);
     // Values too large to scale are returned unchanged, never infinity.
     EXPECT_EQ(Module1::round_decimal(1e300, 2), 1e300);
     EXPECT_TRUE(std::isnan(Module1::round_decimal(std::nan(""), 2)));

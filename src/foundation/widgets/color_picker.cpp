@@ -5,32 +5,31 @@
 
 #include <QLineEdit>
 
-namespace {
-
-struct color_row {
-    const char* name;
-    const char* value;
-};
-
-// "Custom" never hands out its own value: the custom colour stands in.
-constexpr color_row rows[] = {
-    {"Black", "0 0 0 1"},  {"White", "0 0 0 0"},      {"Red", "0 1 1 0"},
-    {"Green", "1 0 1 0"},  {"Blue", "1 1 0 0"},       {"Cyan", "1 0 0 0"},
-    {"Magenta", "0 1 0 0"}, {"Yellow", "0 0 1 0"},    {"Custom", "0 0 0 0"},
-    {"Gradient", "Gradient"}, {"Random", "Random"},   {"None", "None"},
-};
-
-} // namespace
-
+// "Custom" never hands out its own row value: the custom colour stands in.
 color_picker::color_picker(QWidget* parent) : QComboBox(parent)
 {
-    for (const color_row& row : rows) {
+    for (const Module1::named_color& row : Module1::color_rows()) {
         cname.emplace_back(row.name);
-        cvalue.emplace_back(row.value);
+        cvalue.emplace_back(row.text);
     }
     for (const std::string& name : cname)
         addItem(QString::fromStdString(name));
     setCurrentIndex(0);
+
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        emit row_chosen(index);
+        // A user's pick that changed the row reports `activated` right after,
+        // within the same event; that is not a second choice. The mark is
+        // cleared once control is back in the event loop.
+        index_just_changed_ = true;
+        QMetaObject::invokeMethod(this, [this] { index_just_changed_ = false; }, Qt::QueuedConnection);
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const bool repeated = !index_just_changed_;
+        index_just_changed_ = false;
+        if (repeated)
+            emit row_chosen(index);
+    });
 }
 
 std::string color_picker::color_value(int index)
@@ -58,7 +57,7 @@ void bind_color_field(color_picker* picker, QLineEdit* field)
 {
     field->hide();
     field->setText(QStringLiteral("0 0 0 1"));
-    QObject::connect(picker, &QComboBox::currentIndexChanged, field, [picker, field](int index) {
+    QObject::connect(picker, &color_picker::row_chosen, field, [picker, field](int index) {
         if (index >= 0)
             field->setText(QString::fromStdString(picker->color_value(index)));
     });

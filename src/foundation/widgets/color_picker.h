@@ -22,6 +22,16 @@ public:
     // Selects the first row of that name, letter case ignored; an unknown
     // name leaves the selection as it is.
     void set_color(const std::string& name);
+
+signals:
+    // The holding window's change handler hangs here. Fires when the selected
+    // row changes, whether the user or the code selects it, and also when the
+    // user picks the row that is already selected, so that choosing "Custom"
+    // again asks for the colour again.
+    void row_chosen(int index);
+
+private:
+    bool index_just_changed_ = false;
 };
 
 // Keeps `field` (hidden) holding the colour text of the picker's selected row,

@@ -27,33 +27,17 @@ QString desktop_folder()
     return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
 }
 
-// A glob that ignores letter case: ".pdf" gives "*.[pP][dD][fF]".
-QString any_case_pattern(const std::string& extension)
-{
-    QString pattern = QStringLiteral("*");
-    for (QChar ch : QString::fromStdString(extension)) {
-        const QChar lo = ch.toLower(), up = ch.toUpper();
-        if (lo == up)
-            pattern += ch;
-        else
-            pattern += QLatin1Char('[') + lo + up + QLatin1Char(']');
-    }
-    return pattern;
-}
-
 QFileDialog::Options chooser_options() { return QFileDialog::HideNameFilterDetails; }
 
 } // namespace
 
 QString qt_name_filter(const std::string& filter)
 {
-    QStringList patterns;
-    for (const std::string& extension : FileTypes1::extensions(filter))
-        patterns << any_case_pattern(extension);
-    if (patterns.isEmpty())
+    const std::string patterns = FileTypes1::name_patterns(filter);
+    if (patterns.empty())
         return {};
     QStringList names = QString::fromStdString(filter).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" (") + QString::fromStdString(patterns)
         + QLatin1Char(')');
 }
 

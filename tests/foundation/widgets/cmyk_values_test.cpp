@@ -4,6 +4,7 @@
 #include "widget_test_util.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -76,6 +77,69 @@ TEST_F(custom_colour_dialog, opens_on_the_custom_colour)
     EXPECT_EQ(preview(&first), qRgb(0, 0, 0));
     EXPECT_EQ(first.windowTitle(), "CMYK Color Values");
     EXPECT_EQ(first.size(), QSize(394, 226));
+}
+
+TEST_F(custom_colour_dialog, layout_captions_and_tab_order)
+{
+    Module1::cmyk = "0 0 0 0";
+    cmyk_values d;
+    d.show();
+    const struct {
+        const char* name;
+        QRect geometry;
+        const char* caption;   // label or button text; nullptr for the rest
+    } controls[] = {
+        {"Label1", {11, 20, 59, 20}, "Cyan"},     {"cyan", {80, 20, 50, 22}, nullptr},
+        {"cyan_slider", {142, 22, 100, 23}, nullptr},
+        {"Label2", {11, 52, 59, 20}, "Magenta"},  {"magenta", {80, 52, 50, 22}, nullptr},
+        {"magenta_slider", {142, 54, 100, 23}, nullptr},
+        {"Label3", {11, 84, 59, 20}, "Yellow"},   {"yellow", {80, 84, 50, 22}, nullptr},
+        {"yellow_slider", {142, 86, 100, 23}, nullptr},
+        {"Label4", {11, 116, 59, 20}, "Black"},   {"black", {82, 116, 50, 22}, nullptr},
+        {"black_slider", {142, 118, 100, 23}, nullptr},
+        {"PushButton1", {118, 186, 59, 20}, "Cancel"},
+        {"PushButton2", {196, 186, 80, 20}, "OK"},
+        {"color_box", {254, 20, 120, 120}, nullptr},
+        {"Label5", {0, 150, 394, 20}, "Displayed color is only indicative not accurate"},
+    };
+    for (const auto& c : controls) {
+        QWidget* w = child<QWidget>(&d, c.name);
+        if (!w)
+            continue;
+        EXPECT_EQ(w->geometry(), c.geometry) << c.name;
+        if (auto* label = qobject_cast<QLabel*>(w); label) {
+            EXPECT_EQ(label->text(), c.caption);
+            const Qt::Alignment h = label->alignment() & Qt::AlignHorizontal_Mask;
+            EXPECT_EQ(h, std::string(c.name) == "Label5" ? Qt::AlignHCenter : Qt::AlignRight) << c.name;
+            // The caption fits its label.
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), c.geometry.width()) << c.name;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w); button) {
+            EXPECT_EQ(button->text(), c.caption);
+        }
+    }
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(field(&d, n)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight) << ink_names[n];
+        QSlider* s = slider(&d, n);
+        EXPECT_EQ((std::array<int, 4>{s->minimum(), s->maximum(), s->singleStep(), s->pageStep()}),
+                  (std::array<int, 4>{0, 100, 1, 20}))
+            << ink_names[n];
+        EXPECT_TRUE(s->hasTracking());
+    }
+    EXPECT_TRUE(child<QPushButton>(&d, "PushButton2")->isDefault());
+    EXPECT_FALSE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+
+    // Tab order: each field, then its slider, ink by ink, then "Cancel" and "OK".
+    const char* order[] = {"cyan",  "cyan_slider",  "magenta", "magenta_slider", "yellow",
+                           "yellow_slider", "black", "black_slider", "PushButton1", "PushButton2"};
+    QWidget* w = child<QWidget>(&d, order[0]);
+    for (std::size_t i = 1; w && i < std::size(order); ++i) {
+        w = w->nextInFocusChain();
+        while (w && w->focusPolicy() == Qt::NoFocus)
+            w = w->nextInFocusChain();
+        EXPECT_EQ(w ? w->objectName() : QString(), order[i]);
+    }
 }
 
 TEST_F(custom_colour_dialog, fields_and_sliders_keep_in_step)

@@ -2,6 +2,7 @@
 
 #include "widget_test_util.h"
 
+#include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,16 @@ protected:
     static void press(cmyk_values* d, const char* button)
     {
         d->findChild<QPushButton*>(button)->click();
+    }
+
+    // Picks a row as the user does: opens the list and presses Return on it.
+    void user_picks(int row)
+    {
+        QCoreApplication::processEvents();
+        picker->showPopup();
+        QAbstractItemView* list = picker->view();
+        list->setCurrentIndex(picker->model()->index(row, 0));
+        send_key(list, Qt::Key_Return);
     }
 };
 
@@ -116,6 +127,47 @@ TEST_F(colour_choice, custom_opens_the_dialog_every_time)
     });
     EXPECT_EQ(picker->color_value(8), ".50 0 0 0");
     EXPECT_EQ(dialog.opened, 3);
+}
+
+// The user choosing "Custom" while it is already the chosen row asks again;
+// a choice that changes the row asks once, not twice.
+TEST_F(colour_choice, choosing_custom_again_asks_again)
+{
+    dialog.expect([](cmyk_values* d) {
+        d->findChild<QLineEdit*>("black")->setText("0");
+        d->findChild<QLineEdit*>("cyan")->setText("50");
+        press(d, "PushButton2");
+    });
+    user_picks(8);
+    EXPECT_EQ(dialog.opened, 1);
+    EXPECT_EQ(picker->currentIndex(), 8);
+    EXPECT_EQ(colour_text->text(), ".50 0 0 0");
+
+    dialog.expect([](cmyk_values* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>("cyan")->text(), "50");
+        press(d, "PushButton1");
+    });
+    user_picks(8);
+    EXPECT_EQ(dialog.opened, 2);
+    EXPECT_EQ(Module1::cmyk, ".50 0 0 0");
+    EXPECT_EQ(colour_text->text(), ".50 0 0 0");
+
+    // The same after the code selected "Custom".
+    picker->set_color("Black");
+    dialog.expect([](cmyk_values* d) { press(d, "PushButton1"); });
+    picker->set_color("Custom");
+    dialog.expect([](cmyk_values* d) {
+        d->findChild<QLineEdit*>("magenta")->setText("20");
+        press(d, "PushButton2");
+    });
+    user_picks(8);
+    EXPECT_EQ(dialog.opened, 4);
+    EXPECT_EQ(colour_text->text(), ".50 .20 0 0");
+
+    user_picks(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.opened, 4);
+    EXPECT_EQ(colour_text->text(), "1 0 1 0");
 }
 
 TEST_F(colour_choice, pickers_share_one_custom_colour)
