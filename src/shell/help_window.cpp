@@ -28,7 +28,8 @@ help_window::help_window(const help_page& page)
     TextArea1 = new QPlainTextEdit(this);
     TextArea1->setObjectName("TextArea1");
     TextArea1->setReadOnly(true);
-    TextArea1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // No horizontal scroll bar, so a line wider than the area wraps.
+    TextArea1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TextArea1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextArea1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextArea1->setStyleSheet("QPlainTextEdit { color: black; background: white; }");

@@ -2,8 +2,10 @@
 #include "shell/help_window.h"
 #include "shell/shell_globals.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,13 @@ TEST(shell_help, windows_show_their_title_and_text_line_for_line)
         for (const QString& line : text->toPlainText().split(QChar('\n')))
             shown.push_back(line.toStdString());
         EXPECT_EQ(shown, e.lines) << e.name;
+        // Without a horizontal scroll bar a long line must wrap, not run out of
+        // sight, whatever the size of the system font.
+        QFont large = text->font();
+        large.setPointSizeF(large.pointSizeF() * 2);
+        text->setFont(large);
+        QApplication::processEvents();
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << e.name;
 
         auto* label = window->findChild<QLabel*>("copyright_label");
         ASSERT_NE(label, nullptr) << e.name;
