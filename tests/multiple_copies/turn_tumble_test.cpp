@@ -1,6 +1,7 @@
 // Work-and-turn and work-and-tumble runs on generated inputs: the grid and its
 // even rule, the turns of fronts and backs, blank and repeated cells, the
 // description, the sheet marks and every failure exit.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -26,10 +27,22 @@ struct recording_observer : job_observer {
     std::vector<int> progress;
     int maximum = -1;
     bool visible = false;
+    // What a window shows each time the engine lets it repaint.
+    struct shown {
+        std::string caption;
+        int value, maximum;
+        bool visible;
+    };
+    std::vector<shown> at_yield;
     void set_caption(const std::string& c) override { captions.push_back(c); }
     void set_progress_maximum(int m) override { maximum = m; }
     void set_progress(int v) override { progress.push_back(v); }
     void show_progress(bool v) override { visible = v; }
+    void yield() override
+    {
+        at_yield.push_back({captions.empty() ? "" : captions.back(), progress.empty() ? -1 : progress.back(),
+                            maximum, visible});
+    }
 };
 
 page_spec page(double w, double h, double rotate = 0)
@@ -129,6 +142,60 @@ TEST_F(turn_tumble, grid_counts_follow_the_even_rule_and_sheets_hold_the_pairs)
         EXPECT_EQ(rec.progress.back(), 0);
         EXPECT_FALSE(rec.visible);
         expect_valid_output();
+    }
+}
+
+TEST_F(turn_tumble, progress_shows_while_sizes_are_read_then_counts_sheets_and_ipage_is_kept)
+{
+    struct status_case {
+        turn_kind kind;
+        const char* columns;
+        const char* rows;
+        bool fill_blanks;
+        std::vector<std::string> ipage;
+        std::vector<int> padding;   // p_p after the 10 input pages
+    };
+    // 10 pages on 4 cells: three sheets, the last padded with one pair.
+    const status_case cases[] = {
+        {T, "2", "2", false, {"1 2 3 4", "5 6 7 8", "9 10 11 12"}, {0, 0}},
+        {U, "1", "4", true, {"1 3 4 2", "5 7 8 6", "9 11 12 10"}, {1, 2}},
+    };
+    make_pages(10, 100, 150);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(mode_name(c.kind));
+        rec = {};
+        s.columns = c.columns;
+        s.rows = c.rows;
+        s.fill_blanks = c.fill_blanks;
+        ASSERT_TRUE(run(c.kind));
+        EXPECT_EQ(engine.ipage, c.ipage);
+        ASSERT_EQ(engine.p_p.size(), 13u);
+        EXPECT_EQ(std::vector<int>(engine.p_p.begin() + 11, engine.p_p.end()), c.padding);
+        ASSERT_EQ(test_support::page_count(out), 3);
+
+        // The bar is up, at 0 of the page count, all through the reading of the sizes.
+        ASSERT_GE(rec.at_yield.size(), 10u);
+        for (std::size_t k = 0; k < 10; ++k) {
+            const auto& a = rec.at_yield[k];
+            EXPECT_EQ(a.caption, "Reading page sizes.") << k;
+            EXPECT_TRUE(a.visible) << k;
+            EXPECT_EQ(a.maximum, 10) << k;
+            EXPECT_EQ(a.value, 0) << k;
+        }
+        // Then it counts the sheets written: 0, 1, 2 of a maximum of 2.
+        std::vector<int> values;
+        for (std::size_t k = 10; k < rec.at_yield.size(); ++k) {
+            const auto& a = rec.at_yield[k];
+            EXPECT_EQ(a.caption, "Laying out pages.") << k;
+            EXPECT_TRUE(a.visible) << k;
+            EXPECT_EQ(a.maximum, 2) << k;
+            if (values.empty() || values.back() != a.value)
+                values.push_back(a.value);
+        }
+        EXPECT_EQ(values, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(rec.captions.back(), c.kind == T ? "Writing PDF." : "Writing PDF");
+        EXPECT_EQ(rec.progress.back(), 0);
+        EXPECT_FALSE(rec.visible);
     }
 }
 
@@ -327,9 +394,22 @@ TEST_F(turn_tumble, description_is_10_points_in_tumble_and_follows_the_grid)
             EXPECT_EQ(font_sizes(content), std::vector<double>{kind == T ? 24.0 : 10.0});
             EXPECT_NE(test_support::page_text(out, p).find("in.pdf " + std::to_string(p) + " of 2"),
                       std::string::npos);
+            // Moved there, then turned a quarter anticlockwise to run up the sheet.
+            const auto cms = ops(p).cms;
             bool at_origin = false;
-            for (const auto& m : ops(p).cms)
-                at_origin |= std::fabs(m.e - 614.17) < eps && std::fabs(m.f - 264.17) < eps;
+            for (std::size_t k = 0; k + 1 < cms.size(); ++k) {
+                const auto& m = cms[k];
+                if (std::fabs(m.e - 614.17) >= eps || std::fabs(m.f - 264.17) >= eps)
+                    continue;
+                at_origin = true;
+                const auto& r = cms[k + 1];
+                EXPECT_NEAR(r.a, 0, eps);
+                EXPECT_NEAR(r.b, 1, eps);
+                EXPECT_NEAR(r.c, -1, eps);
+                EXPECT_NEAR(r.d, 0, eps);
+                EXPECT_NEAR(r.e, 0, eps);
+                EXPECT_NEAR(r.f, 0, eps);
+            }
             EXPECT_TRUE(at_origin);
         }
         expect_valid_output();
@@ -347,27 +427,42 @@ TEST_F(turn_tumble, centre_line_halves_the_sheet_and_corner_marks_come_once_per_
     s.rows = "2";
     s.left_margin = "20";   // the grid off centre; the line stays in the middle
     s.cut_mark_color = "0 1 0 0";
-    s.opa = true;
     s.opa_dia = "4";
     s.w_margin = "0";
     for (turn_kind kind : {T, U}) {
         for (bool centre : {false, true}) {
-            SCOPED_TRACE(std::string(mode_name(kind)) + (centre ? " centre" : ""));
-            s.sheet_centre = centre;
-            ASSERT_TRUE(run(kind));
-            for (int p = 1; p <= 2; ++p) {
-                const auto o = ops(p);
-                ASSERT_EQ(o.segments.size(), centre ? 1u : 0u);
-                if (centre) {
-                    const auto& seg = o.segments[0];
-                    EXPECT_NEAR(seg.x0, 500, eps);
-                    EXPECT_NEAR(seg.x1, 500, eps);
-                    EXPECT_NEAR(std::min(seg.y0, seg.y1), 0, eps);
-                    EXPECT_NEAR(std::max(seg.y0, seg.y1), 800, eps);
-                    EXPECT_EQ(seg.color, (test_support::cmyk{0, 1, 0, 0}));
+            for (bool dots : {true, false}) {   // "OPA" dots, else "L Marks"
+                SCOPED_TRACE(std::string(mode_name(kind)) + (centre ? " centre" : "") + (dots ? " opa" : " lmark"));
+                s.sheet_centre = centre;
+                s.opa = dots;
+                s.lmark = !dots;
+                ASSERT_TRUE(run(kind));
+                for (int p = 1; p <= 2; ++p) {
+                    const auto o = ops(p);
+                    std::vector<test_support::segment> lines, arms;
+                    for (const auto& seg : o.segments)
+                        (seg.color == test_support::cmyk{0, 1, 0, 0} ? lines : arms).push_back(seg);
+                    ASSERT_EQ(lines.size(), centre ? 1u : 0u);
+                    if (centre) {
+                        const auto& seg = lines[0];
+                        EXPECT_NEAR(seg.x0, 500, eps);
+                        EXPECT_NEAR(seg.x1, 500, eps);
+                        EXPECT_NEAR(std::min(seg.y0, seg.y1), 0, eps);
+                        EXPECT_NEAR(std::max(seg.y0, seg.y1), 800, eps);
+                    }
+                    // Four dots or four L marks of two arms, drawn after the last copy.
+                    EXPECT_EQ(o.fills.size(), dots ? 4u : 0u);
+                    EXPECT_EQ(arms.size(), dots ? 0u : 8u);
+                    for (const auto& seg : arms)
+                        EXPECT_NEAR(std::hypot(seg.x1 - seg.x0, seg.y1 - seg.y0), 4, eps);
+                    const auto& names = o.operators;
+                    const auto last_do = std::find(names.rbegin(), names.rend(), "Do");
+                    const auto last_paint = std::find_if(names.rbegin(), names.rend(), [](const std::string& n) {
+                        return n == "f" || n == "f*" || n == "S";
+                    });
+                    EXPECT_LT(last_paint - names.rbegin(), last_do - names.rbegin());
+                    EXPECT_NEAR(copies(p, 100, 150).front().left, 20, eps);
                 }
-                EXPECT_EQ(o.fills.size(), 4u);   // four dots, drawn after the copies
-                EXPECT_NEAR(copies(p, 100, 150).front().left, 20, eps);
             }
         }
     }
