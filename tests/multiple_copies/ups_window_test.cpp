@@ -5,6 +5,7 @@
 #include "multiple_copies/ups_window.h"
 
 #include "foundation/dialogs.h"
+#include "foundation/file_types.h"
 #include "foundation/module1.h"
 #include "shell/help_window.h"
 #include "shell/main_menu.h"
@@ -22,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
@@ -50,6 +53,27 @@ struct saved_globals {
         Module1::view_imposed = view_imposed;
         Module1::cmyk = cmyk;
         Module1::get_input_text = get_input_text;
+    }
+};
+
+// Also records what the file chooser was asked, and what `caption` tells
+// (the action button's caption) at each message.
+struct recording_dialogs : scripted_dialogs {
+    std::vector<std::string> chooser;   // title, filter, start folder
+    std::function<std::string()> caption;
+    std::vector<std::string> captions;
+
+    void message(const std::string& text) override
+    {
+        if (caption)
+            captions.push_back(caption());
+        scripted_dialogs::message(text);
+    }
+    std::vector<std::string> choose_open_files(const std::string& title, const std::string& filter,
+                                               const std::string& start_folder) override
+    {
+        chooser = {title, filter, start_folder};
+        return scripted_dialogs::choose_open_files(title, filter, start_folder);
     }
 };
 
@@ -84,7 +108,7 @@ void answer_modal(const QString& caption, bool& seen, std::function<void(QWidget
 class UpsWindow : public ::testing::Test {
 protected:
     saved_globals saved;
-    scripted_dialogs script;
+    recording_dialogs script;
     scoped_dialog_handler scope{script};
     ups* w = nullptr;
 
@@ -295,6 +319,96 @@ TEST_F(UpsWindow, ControlsSitAtTheirPlacesInTabOrder)
     }
 }
 
+TEST_F(UpsWindow, EveryControlSitsInItsRow)
+{
+    open();
+    w->show();
+    QCoreApplication::processEvents();
+    const auto window_rect = [&](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    // Top in window coordinates (within 2), the part of the panel (left,
+    // right, or centred across it) and, where fixed, the width.
+    enum part { L, R, C };
+    const struct {
+        const char* name;
+        int top;
+        part at;
+        int width;   // 0: not fixed
+    } table[] = {
+        {"Canvas1", 60, R, 50},        {"set_names", 114, L, 0},       {"rows", 114, R, 0},
+        {"columns", 114, R, 0},        {"sh_wd", 147, L, 65},          {"sh_ht", 147, L, 65},
+        {"BevelButton1", 147, L, 0},   {"prt_wd", 178, L, 65},         {"prt_ht", 178, L, 65},
+        {"xg", 178, R, 60},            {"yg", 178, R, 60},             {"bleed", 210, L, 65},
+        {"fold_h", 210, L, 33},        {"fold_v", 210, L, 33},         {"left_margin", 210, R, 60},
+        {"bottom_margin", 210, R, 60}, {"bleed_length", 245, L, 65},   {"bleed_offset", 245, L, 65},
+        {"centre_page", 256, R, 0},    {"equal_margins", 256, R, 0},   {"cut_color_picker", 275, L, 0},
+        {"Label38", 285, R, 0},        {"job_desc", 285, R, 315},      {"job_desc_size", 285, R, 40},
+        {"flip_back", 361, L, 0},      {"head", 361, R, 0},            {"duplex", 385, L, 0},
+        {"auto_rotate", 385, L, 0},    {"cut_marks", 385, R, 0},       {"inner", 385, R, 0},
+        {"turn", 385, R, 0},           {"opa", 393, L, 0},             {"lmark", 393, L, 0},
+        {"tumble", 410, R, 0},         {"opa_dia", 416, L, 40},        {"pdf_file", 420, C, 299},
+        {"s_margin", 442, L, 40},      {"action_button", 452, C, 396}, {"t_margin", 467, L, 40},
+        {"w_margin", 492, L, 40},
+    };
+    for (const auto& r : table) {
+        const QRect at = window_rect(ctl(r.name));
+        EXPECT_NEAR(at.top(), r.top, 2) << r.name;
+        if (r.width) {
+            EXPECT_EQ(at.width(), r.width) << r.name;
+        }
+        if (r.at == L) {
+            EXPECT_TRUE(at.left() >= 50 && at.right() <= 445) << r.name;
+        } else if (r.at == R) {
+            EXPECT_TRUE(at.left() >= 430 && at.right() < 850) << r.name;
+        } else {
+            EXPECT_NEAR(at.center().x(), 450, 1) << r.name;
+        }
+    }
+    // Each unit label stands level with its fields, after the first one.
+    const std::pair<int, const char*> units[] = {{0, "sh_wd"},  {1, "prt_wd"},      {2, "bleed"},
+                                                 {3, "bleed_length"}, {4, "xg"},    {5, "left_margin"},
+                                                 {7, "s_margin"}, {8, "t_margin"}, {9, "w_margin"},
+                                                 {10, "opa_dia"}};
+    for (const auto& [index, field_name] : units) {
+        const QRect label = window_rect(w->unit_label(index));
+        const QRect field = window_rect(ctl(field_name));
+        EXPECT_EQ(label.top(), field.top()) << index;
+        EXPECT_GT(label.left(), field.right()) << index;
+        EXPECT_LT(label.left() - field.right(), 10) << index;
+    }
+}
+
+TEST_F(UpsWindow, CaptionsAndLabels)
+{
+    open();
+    EXPECT_EQ(ctl<QTabWidget>("TabPanel1")->count(), 1);
+    EXPECT_EQ(ctl<QTabWidget>("TabPanel1")->tabText(0), "MULTIPLE COPIES");
+    // A doubled ampersand shows as one and makes no shortcut.
+    const std::pair<const char*, const char*> buttons[] = {
+        {"help_button", "HELP"},          {"BevelButton1", "Switch"},
+        {"centre_page", "Center Individual page"}, {"equal_margins", "Equal Margins"},
+        {"sheet_centre", "Sheet Centre Mark"}, {"flip_back", "Flip Back Side"},
+        {"head", "Head-Head"},            {"duplex", "Duplex"},
+        {"cut_marks", "Cut Marks"},       {"inner", "Inner"},
+        {"turn", "Work && Turn"},         {"tumble", "Work && Tumble"},
+        {"fill_blanks", "Fill Blanks"},   {"opa", "OPA"},
+        {"lmark", "L Marks"},             {"action_button", "Impose Pages"}};
+    for (const auto& [name, caption] : buttons)
+        EXPECT_EQ(ctl<QAbstractButton>(name)->text().toStdString(), caption) << name;
+    expect_state("Label38", "~Job", "open");
+
+    QStringList shown;
+    for (QLabel* l : w->findChildren<QLabel*>())
+        shown << l->text();
+    for (const char* text :
+         {"Sheet Size", "Print Size", "Bleed", "Folds H", "V", "Cut Mark", "offset", "Cut Mark Color", "Rows",
+          "Cols", "Gutter X", "Y", "Margin Left", "Bottom", "Leave blank to maximize", "Leave blank to centre",
+          "[filename], [page], [pageof], [date] for substitution", "OPA Dia", "Side Margin", "Top Margin",
+          "White Margin", "PDF Filename",
+          "Drop pdf files into the above button or Click the button to select pdf files"})
+        EXPECT_TRUE(shown.contains(text)) << text;
+    EXPECT_EQ(shown.count("Sheet Size"), 2);
+}
+
 TEST_F(UpsWindow, OpensWithTheFirstSheetSetAndFallsBackToCustom)
 {
     Module1::default_group_name = {"SRA3 in", "Small"};
@@ -322,6 +436,19 @@ TEST_F(UpsWindow, OpensWithTheFirstSheetSetAndFallsBackToCustom)
     EXPECT_EQ(text("bleed"), "0.00");
     EXPECT_EQ(text("bleed_offset"), "1.00");
     EXPECT_EQ(text("cut_mark_color"), "0 0 0 1");
+
+    // Values already held run no handler: empty counts stay empty, so a
+    // rotation box the user unticked stays unticked; the row already
+    // selected applies nothing again.
+    act("untick auto_rotate");
+    act("set sh_ht 111");
+    act("choose set_names Small");
+    EXPECT_EQ(text("sh_wd"), "100.00");
+    EXPECT_EQ(text("sh_ht"), "111");
+    EXPECT_FALSE(box("auto_rotate")->isChecked());
+    act("set sh_wd 222");
+    act("choose set_names Small");
+    EXPECT_EQ(text("sh_wd"), "222");
 }
 
 TEST_F(UpsWindow, AppliesSheetSetRecords)
@@ -790,6 +917,10 @@ TEST_F(UpsWindowRun, ThreeDroppedFilesAndOneChosenFile)
     script.opened.clear();
     script.open_files_answers = {{inputs[0].toStdString()}};
     act("press action_button");
+    EXPECT_EQ(script.chooser,
+              (std::vector<std::string>{"Select PDF files to be modified", FileTypes1::Pdf().name + ";",
+                                        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                                            .toStdString()}));
     EXPECT_EQ(script.messages, std::vector<std::string>{"one_ups.pdf file created with 3 columns and 2 rows."});
     EXPECT_TRUE(script.opened.empty());
 }
@@ -799,17 +930,25 @@ TEST_F(UpsWindowRun, ImpositionModePicksTheEngine)
     // Two pages: the plain engine writes a sheet per page, work and turn or
     // tumble one sheet for the pair.
     const QString pair = small_pdf("pair.pdf", 2);
+    // The summary shows while the caption still holds the engine's last
+    // status text, which tells the engines apart too.
     const struct {
         const char* mode;
         int sheets;
-    } table[] = {{"", 2}, {"tick turn", 1}, {"tick tumble", 1}};
+        const char* last_caption;
+    } table[] = {{"", 2, "Writing PDF."}, {"tick turn", 1, "Writing PDF."}, {"tick tumble", 1, "Writing PDF"}};
     std::vector<std::string> contents;
     for (const auto& r : table) {
         open();
         if (r.mode[0])
             act(r.mode);
         script.messages.clear();
+        script.captions.clear();
+        script.caption = [this] { return ctl<QPushButton>("action_button")->text().toStdString(); };
         drop_on(ctl("action_button"), {pair});
+        script.caption = nullptr;
+        EXPECT_EQ(script.captions, std::vector<std::string>{r.last_caption}) << r.mode;
+        expect_state("action_button", "~Impose Pages", r.mode);
         ASSERT_EQ(script.messages.size(), 1u) << r.mode;
         EXPECT_EQ(script.messages[0], "pair_ups.pdf file created with " + std::to_string(w->ocol) + " columns and "
                                           + std::to_string(w->orow) + " rows.") << r.mode;
