@@ -81,6 +81,56 @@ TEST_F(marks, cut_and_fold_marks_continue_the_trim_lines_of_a_cell) {
     }
 }
 
+TEST_F(marks, a_negative_offset_starts_the_marks_inside_and_a_zero_length_still_marks) {
+    // Cell at (100, 100), 200 × 100, no folds.
+    struct offset_case { const char* name; const char* bleed; const char* offset; const char* length; std::vector<line> lines; };
+    const offset_case cases[] = {
+        {"offset -4, length 5, bleed 3", "3", "-4", "5", {
+             {104, 103, 99, 103}, {104, 197, 99, 197}, {296, 103, 301, 103}, {296, 197, 301, 197},
+             {103, 104, 103, 99}, {297, 104, 297, 99}, {103, 196, 103, 201}, {297, 196, 297, 201}}},
+        {"offset 1, length 0", "0", "1", "0", {
+             {99, 100, 99, 100}, {99, 200, 99, 200}, {301, 100, 301, 100}, {301, 200, 301, 200},
+             {100, 99, 100, 99}, {300, 99, 300, 99}, {100, 201, 100, 201}, {300, 201, 300, 201}}},
+    };
+    for (const offset_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        one_cell(200, 100);
+        s.fold_h = s.fold_v = "0";
+        s.bleed = c.bleed;
+        s.bleed_offset = c.offset;
+        s.bleed_length = c.length;
+        ups_engine e;
+        ASSERT_TRUE(e.write_pdf(s, in, observer));
+        expect_same_lines(lines_of(ops(1).segments), c.lines);
+    }
+}
+
+TEST_F(marks, a_sheet_draws_centre_lines_description_each_copy_with_its_marks_then_corner_dots) {
+    make_input({{200, 300}});
+    s.columns = "3";
+    s.rows = "1";
+    s.centre_page = true;
+    s.sheet_centre = true;
+    s.job_desc = "job";
+    s.job_desc_size = "10";
+    s.cut_marks = true;
+    s.bleed_length = "10";
+    s.opa = true;
+    s.opa_dia = "10";
+    s.w_margin = "2";
+    ASSERT_TRUE(run());
+    // One letter per drawing step, in stream order: L centre line, T text,
+    // C copy, M a cell's marks, D a corner disc.
+    std::string steps;
+    for (const std::string& op : ops(1).operators) {
+        if (op == "S") steps += steps.empty() || steps.back() == 'L' ? "L" : "M";
+        else if (op == "BT") steps += 'T';
+        else if (op == "Do") steps += 'C';
+        else if (op == "f*") steps += 'D';
+    }
+    EXPECT_EQ(steps, "LLTCMCMCMDDDDDDDD");
+}
+
 TEST_F(marks, fold_counts_exchange_when_the_pages_lie_turned) {
     // A 100 × 200 page fits only turned: the cell is 200 × 100 again, and now
     // fold_h (1) goes to the left and right edges, fold_v (2) to the others.
