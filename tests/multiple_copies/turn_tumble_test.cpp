@@ -105,6 +105,10 @@ struct count_case {
     const char* rows;
     int ocol, orow;
     std::vector<int> copies_per_sheet;
+    const char* prt_wd = "350";
+    double size_tol = 0;
+    const char* bleed_length = nullptr;   // with a length: cut marks on
+    const char* bleed_offset = nullptr;
 };
 
 TEST_F(turn_tumble, grid_counts_follow_the_even_rule_and_sheets_hold_the_pairs)
@@ -116,14 +120,25 @@ TEST_F(turn_tumble, grid_counts_follow_the_even_rule_and_sheets_hold_the_pairs)
         {"typed 3 × 3, turn", T, "3", "3", 2, 3, {6, 2}},
         {"typed 3 × 3, tumble", U, "3", "3", 3, 2, {6, 2}},
         {"typed 5 × 1, turn", T, "5", "1", 4, 1, {4, 4}},
+        // The print area loses mark length plus offset on both sides: 350 − 60.
+        {"cut marks 20 + 10 leave 290", T, "", "", 2, 1, {2, 2, 2, 2}, "350", 0, "20", "10"},
+        {"cut marks 30 − 30 take nothing", T, "", "", 2, 2, {4, 4}, "350", 0, "30", "-30"},
+        // The tolerance widens the print area: 399.5 + 1 holds a fourth column.
+        {"tolerance makes room for a column", T, "", "", 4, 2, {8}, "399.5", 1},
+        {"no tolerance, no fourth column", T, "", "", 2, 2, {4, 4}, "399.5", 0},
     };
     make_pages(8, 100, 150);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(mode_name(c.kind)) + ": " + c.what);
         rec = {};
-        s.prt_wd = s.prt_ht = "350";
+        s.prt_wd = c.prt_wd;
+        s.prt_ht = "350";
         s.columns = c.columns;
         s.rows = c.rows;
+        Module1::size_tol = c.size_tol;
+        s.cut_marks = c.bleed_length != nullptr;
+        s.bleed_length = c.bleed_length ? c.bleed_length : "";
+        s.bleed_offset = c.bleed_offset ? c.bleed_offset : "";
         ASSERT_TRUE(run(c.kind));
         EXPECT_TRUE(answers.messages.empty());
         EXPECT_EQ(engine.ocol, c.ocol);
