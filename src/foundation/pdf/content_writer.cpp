@@ -195,4 +195,10 @@ void content_writer::finish() {
     while (!saved_.empty()) restore();
 }
 
+std::string content_writer::release() {
+    std::string content = std::move(out_);
+    *this = content_writer();
+    return content;
+}
+
 }  // namespace pdf_detail

@@ -57,6 +57,8 @@ public:
 
     // Ends the page: an unpainted path is dropped, open saves are closed.
     void finish();
+    // Hands over the content and starts afresh, holding no memory.
+    std::string release();
 
 private:
     struct paint_state {

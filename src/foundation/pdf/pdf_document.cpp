@@ -1,5 +1,6 @@
 #include "foundation/pdf/pdf_document.h"
 
+#include "foundation/pdf/content_store.h"
 #include "foundation/pdf/content_writer.h"
 #include "foundation/pdf/pdf_fonts.h"
 
@@ -16,7 +17,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -37,14 +40,6 @@ std::optional<pdf_rect> read_box(QPDFObjectHandle v) {
         if (!std::isfinite(n[i])) return std::nullopt;
     }
     return pdf_rect{std::min(n[0], n[2]), std::min(n[1], n[3]), std::max(n[0], n[2]), std::max(n[1], n[3])};
-}
-
-QPDFObjectHandle rect_array(const pdf_rect& r) {
-    return QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-        QPDFObjectHandle::newReal(pdf_detail::format_number(r.left)),
-        QPDFObjectHandle::newReal(pdf_detail::format_number(r.bottom)),
-        QPDFObjectHandle::newReal(pdf_detail::format_number(r.right)),
-        QPDFObjectHandle::newReal(pdf_detail::format_number(r.top))});
 }
 
 bool starts_like_pdf(const std::string& path, bool& readable) {
@@ -69,6 +64,7 @@ struct template_info {
     std::string name;   // resource name
 };
 
+// The page being drawn; written into the output document at the next append.
 struct output_page {
     double width = a4_width, height = a4_height;
     pdf_detail::content_writer content;
@@ -77,6 +73,34 @@ struct output_page {
     std::map<pdf_template, std::string> templates;
     std::set<int> fonts;
 };
+
+// Documents that exist, so that those still holding files at program exit are
+// freed while the PDF library's own statics are whole: qpdf's are made on
+// first use, so after our objects, and would otherwise be destroyed first.
+struct live_documents {
+    std::mutex lock;
+    std::set<pdf_document*> all;
+};
+
+live_documents& live() {
+    static live_documents* made = [] {
+        {
+            // Destroying a document that read objects builds the statics that
+            // every later destruction uses; the handler below comes after them,
+            // so it runs before they are destroyed.
+            QPDF warm_up;
+            warm_up.emptyPDF();
+            warm_up.getAllPages();
+        }
+        auto* documents = new live_documents;   // never destroyed: the handler needs it at exit
+        std::atexit([] {
+            std::lock_guard<std::mutex> hold(live().lock);
+            for (pdf_document* doc : live().all) doc->free_pdf();
+        });
+        return documents;
+    }();
+    return *made;
+}
 
 }  // namespace
 
@@ -106,14 +130,23 @@ struct pdf_document::impl {
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
     std::set<QPDFObjGen> adopted_streams;    // copied content streams already serving as a form
 
-    std::vector<output_page> pages;
+    std::vector<std::vector<QPDFObjectHandle>> finished;   // content streams of each written page
+    std::optional<output_page> current;
+    std::unique_ptr<pdf_detail::content_store> contents;
+    QPDFObjectHandle kids;
+    // Direct arrays of equal boxes are one object; qpdf writes each use in full.
+    std::map<std::array<double, 4>, QPDFObjectHandle> rects;
+    // Resource sets of imported pages by their text: a set met twice becomes
+    // one indirect object that every form with it names.
+    std::unordered_map<std::string, QPDFObjectHandle> resource_sets;
     int color_space = 0;
 
     pdf_detail::font_set fonts;
     int font = -1;
     double font_size = 0;
 
-    output_page* page() { return open && !pages.empty() ? &pages.back() : nullptr; }
+    output_page* page() { return open && current ? &*current : nullptr; }
+    int page_count() const { return static_cast<int>(finished.size()) + (current ? 1 : 0); }
     const template_info* find_template(pdf_template t) const {
         return t >= 1 && t <= static_cast<int>(templates.size()) ? &templates[static_cast<size_t>(t - 1)] : nullptr;
     }
@@ -125,12 +158,34 @@ struct pdf_document::impl {
         if (!open) throw pdf_error(pdf_error::other, "No output document is open.");
     }
     QPDFObjectHandle form_stream(QPDFObjectHandle page, QPDFObjectHandle copied_contents);
+    QPDFObjectHandle copy_in(QPDFObjectHandle foreign);
+    QPDFObjectHandle shared_resources(QPDFObjectHandle resources);
+    QPDFObjectHandle rect_array(const pdf_rect& r);
+    void finish_page();
     void read_input(const std::string& path);
     void write_output();
 };
 
-pdf_document::pdf_document() : d(std::make_unique<impl>()) {}
-pdf_document::~pdf_document() = default;
+pdf_document::pdf_document() : d(std::make_unique<impl>()) {
+    std::lock_guard<std::mutex> hold(live().lock);
+    live().all.insert(this);
+}
+
+pdf_document::~pdf_document() {
+    std::lock_guard<std::mutex> hold(live().lock);
+    live().all.erase(this);
+}
+
+QPDFObjectHandle pdf_document::impl::rect_array(const pdf_rect& r) {
+    QPDFObjectHandle& a = rects[{r.left, r.bottom, r.right, r.top}];
+    if (!a.isInitialized())
+        a = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+            QPDFObjectHandle::newReal(pdf_detail::format_number(r.left)),
+            QPDFObjectHandle::newReal(pdf_detail::format_number(r.bottom)),
+            QPDFObjectHandle::newReal(pdf_detail::format_number(r.right)),
+            QPDFObjectHandle::newReal(pdf_detail::format_number(r.top))});
+    return a;
+}
 
 // ---- a job --------------------------------------------------------------------
 
@@ -140,7 +195,12 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->out->emptyPDF();
     d->out_path = path;
     d->open = true;
-    d->pages.clear();
+    d->finished.clear();
+    d->current.reset();
+    d->contents = std::make_unique<pdf_detail::content_store>(*d->out);
+    d->kids = QPDFObjectHandle::newArray();
+    d->rects.clear();
+    d->resource_sets.clear();
     d->templates.clear();
     d->turned.clear();
     d->imported.clear();
@@ -222,11 +282,37 @@ int pdf_document::get_in_orientation(int page) const {
     return d->in_pages[static_cast<size_t>(page - 1)].rotation;
 }
 
+// `foreign` from the current input, as an object of the output. qpdf copies
+// each indirect object of an input once per job, so what pages share (fonts,
+// images) is stored once; direct containers are rebuilt around those copies.
+QPDFObjectHandle pdf_document::impl::copy_in(QPDFObjectHandle foreign) {
+    if (foreign.isIndirect()) return out->copyForeignObject(foreign);
+    if (foreign.isDictionary()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (const std::string& key : foreign.getKeys()) copy.replaceKey(key, copy_in(foreign.getKey(key)));
+        return copy;
+    }
+    if (foreign.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (int i = 0; i < foreign.getArrayNItems(); ++i) copy.appendItem(copy_in(foreign.getArrayItem(i)));
+        return copy;
+    }
+    return foreign.shallowCopy();
+}
+
+QPDFObjectHandle pdf_document::impl::shared_resources(QPDFObjectHandle resources) {
+    if (resources.isIndirect()) return resources;
+    auto [it, first] = resource_sets.emplace(resources.unparse(), QPDFObjectHandle());
+    if (first) return resources;
+    if (!it->second.isInitialized()) it->second = out->makeIndirectObject(resources);
+    return it->second;
+}
+
 // The form's stream: the page's own content stream when it is one stream that
 // no other page uses (its data is then copied from the input untouched, still
 // compressed), otherwise a new stream with the decoded contents.
 QPDFObjectHandle pdf_document::impl::form_stream(QPDFObjectHandle page, QPDFObjectHandle copied) {
-    if (copied.isStream() && adopted_streams.insert(copied.getObjGen()).second) {
+    if (copied.isInitialized() && copied.isStream() && adopted_streams.insert(copied.getObjGen()).second) {
         QPDFObjectHandle dict = copied.getDict();
         for (const char* key : {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"}) dict.removeKey(key);
         return copied;
@@ -255,28 +341,21 @@ pdf_template pdf_document::import_page(int page) {
     const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
     pdf_rect box = *info.boxes[box_media];
     const auto& crop = info.boxes[box_crop];
-    if (crop && crop->width() >= 1 && crop->height() >= 1) box = *crop;
+    if (crop && crop->width() >= 1) box = *crop;   // a crop box under 1 point wide is a producer's slip
     try {
         QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
         QPDFPageObjectHelper helper(obj);
-        // One copy call per page: a holder in the input gathers what the form
-        // needs, so objects shared between pages (fonts, images) map to the
-        // same output objects.
-        QPDFObjectHandle holder = d->in->makeIndirectObject(QPDFObjectHandle::newDictionary());
         QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
-        holder.replaceKey("/R", resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
         QPDFObjectHandle group = obj.getKey("/Group");
-        if (group.isDictionary()) holder.replaceKey("/G", group);
         QPDFObjectHandle contents = obj.getKey("/Contents");
-        if (contents.isStream()) holder.replaceKey("/C", contents);
-        QPDFObjectHandle copied = d->out->copyForeignObject(holder);
 
-        QPDFObjectHandle form = d->form_stream(obj, copied.getKey("/C"));
+        QPDFObjectHandle form = d->form_stream(obj, contents.isStream() ? d->copy_in(contents) : QPDFObjectHandle());
         QPDFObjectHandle dict = form.getDict();
         dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));   // /Type is optional: not written
-        dict.replaceKey("/BBox", rect_array(box));
-        dict.replaceKey("/Resources", copied.getKey("/R"));
-        if (copied.hasKey("/G")) dict.replaceKey("/Group", copied.getKey("/G"));
+        dict.replaceKey("/BBox", d->rect_array(box));
+        dict.replaceKey("/Resources", d->shared_resources(resources.isDictionary() ? d->copy_in(resources)
+                                                                                 : QPDFObjectHandle::newDictionary()));
+        if (group.isDictionary()) dict.replaceKey("/Group", d->copy_in(group));
         pdf_template t = d->add_template(form, box);
         d->imported.emplace(page, t);
         return t;
@@ -314,7 +393,7 @@ pdf_template pdf_document::rotate_template(pdf_template t, int angle) {
     QPDFObjectHandle form = d->out->newStream(content);
     QPDFObjectHandle dict = form.getDict();
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", rect_array(box));
+    dict.replaceKey("/BBox", d->rect_array(box));
     QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
     xobjects.replaceKey("/" + inner->name, inner->xobject);
     dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary({{"/XObject", xobjects}}));
@@ -335,37 +414,41 @@ double pdf_document::template_height(pdf_template t) const {
 
 // ---- writing --------------------------------------------------------------------
 
-void pdf_document::impl::write_output() {
-    QPDFObjectHandle tree = out->getRoot().getKey("/Pages");
-    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
-    std::unordered_map<std::string_view, QPDFObjectHandle> shared_content;   // identical sheets share one stream
-    fonts.embed(*out);
-    for (output_page& p : pages) {
-        p.content.finish();
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        if (!p.templates.empty()) {
-            QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-            for (const auto& [t, name] : p.templates)
-                xobjects.replaceKey("/" + name, templates[static_cast<size_t>(t - 1)].xobject);
-            resources.replaceKey("/XObject", xobjects);
-        }
-        if (!p.fonts.empty()) {
-            QPDFObjectHandle font_dict = QPDFObjectHandle::newDictionary();
-            for (int f : p.fonts) font_dict.replaceKey("/" + fonts.resource_name(f), fonts.object(f, *out));
-            resources.replaceKey("/Font", font_dict);
-        }
-        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/Parent", tree);
-        page.replaceKey("/MediaBox", rect_array({0, 0, p.width, p.height}));
-        page.replaceKey("/Resources", resources);
-        QPDFObjectHandle& stream = shared_content[p.content.content()];
-        if (!stream.isInitialized()) stream = out->newStream(p.content.content());
-        page.replaceKey("/Contents", stream);
-        kids.appendItem(out->makeIndirectObject(page));
+// Writes the current page into the output document and lets go of its drawing.
+void pdf_document::impl::finish_page() {
+    if (!current) return;
+    output_page& p = *current;
+    p.content.finish();
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    if (!p.templates.empty()) {
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        for (const auto& [t, name] : p.templates)
+            xobjects.replaceKey("/" + name, templates[static_cast<size_t>(t - 1)].xobject);
+        resources.replaceKey("/XObject", xobjects);
     }
+    if (!p.fonts.empty()) {
+        QPDFObjectHandle font_dict = QPDFObjectHandle::newDictionary();
+        for (int f : p.fonts) font_dict.replaceKey("/" + fonts.resource_name(f), fonts.object(f, *out));
+        resources.replaceKey("/Font", font_dict);
+    }
+    std::vector<QPDFObjectHandle> parts = contents->add(p.content.release());
+    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    page.replaceKey("/Parent", out->getRoot().getKey("/Pages"));
+    page.replaceKey("/MediaBox", rect_array({0, 0, p.width, p.height}));
+    page.replaceKey("/Resources", resources);
+    page.replaceKey("/Contents", parts.size() == 1 ? parts.front() : QPDFObjectHandle::newArray(parts));
+    kids.appendItem(out->makeIndirectObject(page));
+    finished.push_back(std::move(parts));
+    current.reset();
+}
+
+void pdf_document::impl::write_output() {
+    finish_page();
+    QPDFObjectHandle tree = out->getRoot().getKey("/Pages");
     tree.replaceKey("/Kids", kids);
-    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
+    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(finished.size())));
+    fonts.embed(*out);
 
     // A temporary file beside the target, renamed into place only when complete.
     static unsigned counter = 0;
@@ -434,7 +517,8 @@ bool pdf_document::has_output() const {
 
 void pdf_document::append() {
     if (!d->open) return;
-    d->pages.emplace_back();
+    d->finish_page();
+    d->current.emplace();
     d->color_space = 0;
 }
 
@@ -447,12 +531,18 @@ void pdf_document::set_page_height(double h) {
 }
 
 int pdf_document::page_count() const {
-    return static_cast<int>(d->pages.size());
+    return d->page_count();
 }
 
 std::string pdf_document::page_content(int page) const {
     if (page < 1 || page > page_count()) return {};
-    return d->pages[static_cast<size_t>(page - 1)].content.content();
+    if (page == d->page_count() && d->current) return d->current->content.content();
+    std::string all;
+    for (QPDFObjectHandle& part : d->finished[static_cast<size_t>(page - 1)]) {
+        auto data = part.getRawStreamData();
+        all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    }
+    return all;
 }
 
 // ---- graphics ---------------------------------------------------------------------

@@ -57,7 +57,7 @@ public:
     // /Rotate, inherited, normalised to 0, 90, 180 or 270.
     int get_in_orientation(int page) const;
     // A form XObject of the page, bounding box = crop box (media box when the
-    // crop box is absent or less than 1 point wide or high), unrotated.
+    // crop box is absent or less than 1 point wide), unrotated.
     // Imported once per job: a second call for the same page gives the same
     // handle. Throws pdf_error for a page that does not exist or cannot be read.
     pdf_template import_page(int page);

@@ -125,6 +125,46 @@ TEST(pdf_output, turned_templates_show_the_page_as_a_viewer_does) {
     EXPECT_EQ(corners_seen, (std::vector<int>{2, 3, 1, 0}));
 }
 
+// The form's box is the crop box, unless that is missing or under 1 point wide;
+// a crop box that is merely low is still the page's box.
+TEST(pdf_output, imported_box_is_the_crop_box_unless_it_is_narrower_than_a_point) {
+    struct {
+        std::optional<box> crop;
+        pdf_rect form;
+    } cases[] = {{std::nullopt, {0, 0, 300, 200}},
+                 {box{50, 50, 250, 150}, {50, 50, 250, 150}},
+                 {box{50, 50, 50.5, 150}, {0, 0, 300, 200}},     // 0.5 wide
+                 {box{50, 50, 51, 150}, {50, 50, 51, 150}},      // exactly 1 wide
+                 {box{50, 50, 250, 50.5}, {50, 50, 250, 50.5}},  // 0.5 high
+                 {box{50, 50, 250, 50}, {50, 50, 250, 50}}};     // no height at all
+    std::vector<page_spec> pages;
+    for (const auto& c : cases) {
+        page_spec p;
+        p.media = box{0, 0, 300, 200};
+        p.crop = c.crop;
+        pages.push_back(p);
+    }
+    temp_folder dir;
+    make_pdf(dir.file("in.pdf"), pages);
+    pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
+    doc.open_import_file(dir.file("in.pdf"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        pdf_template t = doc.import_page(static_cast<int>(i) + 1);
+        const pdf_rect& want = cases[i].form;
+        EXPECT_EQ(std::pair(doc.template_width(t), doc.template_height(t)), std::pair(want.width(), want.height()))
+            << "page " << i + 1;
+        doc.append();
+        doc.place_template(t, 10, 10, want.width(), want.height());
+        // the form's own box: its lower-left corner lands on (10, 10)
+        auto ops = parse_content(doc.page_content(static_cast<int>(i) + 1));
+        ASSERT_EQ(ops.placements.size(), 1u);
+        EXPECT_EQ(ops.placements[0].ctm.apply(want.left, want.bottom), (std::array<double, 2>{10, 10})) << i + 1;
+    }
+    doc.close_file();
+    expect_valid(dir.file("out.pdf"));
+}
+
 // The placements the engines build: a template w x h drawn at (0, 0) after
 // rotate_coords covers the named area of the coordinates before the call.
 TEST(pdf_output, rotate_coords_and_place_template_cover_the_expected_area) {
@@ -323,4 +363,28 @@ TEST(pdf_output, free_pdf_readies_the_object_for_the_next_job) {
         EXPECT_EQ(page_count(out), 1);
     }
     EXPECT_THROW(doc.import_page(1), pdf_error);
+}
+
+namespace {
+// Like the program's shared document: destroyed with the other statics at exit.
+std::unique_ptr<pdf_document> kept_until_exit;
+}  // namespace
+
+TEST(pdf_output, a_document_still_holding_files_at_program_exit_is_freed_safely) {
+    temp_folder dir;
+    make_a4_pdf(dir.file("in.pdf"), 2);
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    EXPECT_EXIT(
+        {
+            kept_until_exit = std::make_unique<pdf_document>();
+            kept_until_exit->open_import_file(in);
+            kept_until_exit->free_pdf();   // a finished job: the library's statics are made now
+            kept_until_exit->create_new_pdf(out);
+            kept_until_exit->open_import_file(in);
+            kept_until_exit->append();
+            kept_until_exit->place_template(kept_until_exit->import_page(1), 0, 0, 100, 100);
+            kept_until_exit->write_text(10, 10, "open");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
