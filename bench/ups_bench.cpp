@@ -3,8 +3,11 @@
 // cut marks and a description. Each side runs as a fresh child process, so
 // that time and peak memory (ru_maxrss) are its own.
 //
-//   ups_bench [PAGES] [--keep]   prints time, peak memory and output size of both;
-//                                --keep leaves the files for inspection
+//   ups_bench [PAGES] [--keep] [--images]
+//       prints time, peak memory and output size of both; --keep leaves the
+//       files for inspection; --images gives every page its own 90 x 90 RGB
+//       image (about 24 KB), a second input whose pages weigh what print
+//       pages with pictures do, against the default text pages of about 1 KB.
 #define POINTERHOLDER_TRANSITION 4
 
 #include <chrono>
@@ -51,22 +54,39 @@ std::string text_lines(int page) {
 }
 
 // `pages` A4 pages, each a grey page-sized square, its label and a page of
-// text, in one shared font.
-void make_input(const std::string& path, int pages) {
+// text, in one shared font; with `images`, each also shows an image of its own.
+void make_input(const std::string& path, int pages, bool images) {
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     QPDFPageDocumentHelper helper(pdf);
     for (int i = 1; i <= pages; ++i) {
-        const std::string content = "q 0.8 g 0 0 595.28 841.89 re f Q BT /F1 36 Tf 72 400 Td (Page " +
-                                    std::to_string(i) + ") Tj ET " + text_lines(i);
+        std::string content = "q 0.8 g 0 0 595.28 841.89 re f Q BT /F1 36 Tf 72 400 Td (Page " +
+                              std::to_string(i) + ") Tj ET " + text_lines(i);
         QPDFObjectHandle page = QPDFObjectHandle::parse(
             "<< /Type /Page /MediaBox [0 0 595.28 841.89] >>");
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
         fonts.replaceKey("/F1", font);
         resources.replaceKey("/Font", fonts);
+        if (images) {
+            std::string pixels(90 * 90 * 3, '\0');
+            unsigned seed = 2246822519u * static_cast<unsigned>(i);
+            for (char& c : pixels) {
+                seed = seed * 1103515245u + 12345u;
+                c = static_cast<char>(seed >> 24);
+            }
+            QPDFObjectHandle image = pdf.newStream(pixels);
+            image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+            image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+            image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(90));
+            image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(90));
+            image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+            image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+            resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary({{"/Im1", image}}));
+            content += " q 300 0 0 300 150 450 cm /Im1 Do Q";
+        }
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", pdf.newStream(content));
         helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
@@ -80,7 +100,7 @@ int run_ups(const std::string& input) {
     scoped_dialog_handler handler(quiet);
     Module1::pdfo = std::make_unique<pdf_document>();
     Module1::size_tol = 1;
-    engine_frame::fixed_date = "01-01-2030";
+    Module1::set_fixed_date("01-01-2030");
     job_settings s;
     s.unit = "mm";
     s.sh_wd = "320";
@@ -134,14 +154,20 @@ measure run_child(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--run-ups") return run_ups(argv[2]);
 
-    const int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    const bool keep = argc > 2 && std::string(argv[2]) == "--keep";
+    int pages = 1000;
+    bool keep = false, images = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--keep") keep = true;
+        else if (arg == "--images") images = true;
+        else pages = std::max(1, std::atoi(arg.c_str()));
+    }
     const fs::path dir = fs::temp_directory_path() / ("ups_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string input = (dir / "in.pdf").string();
     const std::string rewrite = (dir / "rewrite.pdf").string();
     const std::string imposed = (dir / "in_ups.pdf").string();
-    make_input(input, pages);
+    make_input(input, pages, images);
 
     const measure q = run_child({"qpdf", input, rewrite});
     const measure u = run_child({"/proc/self/exe", "--run-ups", input});
@@ -153,7 +179,8 @@ int main(int argc, char** argv) {
     const auto in_size = fs::file_size(input);
     const auto q_size = fs::file_size(rewrite);
     const auto u_size = fs::file_size(imposed);
-    std::printf("input: %d A4 pages, %ju bytes\n", pages, static_cast<std::uintmax_t>(in_size));
+    std::printf("input: %d A4 pages%s, %ju bytes, %ju a page\n", pages, images ? " with an image each" : " of text",
+                static_cast<std::uintmax_t>(in_size), static_cast<std::uintmax_t>(in_size / pages));
     std::printf("%-24s %10s %12s %14s\n", "", "time s", "peak kB", "output bytes");
     std::printf("%-24s %10.3f %12ld %14ju\n", "qpdf in.pdf out.pdf", q.seconds, q.peak_kb,
                 static_cast<std::uintmax_t>(q_size));

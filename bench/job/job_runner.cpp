@@ -104,7 +104,7 @@ int run_job_command(const std::vector<std::string>& args) {
             answers.default_answer = false;
         } else if (args[i] == "--date") {
             if (i + 1 >= args.size()) return usage("--date needs DD-MM-YYYY");
-            engine_frame::fixed_date = args[++i];
+            Module1::set_fixed_date(args[++i]);
         } else {
             positional.push_back(args[i]);
         }

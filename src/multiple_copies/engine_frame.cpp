@@ -42,7 +42,6 @@ void stroke_color(const std::string& text) {
 
 } // namespace
 
-std::string engine_frame::fixed_date;
 
 engine_frame::~engine_frame() {
     if (claimed) end_job();
@@ -334,7 +333,7 @@ std::string engine_frame::fill_placeholders(const std::string& text, const std::
                                             long long page, long long page_count) {
     using Module1::replace_all_ci;
     std::string s = replace_all_ci(text, "[filename]", file);
-    s = replace_all_ci(s, "[date]", fixed_date.empty() ? Module1::current_date_string() : fixed_date);
+    s = replace_all_ci(s, "[date]", Module1::current_date_string());
     s = replace_all_ci(s, "[page]", std::to_string(page));
     return replace_all_ci(s, "[pageof]", std::to_string(page) + " of " + std::to_string(page_count));
 }

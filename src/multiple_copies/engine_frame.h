@@ -117,8 +117,6 @@ public:
 
     // "Unable to open <name> as a PDF file." for the input of the job.
     std::string unable_to_open() const;
-    // When not empty, "[date]" gives this text instead of today's date.
-    static std::string fixed_date;
 
 protected:
     job_observer* obs = nullptr;

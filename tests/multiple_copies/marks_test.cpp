@@ -274,7 +274,7 @@ TEST_F(corner_marks, l_marks_have_arms_twice_the_rounded_radius) {
 
 TEST_F(marks, the_description_stands_beside_the_grid_with_its_placeholders_filled) {
     make_input({{200, 300}, {200, 300}, {200, 300}});
-    engine_frame::fixed_date = "01-02-2025";
+    Module1::set_fixed_date("01-02-2025");
     s.columns = "2";
     s.rows = "1";
     s.xg = "10";
@@ -299,7 +299,7 @@ TEST_F(marks, the_description_stands_beside_the_grid_with_its_placeholders_fille
 }
 
 TEST(fill_placeholders, replaces_each_placeholder_everywhere_in_any_case) {
-    engine_frame::fixed_date = "05-06-2024";
+    Module1::set_fixed_date("05-06-2024");
     struct case_ { const char* text; const char* file; const char* expected; };
     const case_ cases[] = {
         {"[filename]", "job.pdf", "job.pdf"},
@@ -312,7 +312,7 @@ TEST(fill_placeholders, replaces_each_placeholder_everywhere_in_any_case) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine_frame::fill_placeholders(c.text, c.file, 3, 12), c.expected) << c.text;
-    engine_frame::fixed_date.clear();
+    Module1::set_fixed_date("");
 }
 
 TEST_F(marks, an_empty_description_writes_no_text) {

@@ -38,7 +38,7 @@ public:
         s.sh_ht = s.prt_ht = "800";
         s.cut_mark_color = "0 0 0 1";
     }
-    ~ups_fixture() override { engine_frame::fixed_date.clear(); }
+    ~ups_fixture() override { Module1::set_fixed_date(""); }
 
     // Pages of the given sizes in points, media box from the origin.
     void make_input(const std::vector<std::pair<double, double>>& sizes) {
