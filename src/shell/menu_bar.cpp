@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -46,11 +47,30 @@ void apply_to_text(Edit* edit, MenuBar1::edit_command command)
     }
 }
 
+bool is_text_field(QWidget* w)
+{
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+}
+
+// The menu bar lives in the main menu window; on desktops where each window
+// has its own menu bar, opening it activates the main menu and moves the focus
+// there. The Edit menu therefore acts on the text field that had the focus
+// last, in whichever window that was.
+QPointer<QWidget>& last_text_field()
+{
+    static QPointer<QWidget> field;
+    return field;
+}
+
 } // namespace
 
 MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
 {
     setObjectName("MenuBar1");
+    connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+        if (is_text_field(now))
+            last_text_field() = now;
+    });
     QMenu* edit_menu = addMenu("&Edit");
     edit_menu->setObjectName("EditMenu");
 
@@ -76,6 +96,8 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
 bool MenuBar1::apply(edit_command command)
 {
     QWidget* focus = QApplication::focusWidget();
+    if (!is_text_field(focus))
+        focus = last_text_field();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         apply_to_text(line, command);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))

@@ -2,6 +2,7 @@
 
 #include "shell/menu_bar.h"
 
+#include <QLineEdit>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -284,5 +285,27 @@ TEST_F(shell_test, edit_menu_acts_on_the_focused_field)
     tolerance()->selectAll();
     EXPECT_TRUE(MenuBar1::apply(MenuBar1::edit_command::clear));
     EXPECT_EQ(tolerance()->text(), "12");
+    m.hide();
+}
+
+// The menu bar sits in the main menu; opening it there must still reach the
+// field the user was typing in, in another window.
+TEST_F(shell_test, edit_menu_acts_on_the_field_last_focused_in_another_window)
+{
+    main_menu& m = start();
+    m.show();
+    QWidget other;
+    auto* field = new QLineEdit("Job 42", &other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    QApplication::setActiveWindow(&m);   // the user goes to the menu bar
+    m.findChild<QAction*>("EditSelectAll")->trigger();
+    EXPECT_EQ(field->selectedText(), "Job 42");
+    m.findChild<QAction*>("EditClear")->trigger();
+    EXPECT_EQ(field->text(), "");
+    other.hide();
     m.hide();
 }
