@@ -4,7 +4,8 @@
 //
 //   pdf_layer_bench [pages [shapes per page]]
 // The default 40 shapes make pages of about 0.5 KB, so that the layer's own
-// overhead per page shows; real print pages are usually many times larger.
+// overhead per page shows; real print pages are usually many times larger
+// (2000 shapes make pages of about 20 KB).
 #define POINTERHOLDER_TRANSITION 4   // qpdf without the old PointerHolder API
 #include "foundation/pdf/pdf_document.h"
 
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
     auto size = [](const std::string& p) { return static_cast<double>(std::filesystem::file_size(p)); };
     double s_in = size(in), s_qpdf = size(dir + "/qpdf.pdf"), s_layer = size(dir + "/layer.pdf");
 
-    std::printf("input: %d A4 pages, %.0f bytes\n", pages, s_in);
+    std::printf("input: %d A4 pages of %d shapes, %.0f bytes, %.0f a page\n", pages, shapes, s_in, s_in / pages);
     std::printf("qpdf in.pdf out.pdf (program):   %8.3f s  %10.0f bytes\n", t_program, s_qpdf);
     std::printf("qpdf rewrite (QPDFWriter here):  %8.3f s  %10.0f bytes\n", t_writer, size(dir + "/writer.pdf"));
     std::printf("PDF layer, %d pages on %d sheets: %8.3f s  %10.0f bytes\n", pages, pages, t_layer, s_layer);

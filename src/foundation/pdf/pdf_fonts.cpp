@@ -174,7 +174,8 @@ int font_set::select(const std::string& family) {
     if (FT_New_Face(lib_->ft, path.c_str(), index, &f->ft) != 0 || !FT_IS_SFNT(f->ft))
         throw pdf_error(pdf_error::other, "The font \"" + family + "\" cannot be loaded.");
     f->upem = f->ft->units_per_EM > 0 ? f->ft->units_per_EM : 1000;
-    f->name = "F" + std::to_string(faces_.size() + 1);
+    f->name = std::to_string(faces_.size() + 1);
+    f->name.insert(f->name.begin(), 'F');   // not "F" + ...: GCC 12 warns falsely about that form
     faces_.push_back(std::move(f));
     return static_cast<int>(faces_.size() - 1);
 }
@@ -280,7 +281,11 @@ std::string to_unicode_cmap(const std::map<unsigned, char32_t>& used) {
             char32_t cp = entries[j].second;
             std::string utf16 = cp < 0x10000 ? hex4(cp)
                                              : hex4(0xD800 + ((cp - 0x10000) >> 10)) + hex4(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            s += "<" + hex4(entries[j].first) + "> <" + utf16 + ">\n";
+            s += '<';
+            s += hex4(entries[j].first);
+            s += "> <";
+            s += utf16;
+            s += ">\n";
         }
         s += "endbfchar\n";
     }

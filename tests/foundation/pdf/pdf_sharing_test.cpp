@@ -141,7 +141,8 @@ TEST(pdf_sharing, imported_pages_with_equal_direct_resources_share_them) {
             page.replaceKey("/Contents", q.newStream("BT /F1 20 Tf 10 10 Td (Page " + std::to_string(i) + ") Tj ET"));
             pages.addPage(QPDFPageObjectHelper(q.makeIndirectObject(page)), false);
         }
-        QPDFWriter w(q, dir.file("in.pdf").c_str());
+        const std::string in = dir.file("in.pdf");   // the writer keeps the name until write()
+        QPDFWriter w(q, in.c_str());
         w.write();
     }
     pdf_document doc;
