@@ -57,6 +57,9 @@ std::u32string decode_utf8(const std::string& s) {
         // overlong forms, surrogates and values past U+10FFFF are malformed too
         static const char32_t min_for_len[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ok && (cp < min_for_len[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        // A line break typed into a job description, or any other control
+        // character, has no glyph: it prints and measures as a blank.
+        if (ok && (cp < 0x20 || cp == 0x7F)) cp = U' ';
         out += ok ? cp : U'\uFFFD';
         i += ok ? static_cast<size_t>(len) : 1;
     }

@@ -46,7 +46,8 @@ private:
     std::vector<std::unique_ptr<face>> faces_;
 };
 
-// UTF-8 to code points; a malformed sequence gives U+FFFD.
+// UTF-8 to code points; a malformed sequence gives U+FFFD and a control
+// character (line breaks, tabs) a blank.
 std::u32string decode_utf8(const std::string& s);
 
 }  // namespace pdf_detail

@@ -60,3 +60,21 @@ TEST(pdf_text, widths_and_descent_come_from_the_font) {
     EXPECT_DOUBLE_EQ(doc.get_text_width("i"), doc.get_text_width("W"));
     EXPECT_NE(doc.get_text_width("AV"), 2 * (a + v));
 }
+
+// A description edited over several lines prints them as one line with blanks
+// between, never as missing-glyph boxes.
+TEST(pdf_text, line_breaks_and_tabs_print_as_blanks) {
+    temp_folder dir;
+    pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
+    doc.append();
+    doc.set_font("DejaVu Sans", 12);
+    doc.write_text(20, 700, "first\nsecond\r\nthird\tend");
+    EXPECT_DOUBLE_EQ(doc.get_text_width("a\nb"), doc.get_text_width("a b"));
+    doc.close_file();
+    EXPECT_TRUE(qpdf_check(dir.file("out.pdf")).ok);
+    const std::string text = page_text(dir.file("out.pdf"), 1);
+    EXPECT_NE(text.find("first second"), std::string::npos) << text;
+    EXPECT_NE(text.find("third end"), std::string::npos) << text;
+    EXPECT_EQ(parse_content(page_content(dir.file("out.pdf"), 1)).texts.size(), 1u);
+}
