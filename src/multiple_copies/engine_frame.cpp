@@ -183,7 +183,11 @@ bool engine_frame::read_page_sizes(int n, const page_check& check) {
 }
 
 bool engine_frame::check_page_pairs(int i, double w, double h) {
-    if (i % 2 == 1) {
+    return check_page_size(i, w, h, i % 2 == 1);
+}
+
+bool engine_frame::check_page_size(int i, double w, double h, bool reference) {
+    if (reference) {
         cw = w;
         ch = h;
         return true;

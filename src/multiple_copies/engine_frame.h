@@ -73,6 +73,10 @@ public:
     bool read_page_sizes(int n, const page_check& check = {});
     // Duplex pairs: an even page against the odd one before it.
     bool check_page_pairs(int i, double w, double h);
+    // The size check both page rules share: a reference page's size is kept
+    // in cw/ch; any other page must match it within the size tolerance, else
+    // "Pages <i-1> and <i> are of different sizes." ends the job.
+    bool check_page_size(int i, double w, double h, bool reference);
     // Sheet, print area, gutters and mark allowance; `allowance_sides` is how
     // many times the mark length plus offset comes off the print area (2 or 1).
     void compute_sheet_area(double allowance_sides);

@@ -17,10 +17,6 @@ namespace {
 // holds nothing, instead of building a layout of billions of cells.
 constexpr long long max_cells_per_sheet = 100000;   // the multiple-copies engine's bound too
 
-// A difference of exactly the tolerance passes, although both sizes went
-// through binary fractions.
-constexpr double tolerance_slack = 1e-9;
-
 std::string joined(const std::vector<int>& positions)
 {
     std::string s;
@@ -92,19 +88,7 @@ private:
 
     // Every page goes into a cell of page 1's size, so every page is held
     // against page 1; the message names the page before the one that differs.
-    bool same_as_page_1(int i, double w, double h)
-    {
-        if (i == 1) {
-            e.cw = w;
-            e.ch = h;
-            return true;
-        }
-        const double tol = Module1::size_tol + tolerance_slack;
-        if (std::fabs(w - e.cw) > tol || std::fabs(h - e.ch) > tol)
-            return e.abort_pdf("Pages " + std::to_string(i - 1) + " and " + std::to_string(i) +
-                               " are of different sizes.");
-        return true;
-    }
+    bool same_as_page_1(int i, double w, double h) { return e.check_page_size(i, w, h, i == 1); }
 
     // Pads the page table to whole sheets and says which position stands in
     // which cell; keeps the sheets' positions in `ipage` for the caller.
@@ -149,7 +133,7 @@ private:
             const double x = e.plm + (c.col - 1) * (e.cw + e.ogx);
             const double y = e.pbm + (c.row - 1) * (e.ch + e.ogy);
             if (e.js.cut_marks)
-                e.fb = "f";
+                e.fb.assign(1, 'f');   // not = "f": GCC 12 warns falsely (-Wrestrict)
             e.place_cell(upright_template(page), x, y, c.col, c.row, w, h,
                          turn_angles(kind, landscape, e.js.head, e.js.flip_back,
                                      in_second_half(kind, c, e.ocol, e.orow)));
