@@ -262,6 +262,9 @@ void main_menu::read_preferences()
         view_imposed_pdf->setChecked(false);
         Module1::pref_unit = "mm";
         Module1::start_units.clear();
+        // The field shows the tolerance in force, so what the user sees is
+        // what is used and what a save writes.
+        tolerance->setText("1");
         Module1::size_tol = 1.0;
     }
     view_imposed_pdf_Action();

@@ -158,7 +158,7 @@ TEST_F(shell_test, quitting_closes_windows_last_opened_first_then_asks_to_save)
     EXPECT_EQ(dialogs_.questions, (std::vector<std::string>{open_windows_question, "Save Preferences ?"}));
     EXPECT_EQ(closed, (std::vector<std::string>{"defaults", "ups"}));
     EXPECT_TRUE(ended);
-    EXPECT_EQ(read_file(app_file("pref.txt")), "pref_unit~mm|tolerance~0|view_imposed~0\n");
+    EXPECT_EQ(read_file(app_file("pref.txt")), "pref_unit~mm|tolerance~1|view_imposed~0\n");
 }
 
 TEST_F(shell_test, no_to_the_open_windows_question_cancels_the_quit)
@@ -229,7 +229,7 @@ const char* const saved = "pref_unit~in|tolerance~2|view_imposed~1\n";
 INSTANTIATE_TEST_SUITE_P(
     shell, quit_cases,
     ::testing::Values(
-        quit_case{"first_run_yes", nullptr, {}, true, true, "pref_unit~mm|tolerance~0|view_imposed~0\n"},
+        quit_case{"first_run_yes", nullptr, {}, true, true, "pref_unit~mm|tolerance~1|view_imposed~0\n"},
         quit_case{"first_run_no", nullptr, {}, false, true, nullptr},
         quit_case{"unchanged", saved, {}, true, false, nullptr},
         quit_case{"unit_there_and_back", saved,

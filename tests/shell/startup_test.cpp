@@ -36,11 +36,11 @@ TEST_F(shell_test, first_run_creates_the_folder_start_pdf_and_scripts)
     EXPECT_EQ(Module1::pref_folder, app_file("pref.txt"));
     ASSERT_NE(Module1::pdfo, nullptr);
 
-    // Defaults without preferences: 1 point in force while the field shows "0".
+    // Defaults without preferences: 1 point in force, and the field shows it.
     EXPECT_EQ(Module1::pref_unit, "mm");
     EXPECT_EQ(unit_menu()->currentText(), "mm");
     EXPECT_DOUBLE_EQ(Module1::size_tol, 1.0);
-    EXPECT_EQ(tolerance()->text(), "0");
+    EXPECT_EQ(tolerance()->text(), "1");
     EXPECT_FALSE(Module1::view_imposed);
     EXPECT_FALSE(view_imposed_pdf()->isChecked());
 
@@ -150,9 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         pref_case{"later_item_wins", "pref_unit~in|view_imposed~1|pref_unit~cm|view_imposed~0", "cm", 0, "0", false, false, nullptr},
         pref_case{"text_after_second_tilde_dropped", "tolerance~4~9|pref_unit~in", "in", 4, "4", false, false, nullptr},
         pref_case{"unknown_unit_and_keys_skipped", "colour~red|pref_unit~furlong|view_imposed~1", "mm", 0, "0", true, false, nullptr},
-        pref_case{"empty_file", "", "mm", 1.0, "0", false, true, damaged},
-        pref_case{"no_known_item", "hello world\n", "mm", 1.0, "0", false, true, damaged},
-        pref_case{"binary", std::string("pref_unit~in|\0\xff\xfe", 16), "mm", 1.0, "0", false, true, damaged}),
+        pref_case{"empty_file", "", "mm", 1.0, "1", false, true, damaged},
+        pref_case{"no_known_item", "hello world\n", "mm", 1.0, "1", false, true, damaged},
+        pref_case{"binary", std::string("pref_unit~in|\0\xff\xfe", 16), "mm", 1.0, "1", false, true, damaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(shell_test, unreadable_preferences_are_reported_and_defaults_used)
