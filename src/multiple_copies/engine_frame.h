@@ -22,6 +22,10 @@ public:
     // True while any job holds Module1::pdfo; windows refuse to start a job then.
     static bool job_running();
 
+    // Typed counts are not limited by the sheet; a grid past this many cells is
+    // refused instead of building a layout of copies nobody could tell apart.
+    static constexpr long long max_cells_per_sheet = 100000;
+
     // ---- working state: kept after the job for the caller to read ----------
     std::string pdf_in;                 // input path
     std::string pdf_out;                // output path

@@ -13,10 +13,6 @@
 
 namespace {
 
-// A grid typed far beyond what a press sheet holds is refused like one that
-// holds nothing, instead of building a layout of billions of cells.
-constexpr long long max_cells_per_sheet = 100000;   // the multiple-copies engine's bound too
-
 std::string joined(const std::vector<int>& positions)
 {
     std::string s;
@@ -54,7 +50,7 @@ public:
         const engine_frame::grid_rules rules = turn_tumble_grid_rules(kind);
         if (!e.fit_grid(e.p_w[1], e.p_h[1], rules))
             return false;
-        if (e.total > max_cells_per_sheet)
+        if (e.total > engine_frame::max_cells_per_sheet)   // refused like a grid that holds nothing
             return e.abort_pdf(rules.too_small);
         e.place_grid(false);
 

@@ -2,14 +2,6 @@
 
 #include "foundation/module1.h"
 
-namespace {
-
-// Typed counts are not limited by the sheet; past this a run would only
-// grind through copies nobody could tell apart.
-constexpr long long max_copies_per_sheet = 100000;
-
-} // namespace
-
 bool ups_engine::write_pdf(const job_settings& settings, const std::string& input,
                            job_observer& observer) {
     return run_job(settings, input, observer, [&] {
@@ -31,7 +23,7 @@ bool ups_engine::write_pdf(const job_settings& settings, const std::string& inpu
             obs->set_progress(i);
             const pdf_template t = Module1::pdfo->import_page(i);
             if (!fit_grid(p_w[i], p_h[i], grid_rules{})) return false;
-            if (total > max_copies_per_sheet) return abort_pdf("Too many copies for one sheet.");
+            if (total > max_cells_per_sheet) return abort_pdf("Too many copies for one sheet.");
             place_grid(true);
             new_sheet(osx, osy);
             draw_sheet_marks(osx, osy, ocol, orow, js.sheet_centre, js.cut_mark_color);

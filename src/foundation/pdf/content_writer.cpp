@@ -51,19 +51,16 @@ void content_writer::concat(double a, double b, double c, double d, double e, do
     out_ += "cm\n";
 }
 
-void content_writer::move_to(double x, double y) {
+void content_writer::path_point(double x, double y, const char* op) {
     append_number(path_, x);
     path_ += ' ';
     append_number(path_, y);
-    path_ += " m\n";
+    path_ += op;
 }
 
-void content_writer::line_to(double x, double y) {
-    append_number(path_, x);
-    path_ += ' ';
-    append_number(path_, y);
-    path_ += " l\n";
-}
+void content_writer::move_to(double x, double y) { path_point(x, y, " m\n"); }
+
+void content_writer::line_to(double x, double y) { path_point(x, y, " l\n"); }
 
 void content_writer::rectangle_path(double x, double y, double w, double h) {
     for (double v : {x, y, w, h}) {

@@ -69,6 +69,7 @@ private:
         paint_state wanted, written;
     };
     void numbers(std::initializer_list<double> v);
+    void path_point(double x, double y, const char* op);
     void emit_state(int mode);
     void paint(const std::string& path, int mode);
 
