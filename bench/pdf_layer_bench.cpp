@@ -6,7 +6,7 @@
 // The default 40 shapes make pages of about 0.5 KB, so that the layer's own
 // overhead per page shows; real print pages are usually many times larger
 // (2000 shapes make pages of about 20 KB).
-#define POINTERHOLDER_TRANSITION 4   // qpdf without the old PointerHolder API
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
 #include "foundation/pdf/pdf_document.h"
 
 #include <qpdf/QPDF.hh>
@@ -33,8 +33,8 @@ namespace {
 void make_input(const std::string& path, int pages, int shapes) {
     QPDF q;
     q.emptyPDF();
-    QPDFObjectHandle font = q.makeIndirectObject(
-        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
+    QPDFObjectHandle font = q.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     std::string pixels;
     for (int i = 0; i < 64 * 64; ++i) pixels += static_cast<char>((i * 7) % 256);
     QPDFObjectHandle image = q.newStream(pixels);
@@ -55,14 +55,15 @@ void make_input(const std::string& path, int pages, int shapes) {
         std::string c = "q 100 0 0 100 400 650 cm /Im1 Do Q\n0.2 0.4 0.6 rg\n";
         for (int i = 0; i < shapes; ++i) {
             v = v * 1103515245u + 12345u;
-            c += std::to_string(v % 500) + " " + std::to_string((v >> 8) % 800) + " " + std::to_string((v >> 4) % 60) +
-                 " " + std::to_string((v >> 12) % 60) + " re f\n";
+            c += std::to_string(v % 500) + " " + std::to_string((v >> 8) % 800) + " " +
+                 std::to_string((v >> 4) % 60) + " " + std::to_string((v >> 12) % 60) + " re f\n";
         }
         c += "0 g BT /F1 24 Tf 72 72 Td (Page " + std::to_string(p) + " of the benchmark) Tj ET\n";
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/Parent", tree);
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 595.28, 841.89)));
+        page.replaceKey("/MediaBox",
+                        QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(0, 0, 595.28, 841.89)));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", q.newStream(c));
         kids.appendItem(q.makeIndirectObject(page));
@@ -79,7 +80,8 @@ double best_of_three(const std::function<void()>& run) {
     for (int i = 0; i < 3; ++i) {
         auto start = std::chrono::steady_clock::now();
         run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        best =
+            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     return best;
 }
@@ -118,7 +120,7 @@ void run_layer(const std::string& in, const std::string& out) {
     doc.free_pdf();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
@@ -134,12 +136,18 @@ int main(int argc, char** argv) {
     auto size = [](const std::string& p) { return static_cast<double>(std::filesystem::file_size(p)); };
     double s_in = size(in), s_qpdf = size(dir + "/qpdf.pdf"), s_layer = size(dir + "/layer.pdf");
 
-    std::printf("input: %d A4 pages of %d shapes, %.0f bytes, %.0f a page\n", pages, shapes, s_in, s_in / pages);
+    std::printf("input: %d A4 pages of %d shapes, %.0f bytes, %.0f a page\n", pages, shapes, s_in,
+                s_in / pages);
     std::printf("qpdf in.pdf out.pdf (program):   %8.3f s  %10.0f bytes\n", t_program, s_qpdf);
-    std::printf("qpdf rewrite (QPDFWriter here):  %8.3f s  %10.0f bytes\n", t_writer, size(dir + "/writer.pdf"));
+    std::printf("qpdf rewrite (QPDFWriter here):  %8.3f s  %10.0f bytes\n", t_writer,
+                size(dir + "/writer.pdf"));
     std::printf("PDF layer, %d pages on %d sheets: %8.3f s  %10.0f bytes\n", pages, pages, t_layer, s_layer);
-    std::printf("layer / qpdf program: time %.2fx (goal <= 1.5x), size %+.1f %% (goal <= +5 %%), %+.0f bytes a page\n",
+    std::printf("layer / qpdf program: time %.2fx (goal <= 1.5x), size %+.1f %% (goal <= +5 %%), %+.0f bytes "
+                "a page\n",
                 t_layer / t_program, 100 * (s_layer / s_qpdf - 1), (s_layer - s_qpdf) / pages);
-    if (!std::getenv("KEEP")) std::filesystem::remove_all(dir); else std::printf("kept %s\n", dir.c_str());
+    if (!std::getenv("KEEP"))
+        std::filesystem::remove_all(dir);
+    else
+        std::printf("kept %s\n", dir.c_str());
     return 0;
 }

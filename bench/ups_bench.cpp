@@ -36,9 +36,9 @@ namespace {
 // A page of running text: 50 lines of words drawn from a small vocabulary,
 // different on every page, so that each page weighs what a text page does.
 std::string text_lines(int page) {
-    static const char* const words[] = {"sheet", "press", "plate", "ink", "cut", "fold", "margin",
-                                        "gutter", "bleed", "proof", "paper", "grain", "colour",
-                                        "register", "stock", "trim"};
+    static const char* const words[] = {"sheet",  "press",    "plate", "ink",   "cut",   "fold",
+                                        "margin", "gutter",   "bleed", "proof", "paper", "grain",
+                                        "colour", "register", "stock", "trim"};
     unsigned seed = 2654435761u * static_cast<unsigned>(page);
     std::string out = "BT /F1 10 Tf 12 TL 56 780 Td";
     for (int line = 0; line < 50; ++line) {
@@ -64,8 +64,7 @@ void make_input(const std::string& path, int pages, bool images) {
     for (int i = 1; i <= pages; ++i) {
         std::string content = "q 0.8 g 0 0 595.28 841.89 re f Q BT /F1 36 Tf 72 400 Td (Page " +
                               std::to_string(i) + ") Tj ET " + text_lines(i);
-        QPDFObjectHandle page = QPDFObjectHandle::parse(
-            "<< /Type /Page /MediaBox [0 0 595.28 841.89] >>");
+        QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595.28 841.89] >>");
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
         fonts.replaceKey("/F1", font);
@@ -107,7 +106,7 @@ int run_ups(const std::string& input) {
     s.sh_ht = "450";
     s.prt_wd = "310";
     s.prt_ht = "440";
-    s.columns = "4";   // typed: eight A4 copies run past the sheet's edges
+    s.columns = "4"; // typed: eight A4 copies run past the sheet's edges
     s.rows = "2";
     s.cut_marks = true;
     s.bleed_length = "3";
@@ -158,9 +157,12 @@ int main(int argc, char** argv) {
     bool keep = false, images = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--keep") keep = true;
-        else if (arg == "--images") images = true;
-        else pages = std::max(1, std::atoi(arg.c_str()));
+        if (arg == "--keep")
+            keep = true;
+        else if (arg == "--images")
+            images = true;
+        else
+            pages = std::max(1, std::atoi(arg.c_str()));
     }
     const fs::path dir = fs::temp_directory_path() / ("ups_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -179,8 +181,9 @@ int main(int argc, char** argv) {
     const auto in_size = fs::file_size(input);
     const auto q_size = fs::file_size(rewrite);
     const auto u_size = fs::file_size(imposed);
-    std::printf("input: %d A4 pages%s, %ju bytes, %ju a page\n", pages, images ? " with an image each" : " of text",
-                static_cast<std::uintmax_t>(in_size), static_cast<std::uintmax_t>(in_size / pages));
+    std::printf("input: %d A4 pages%s, %ju bytes, %ju a page\n", pages,
+                images ? " with an image each" : " of text", static_cast<std::uintmax_t>(in_size),
+                static_cast<std::uintmax_t>(in_size / pages));
     std::printf("%-24s %10s %12s %14s\n", "", "time s", "peak kB", "output bytes");
     std::printf("%-24s %10.3f %12ld %14ju\n", "qpdf in.pdf out.pdf", q.seconds, q.peak_kb,
                 static_cast<std::uintmax_t>(q_size));
@@ -188,7 +191,9 @@ int main(int argc, char** argv) {
                 static_cast<std::uintmax_t>(u_size));
     std::printf("ratios (ups / qpdf): time %.2f, peak memory %.2f, size %.3f\n", u.seconds / q.seconds,
                 static_cast<double>(u.peak_kb) / q.peak_kb, static_cast<double>(u_size) / q_size);
-    if (keep) std::printf("files kept in %s\n", dir.string().c_str());
-    else fs::remove_all(dir);
+    if (keep)
+        std::printf("files kept in %s\n", dir.string().c_str());
+    else
+        fs::remove_all(dir);
     return 0;
 }

@@ -32,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             doc.append();
             doc.place_template(t, 10, 10, doc.template_width(t), doc.template_height(t));
         }
-        if (pages > 0) doc.close_file();   // reads the copied page data
-    } catch (const pdf_error&) {
-    }
+        if (pages > 0) doc.close_file(); // reads the copied page data
+    } catch (const pdf_error&) {}
     doc.free_pdf();
     return 0;
 }

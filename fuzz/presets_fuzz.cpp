@@ -14,10 +14,10 @@ namespace {
 
 // The file the bytes go through; removed when the fuzzer exits.
 struct temp_file {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("presets_fuzz_" + std::to_string(::getpid()) + ".txt")).string();
-    ~temp_file()
-    {
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("presets_fuzz_" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    ~temp_file() {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
@@ -25,8 +25,7 @@ struct temp_file {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static scripted_dialogs quiet;
     static const temp_file file;
     const std::string& path = file.path;
@@ -41,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Module1::default_plate_name.size() != Module1::default_plate_val.size())
         __builtin_trap();
     for (const std::string& n : Module1::default_group_name)
-        if (n.empty() || n.find(':') != std::string::npos)
-            __builtin_trap();
+        if (n.empty() || n.find(':') != std::string::npos) __builtin_trap();
     quiet.messages.clear();
     return 0;
 }

@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const double v = Module1::val(text);
-    if (!std::isfinite(v))
-        __builtin_trap();
+    if (!std::isfinite(v)) __builtin_trap();
     for (const char* unit : {"mm", "in", "cm", "pt", "px"}) {
         Module1::pref_unit = unit;
         std::string a = Module1::convert_units(text);
@@ -21,10 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string s = Module1::spoints(v);
         std::string r = Module1::pref_units_string(v);
         for (const std::string* t : {&a, &b, &p, &s, &r})
-            if (!std::isfinite(Module1::val(*t)))
-                __builtin_trap();
-        if (!p.empty() && Module1::val(p) < 0)
-            __builtin_trap();
+            if (!std::isfinite(Module1::val(*t))) __builtin_trap();
+        if (!p.empty() && Module1::val(p) < 0) __builtin_trap();
     }
     Module1::pref_unit = "mm";
     (void)Module1::to_int(v);

@@ -15,8 +15,8 @@
 namespace {
 
 // Runs one file; sets `output` to the file written (or meant to be written).
-using module_run = std::function<bool(const job_settings&, const std::string& input,
-                                      job_observer&, std::string& output)>;
+using module_run =
+    std::function<bool(const job_settings&, const std::string& input, job_observer&, std::string& output)>;
 
 struct job_module {
     const char* name;
@@ -25,8 +25,7 @@ struct job_module {
 
 template <class Engine, class Method>
 module_run engine_run(Method method) {
-    return [method](const job_settings& s, const std::string& input, job_observer& o,
-                    std::string& output) {
+    return [method](const job_settings& s, const std::string& input, job_observer& o, std::string& output) {
         Engine engine;
         const bool ok = (engine.*method)(s, input, o);
         output = engine.pdf_out;
@@ -41,7 +40,8 @@ const job_module modules[] = {
 };
 
 int usage(const std::string& problem) {
-    std::fprintf(stderr, "tessarin_job: %s\n"
+    std::fprintf(stderr,
+                 "tessarin_job: %s\n"
                  "usage: tessarin_job [--yes|--no] [--date DD-MM-YYYY] MODULE SETTINGS INPUT.pdf...\n",
                  problem.c_str());
     return 2;

@@ -9,15 +9,18 @@ namespace {
 class fallback_dialogs : public dialog_handler {
 public:
     void message(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-    bool question(const std::string& text) override
-    {
+    bool question(const std::string& text) override {
         std::fprintf(stderr, "question: %s\n", text.c_str());
         return false;
     }
     std::vector<std::string> choose_open_files(const std::string&, const std::string&,
-                                               const std::string&) override { return {}; }
+                                               const std::string&) override {
+        return {};
+    }
     std::string choose_open_file(const std::string&, const std::string&) override { return {}; }
-    std::string choose_save_file(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::string choose_save_file(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
     void open_in_default_app(const std::string&) override {}
 };
 
@@ -25,10 +28,8 @@ fallback_dialogs fallback;
 dialog_handler* current = nullptr;
 
 template <class T>
-T take_front(std::deque<T>& queue)
-{
-    if (queue.empty())
-        return T{};
+T take_front(std::deque<T>& queue) {
+    if (queue.empty()) return T{};
     T v = std::move(queue.front());
     queue.pop_front();
     return v;
@@ -40,38 +41,30 @@ dialog_handler& dialogs() { return current ? *current : fallback; }
 
 void install_dialog_handler(dialog_handler* handler) { current = handler; }
 
-void scripted_dialogs::message(const std::string& text)
-{
+void scripted_dialogs::message(const std::string& text) {
     messages.push_back(text);
-    if (echo)
-        std::fprintf(stderr, "message: %s\n", text.c_str());
+    if (echo) std::fprintf(stderr, "message: %s\n", text.c_str());
 }
 
-bool scripted_dialogs::question(const std::string& text)
-{
+bool scripted_dialogs::question(const std::string& text) {
     questions.push_back(text);
-    if (echo)
-        std::fprintf(stderr, "question: %s\n", text.c_str());
-    if (answers.empty())
-        return default_answer;
+    if (echo) std::fprintf(stderr, "question: %s\n", text.c_str());
+    if (answers.empty()) return default_answer;
     bool a = answers.front();
     answers.pop_front();
     return a;
 }
 
 std::vector<std::string> scripted_dialogs::choose_open_files(const std::string&, const std::string&,
-                                                             const std::string&)
-{
+                                                             const std::string&) {
     return take_front(open_files_answers);
 }
 
-std::string scripted_dialogs::choose_open_file(const std::string&, const std::string&)
-{
+std::string scripted_dialogs::choose_open_file(const std::string&, const std::string&) {
     return take_front(open_file_answers);
 }
 
-std::string scripted_dialogs::choose_save_file(const std::string&, const std::string&, const std::string&)
-{
+std::string scripted_dialogs::choose_save_file(const std::string&, const std::string&, const std::string&) {
     return take_front(save_file_answers);
 }
 

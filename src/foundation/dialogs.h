@@ -18,8 +18,7 @@ public:
     virtual bool question(const std::string& text) = 0;
     // Multi-select open chooser; empty when cancelled. `filter` holds file-type
     // names as FileTypes1 gives them; `start_folder` may be empty.
-    virtual std::vector<std::string> choose_open_files(const std::string& title,
-                                                       const std::string& filter,
+    virtual std::vector<std::string> choose_open_files(const std::string& title, const std::string& filter,
                                                        const std::string& start_folder) = 0;
     // Single open chooser; empty when cancelled.
     virtual std::string choose_open_file(const std::string& title, const std::string& filter) = 0;
@@ -42,13 +41,13 @@ class scripted_dialogs : public dialog_handler {
 public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
-    std::vector<std::string> opened;                 // open_in_default_app calls
+    std::vector<std::string> opened; // open_in_default_app calls
     std::deque<bool> answers;
     bool default_answer = true;
     std::deque<std::vector<std::string>> open_files_answers;
     std::deque<std::string> open_file_answers;
     std::deque<std::string> save_file_answers;
-    bool echo = false;   // also print "message: …" / "question: …" on stderr
+    bool echo = false; // also print "message: …" / "question: …" on stderr
 
     void message(const std::string& text) override;
     bool question(const std::string& text) override;

@@ -9,15 +9,15 @@
 namespace FileTypes1 {
 
 struct file_type {
-    std::string name;                     // "application/pdf", "text/plain", ...
-    std::vector<std::string> extensions;  // with their leading point: ".pdf"
-    std::string file_type_code;           // four characters, "PDF " ...
+    std::string name;                    // "application/pdf", "text/plain", ...
+    std::vector<std::string> extensions; // with their leading point: ".pdf"
+    std::string file_type_code;          // four characters, "PDF " ...
     std::string creator_code;
-    std::string identifier;               // "com.adobe.pdf", "public.text", ...
-    std::string conforms_to;              // empty, or "public.image"
+    std::string identifier;  // "com.adobe.pdf", "public.text", ...
+    std::string conforms_to; // empty, or "public.image"
 };
 
-const std::vector<file_type>& types();   // the five types, PDF first
+const std::vector<file_type>& types(); // the five types, PDF first
 const file_type& Pdf();
 const file_type& Text();
 // "application/pdf;text/plain;template;script;image/jpeg;"

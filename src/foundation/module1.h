@@ -11,27 +11,27 @@ class pdf_document;
 namespace Module1 {
 
 // ---- program-wide state -------------------------------------------------------
-extern std::string pref_unit;                  // "mm", "in", "cm" or "pt"
-extern double size_tol;                        // page-size tolerance, points
-extern bool view_imposed;                      // open the result after a run
-extern std::vector<std::string> openwindows;   // names of open module windows
-extern std::vector<std::string> files;         // job file list of the current run
-extern const std::vector<std::string> unit_array;   // "mm", "in", "cm", "pt"
+extern std::string pref_unit;                     // "mm", "in", "cm" or "pt"
+extern double size_tol;                           // page-size tolerance, points
+extern bool view_imposed;                         // open the result after a run
+extern std::vector<std::string> openwindows;      // names of open module windows
+extern std::vector<std::string> files;            // job file list of the current run
+extern const std::vector<std::string> unit_array; // "mm", "in", "cm", "pt"
 
 extern std::string default_font;
 extern std::string default_style;
 extern int default_size;
-extern std::vector<std::string> default_group_name;  // sheet sets
+extern std::vector<std::string> default_group_name; // sheet sets
 extern std::vector<std::string> default_group_val;
-extern std::vector<std::string> default_plate_name;  // plate sets
+extern std::vector<std::string> default_plate_name; // plate sets
 extern std::vector<std::string> default_plate_val;
-extern std::vector<std::string> fonts;               // installed font families
-extern const std::vector<std::string> font_types;    // "Normal", "Bold", ...
+extern std::vector<std::string> fonts;            // installed font families
+extern const std::vector<std::string> font_types; // "Normal", "Bold", ...
 
-extern std::string cmyk;              // custom colour text
-extern std::string get_input_text;    // text-entry dialog in/out
-extern std::string app_folder;        // application-data folder (TESSARIN)
-extern std::string defaults_folder;   // path of defaults.txt
+extern std::string cmyk;            // custom colour text
+extern std::string get_input_text;  // text-entry dialog in/out
+extern std::string app_folder;      // application-data folder (TESSARIN)
+extern std::string defaults_folder; // path of defaults.txt
 
 // The one PDF document object of the program run.
 extern std::unique_ptr<pdf_document> pdfo;
@@ -58,15 +58,20 @@ std::string spoints(double x);
 std::string pref_units_string(double x);
 std::string convert_units(const std::string& s);
 std::string convert_unitsd(const std::string& s, int d);
-bool is_unit(const std::string& s);   // one of the four, case ignored
+bool is_unit(const std::string& s); // one of the four, case ignored
 
 // ---- colour texts ----------------------------------------------------------------
-struct cmyk_color { double c = 0, m = 0, y = 0, k = 0; };
+struct cmyk_color {
+    double c = 0, m = 0, y = 0, k = 0;
+};
 // Splits at single blanks and reads parts 1 to 4 with the number reader.
 cmyk_color read_color(const std::string& text);
 // The colour list of the colour choosers, in menu order: "Black" "0 0 0 1",
 // "White" "0 0 0 0", ... "Custom" "0 0 0 0", "Gradient", "Random", "None".
-struct named_color { const char* name; const char* text; };
+struct named_color {
+    const char* name;
+    const char* text;
+};
 const std::vector<named_color>& color_rows();
 // Colour text of a row by name (case ignored); empty for a name not in the list.
 std::string named_color_text(const std::string& name);
@@ -77,11 +82,11 @@ bool clarification(const std::string& question);
 void msg_box(const std::string& message);
 
 // ---- text, date and flag helpers -------------------------------------------------
-std::string current_date_string();   // today, local time, DD-MM-YYYY
+std::string current_date_string(); // today, local time, DD-MM-YYYY
 // Fixes the date current_date_string gives (as DD-MM-YYYY); empty text
 // returns to the clock. For reproducible job runs.
 void set_fixed_date(const std::string& date);
-std::string date_string(int day, int month, int year);   // DD-MM-YYYY
+std::string date_string(int day, int month, int year); // DD-MM-YYYY
 std::string replicate(const std::string& text, int count);
 std::string linefeed(const std::string& text);
 std::vector<std::string> split_line(const std::string& text);
@@ -93,9 +98,8 @@ std::string one_zero(bool flag);
 std::string lower(const std::string& s);
 bool equals_ci(const std::string& a, const std::string& b);
 std::size_t find_ci(const std::string& haystack, const std::string& needle,
-                    std::size_t from = 0);   // std::string::npos when absent
-std::string replace_all_ci(const std::string& text, const std::string& what,
-                           const std::string& with);
+                    std::size_t from = 0); // std::string::npos when absent
+std::string replace_all_ci(const std::string& text, const std::string& what, const std::string& with);
 
 // ---- page rotation on pdfo ---------------------------------------------------
 void page_rotate(int angle, double w, double h);

@@ -6,15 +6,20 @@
 
 namespace Module1 {
 
-void page_rotate(int angle, double w, double h)
-{
-    if (!pdfo)
-        return;   // no document to draw on
+void page_rotate(int angle, double w, double h) {
+    if (!pdfo) return; // no document to draw on
     switch (angle) {
-    case 90: pdfo->rotate_coords(90, h, 0); break;
-    case 180: pdfo->rotate_coords(180, w, h); break;
-    case 270: pdfo->rotate_coords(270, 0, w); break;
-    default: break;   // other angles leave the coordinates as they are
+    case 90:
+        pdfo->rotate_coords(90, h, 0);
+        break;
+    case 180:
+        pdfo->rotate_coords(180, w, h);
+        break;
+    case 270:
+        pdfo->rotate_coords(270, 0, w);
+        break;
+    default:
+        break; // other angles leave the coordinates as they are
     }
 }
 

@@ -15,14 +15,12 @@ const QColor drop_button::accept_color(0, 255, 0);
 const QColor drop_button::refuse_color(255, 0, 0);
 
 drop_button::drop_button(const QString& caption, const std::string& filter, QWidget* parent)
-    : QPushButton(caption, parent), filter_(filter)
-{
+    : QPushButton(caption, parent), filter_(filter) {
     setAcceptDrops(true);
     set_caption_color(idle_color);
 }
 
-void drop_button::set_caption_color(const QColor& color)
-{
+void drop_button::set_caption_color(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::ButtonText, color);
     setPalette(p);
@@ -30,8 +28,7 @@ void drop_button::set_caption_color(const QColor& color)
 
 QColor drop_button::caption_color() const { return palette().color(QPalette::ButtonText); }
 
-void drop_button::dragEnterEvent(QDragEnterEvent* event)
-{
+void drop_button::dragEnterEvent(QDragEnterEvent* event) {
     if (is_busy()) {
         event->ignore();
         return;
@@ -46,22 +43,19 @@ void drop_button::dragEnterEvent(QDragEnterEvent* event)
     event->acceptProposedAction();
 }
 
-void drop_button::dragMoveEvent(QDragMoveEvent* event)
-{
+void drop_button::dragMoveEvent(QDragMoveEvent* event) {
     if (is_busy())
         event->ignore();
     else
         event->acceptProposedAction();
 }
 
-void drop_button::dragLeaveEvent(QDragLeaveEvent* event)
-{
+void drop_button::dragLeaveEvent(QDragLeaveEvent* event) {
     set_caption_color(idle_color);
     QPushButton::dragLeaveEvent(event);
 }
 
-void drop_button::dropEvent(QDropEvent* event)
-{
+void drop_button::dropEvent(QDropEvent* event) {
     if (is_busy()) {
         event->ignore();
         return;
@@ -70,26 +64,21 @@ void drop_button::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls()) {
-        if (!url.isLocalFile())
-            continue;
+        if (!url.isLocalFile()) continue;
         const QString path = url.toLocalFile();
-        if (FileTypes1::matches(filter_, path.toStdString()) && !QFileInfo(path).isDir())
-            files << path;
+        if (FileTypes1::matches(filter_, path.toStdString()) && !QFileInfo(path).isDir()) files << path;
     }
-    if (!files.isEmpty())
-        emit files_dropped(files);
+    if (!files.isEmpty()) emit files_dropped(files);
 }
 
-void button_observer::set_caption(const std::string& caption)
-{
+void button_observer::set_caption(const std::string& caption) {
     button_->setText(QString::fromStdString(caption));
     button_->repaint();
 }
 
 void button_observer::set_progress_maximum(int maximum) { bar_->setMaximum(maximum); }
 
-void button_observer::set_progress(int value)
-{
+void button_observer::set_progress(int value) {
     bar_->setValue(value);
     bar_->repaint();
 }

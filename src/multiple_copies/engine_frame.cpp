@@ -22,9 +22,7 @@ constexpr double tolerance_slack = 1e-9;
 // grind through marks nobody could tell apart.
 constexpr int max_folds = 1000;
 
-std::string file_name(const std::string& path) {
-    return fs::path(path).filename().string();
-}
+std::string file_name(const std::string& path) { return fs::path(path).filename().string(); }
 
 // Largest n with n × size + (n − 1) × gap ≤ space.
 int fit_count(double space, double size, double gap) {
@@ -57,9 +55,7 @@ double engine_frame::signed_length(const std::string& text) const {
     return Module1::val(Module1::spoints(Module1::val(text)));
 }
 
-int engine_frame::count(const std::string& text) {
-    return Module1::to_int(std::trunc(Module1::val(text)));
-}
+int engine_frame::count(const std::string& text) { return Module1::to_int(std::trunc(Module1::val(text))); }
 
 std::string engine_frame::unable_to_open() const {
     return "Unable to open " + file_name(pdf_in) + " as a PDF file.";
@@ -75,8 +71,7 @@ void engine_frame::yield() {
 
 // ---- job frame ----------------------------------------------------------------
 
-bool engine_frame::begin_job(const job_settings& settings, const std::string& input,
-                             job_observer& observer) {
+bool engine_frame::begin_job(const job_settings& settings, const std::string& input, job_observer& observer) {
     if (running) return false;
     running = true;
     claimed = true;
@@ -97,16 +92,15 @@ void engine_frame::end_job() {
     running = false;
 }
 
-bool engine_frame::run_job(const job_settings& settings, const std::string& input,
-                           job_observer& observer, const std::function<bool()>& body) {
+bool engine_frame::run_job(const job_settings& settings, const std::string& input, job_observer& observer,
+                           const std::function<bool()>& body) {
     if (!begin_job(settings, input, observer)) return false;
     bool ok = false;
     try {
         ok = body();
     } catch (const pdf_error& e) {
-        ok = abort_pdf(e.what_kind == pdf_error::cannot_write
-                           ? "Unable to write " + file_name(pdf_out) + "."
-                           : unable_to_open());
+        ok = abort_pdf(e.what_kind == pdf_error::cannot_write ? "Unable to write " + file_name(pdf_out) + "."
+                                                              : unable_to_open());
     } catch (const std::bad_alloc&) {
         ok = abort_pdf(unable_to_open());
     }
@@ -125,13 +119,13 @@ std::string engine_frame::output_name(const std::string& input, const std::strin
 bool engine_frame::prepare_output(const std::string& suffix) {
     pdf_out = output_name(pdf_in, suffix);
     std::error_code ec;
-    const bool present = fs::exists(fs::symlink_status(pdf_out, ec));   // ec: not found
+    const bool present = fs::exists(fs::symlink_status(pdf_out, ec)); // ec: not found
     ec.clear();
     if (present) fs::remove(pdf_out, ec);
     if (ec) {
         Module1::msg_box("Unable to delete existing " + file_name(pdf_out) + "\n" +
                          "I/O Error Code : " + std::to_string(ec.value()));
-        pdf_out.clear();   // not ours: nothing may remove it later
+        pdf_out.clear(); // not ours: nothing may remove it later
         return false;
     }
     return true;
@@ -170,8 +164,7 @@ bool engine_frame::read_page_sizes(int n, const page_check& check) {
             h = media ? media->height() : 0;
         }
         if (r == 90 || r == 270) std::swap(w, h);
-        if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)))
-            return abort_pdf(unable_to_open());
+        if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return abort_pdf(unable_to_open());
         p_w.push_back(w);
         p_h.push_back(h);
         p_r.push_back(r);
@@ -333,8 +326,8 @@ void engine_frame::draw_sheet_marks(double w, double h, int cols, int rows, bool
     }
 }
 
-std::string engine_frame::fill_placeholders(const std::string& text, const std::string& file,
-                                            long long page, long long page_count) {
+std::string engine_frame::fill_placeholders(const std::string& text, const std::string& file, long long page,
+                                            long long page_count) {
     using Module1::replace_all_ci;
     std::string s = replace_all_ci(text, "[filename]", file);
     s = replace_all_ci(s, "[date]", Module1::current_date_string());
@@ -356,12 +349,12 @@ void engine_frame::job_description(long long page, long long page_count, double 
     if (js.job_desc.empty()) return;
     const double offset = Module1::val(Module1::mm(5));
     const double right = plm + ocol * cw + (ocol - 1.0) * ogx;
-    write_job_desc(fill_placeholders(js.job_desc, file_name(pdf_in), page, page_count), size,
-                   right + offset, pbm + offset);
+    write_job_desc(fill_placeholders(js.job_desc, file_name(pdf_in), page, page_count), size, right + offset,
+                   pbm + offset);
 }
 
-void engine_frame::place_cell(pdf_template t, double x, double y, int column, int row, double w,
-                              double h, const std::vector<int>& turns) {
+void engine_frame::place_cell(pdf_template t, double x, double y, int column, int row, double w, double h,
+                              const std::vector<int>& turns) {
     pdf().save_graphic_state();
     pdf().translate_coords(x, y);
     for (int turn : turns) Module1::page_rotate(turn, w, h);

@@ -27,30 +27,30 @@ public:
     static constexpr long long max_cells_per_sheet = 100000;
 
     // ---- working state: kept after the job for the caller to read ----------
-    std::string pdf_in;                 // input path
-    std::string pdf_out;                // output path
-    std::vector<double> p_w, p_h;       // page table, 1-based, element 0 = 0
-    std::vector<int> p_r;               // rotation 0/90/180/270
-    std::vector<int> p_p;               // page order (engines that reorder)
-    double cw = 0, ch = 0;              // cell size
-    double bl = 0, bll = 0, blo = 0;    // bleed, mark length, signed mark offset
-    double ogx = 0, ogy = 0;            // gutters across / up the sheet
-    double osx = 0, osy = 0;            // sheet size
-    double opx = 0, opy = 0;            // print area used for fitting
-    double plm = 0, pbm = 0;            // grid's left and bottom margin
-    int ocol = 0, orow = 0;             // grid counts
-    int rocol = 0, rorow = 0;           // turned grid's counts (0: not considered)
-    long long total = 0;                // cells on the sheet
-    std::string pmode = "p";            // "p"/"P" upright, "l"/"L" turned
-    std::string fb = "f";               // side being drawn: "f" front, "b" back
+    std::string pdf_in;              // input path
+    std::string pdf_out;             // output path
+    std::vector<double> p_w, p_h;    // page table, 1-based, element 0 = 0
+    std::vector<int> p_r;            // rotation 0/90/180/270
+    std::vector<int> p_p;            // page order (engines that reorder)
+    double cw = 0, ch = 0;           // cell size
+    double bl = 0, bll = 0, blo = 0; // bleed, mark length, signed mark offset
+    double ogx = 0, ogy = 0;         // gutters across / up the sheet
+    double osx = 0, osy = 0;         // sheet size
+    double opx = 0, opy = 0;         // print area used for fitting
+    double plm = 0, pbm = 0;         // grid's left and bottom margin
+    int ocol = 0, orow = 0;          // grid counts
+    int rocol = 0, rorow = 0;        // turned grid's counts (0: not considered)
+    long long total = 0;             // cells on the sheet
+    std::string pmode = "p";         // "p"/"P" upright, "l"/"L" turned
+    std::string fb = "f";            // side being drawn: "f" front, "b" back
 
     // The settings of the job in progress (a copy taken by begin_job).
     job_settings js;
 
     // ---- reading the settings (in the job's unit) ------------------------
-    double length(const std::string& text) const;          // points, sign dropped
-    double signed_length(const std::string& text) const;   // points, sign kept
-    static int count(const std::string& text);             // truncated toward zero
+    double length(const std::string& text) const;        // points, sign dropped
+    double signed_length(const std::string& text) const; // points, sign kept
+    static int count(const std::string& text);           // truncated toward zero
 
     // ---- job frame ---------------------------------------------------------
     // Takes the settings and the observer, puts the job's unit in force and
@@ -91,12 +91,12 @@ public:
 
     // ---- grid ----------------------------------------------------------------
     struct grid_rules {
-        char upright_letter = 'p';          // "P"/"L" for work and turn/tumble
+        char upright_letter = 'p'; // "P"/"L" for work and turn/tumble
         char turned_letter = 'l';
-        bool exchange_gutters = true;       // turned grid uses the crossed gutters
-        bool typed_counts_for_turned = false;   // typed counts also serve the turned grid
-        bool even_columns = false;          // one off an odd column count
-        bool even_rows = false;             // one off an odd row count
+        bool exchange_gutters = true;         // turned grid uses the crossed gutters
+        bool typed_counts_for_turned = false; // typed counts also serve the turned grid
+        bool even_columns = false;            // one off an odd column count
+        bool even_rows = false;               // one off an odd row count
         std::string too_small = "Sheet size is small.";
     };
     // Counts, orientation, cell size and centring margins; false after abort_pdf.

@@ -4,8 +4,14 @@
 
 namespace {
 
-struct text_field { const char* name; std::string job_settings::*field; };
-struct flag_field { const char* name; bool job_settings::*field; };
+struct text_field {
+    const char* name;
+    std::string job_settings::*field;
+};
+struct flag_field {
+    const char* name;
+    bool job_settings::*field;
+};
 
 constexpr text_field text_fields[] = {
     {"sh_wd", &job_settings::sh_wd},

@@ -10,16 +10,16 @@ struct job_settings {
     // The unit the length texts are in; empty means Module1::pref_unit.
     std::string unit;
 
-    std::string sh_wd, sh_ht;            // sheet size
-    std::string prt_wd, prt_ht;          // print area
-    std::string rows, columns;           // empty: as many as fit
-    std::string xg, yg;                  // gutters
-    std::string left_margin, bottom_margin;   // empty: centred
-    std::string bleed, bleed_length, bleed_offset;   // offset may be negative
-    std::string cut_mark_color;          // colour text "c m y k"
+    std::string sh_wd, sh_ht;                      // sheet size
+    std::string prt_wd, prt_ht;                    // print area
+    std::string rows, columns;                     // empty: as many as fit
+    std::string xg, yg;                            // gutters
+    std::string left_margin, bottom_margin;        // empty: centred
+    std::string bleed, bleed_length, bleed_offset; // offset may be negative
+    std::string cut_mark_color;                    // colour text "c m y k"
     bool cut_marks = false;
     bool inner = false;
-    std::string fold_h, fold_v;          // fold counts
+    std::string fold_h, fold_v; // fold counts
     bool duplex = false;
     bool flip_back = false;
     bool head = false;
@@ -29,9 +29,9 @@ struct job_settings {
     bool sheet_centre = false;
     bool opa = false;
     bool lmark = false;
-    std::string s_margin, t_margin, opa_dia, w_margin;   // corner marks
-    std::string job_desc;                // with placeholders
-    std::string job_desc_size;           // points, as typed
+    std::string s_margin, t_margin, opa_dia, w_margin; // corner marks
+    std::string job_desc;                              // with placeholders
+    std::string job_desc_size;                         // points, as typed
     bool turn = false;
     bool tumble = false;
     bool fill_blanks = false;

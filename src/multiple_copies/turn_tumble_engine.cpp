@@ -13,12 +13,10 @@
 
 namespace {
 
-std::string joined(const std::vector<int>& positions)
-{
+std::string joined(const std::vector<int>& positions) {
     std::string s;
     for (int p : positions) {
-        if (!s.empty())
-            s += ' ';
+        if (!s.empty()) s += ' ';
         s += std::to_string(p);
     }
     return s;
@@ -29,15 +27,11 @@ public:
     turn_tumble_job(ups_engine& engine, turn_kind kind, job_observer& observer)
         : e(engine), kind(kind), obs(observer) {}
 
-    bool run()
-    {
-        if (!e.prepare_output("_ups.pdf"))
-            return false;
+    bool run() {
+        if (!e.prepare_output("_ups.pdf")) return false;
         const int n = e.open_input();
-        if (n < 0)
-            return false;
-        if (n % 2 == 1)
-            return e.abort_pdf("Page count is not even.");
+        if (n < 0) return false;
+        if (n % 2 == 1) return e.abort_pdf("Page count is not even.");
 
         // Unlike the multiple-copies engine, the bar shows while the sizes are read.
         obs.set_progress(0);
@@ -48,9 +42,8 @@ public:
 
         e.compute_sheet_area(2);
         const engine_frame::grid_rules rules = turn_tumble_grid_rules(kind);
-        if (!e.fit_grid(e.p_w[1], e.p_h[1], rules))
-            return false;
-        if (e.total > engine_frame::max_cells_per_sheet)   // refused like a grid that holds nothing
+        if (!e.fit_grid(e.p_w[1], e.p_h[1], rules)) return false;
+        if (e.total > engine_frame::max_cells_per_sheet) // refused like a grid that holds nothing
             return e.abort_pdf(rules.too_small);
         e.place_grid(false);
 
@@ -80,7 +73,7 @@ private:
     ups_engine& e;
     turn_kind kind;
     job_observer& obs;
-    std::vector<pdf_template> templates;   // per input page, upright, made once
+    std::vector<pdf_template> templates; // per input page, upright, made once
 
     // Every page goes into a cell of page 1's size, so every page is held
     // against page 1; the message names the page before the one that differs.
@@ -88,8 +81,7 @@ private:
 
     // Pads the page table to whole sheets and says which position stands in
     // which cell; keeps the sheets' positions in `ipage` for the caller.
-    std::vector<std::vector<int>> assign_pages(int n)
-    {
+    std::vector<std::vector<int>> assign_pages(int n) {
         const int q = e.ocol * e.orow;
         for (int page : padding_pages(n, q, e.js.fill_blanks)) {
             e.p_p.push_back(page);
@@ -100,58 +92,48 @@ private:
         const int positions = static_cast<int>(e.p_p.size()) - 1;
         std::vector<std::vector<int>> sheets = build_ipage(kind, positions, e.ocol, e.orow);
         e.ipage.clear();
-        for (const auto& sheet : sheets)
-            e.ipage.push_back(joined(sheet));
+        for (const auto& sheet : sheets) e.ipage.push_back(joined(sheet));
         return sheets;
     }
 
-    pdf_template upright_template(int page)
-    {
+    pdf_template upright_template(int page) {
         pdf_template& t = templates[static_cast<std::size_t>(page)];
         if (t == 0) {
             t = Module1::pdfo->import_page(page);
-            if (e.p_r[page] > 0)
-                t = Module1::pdfo->rotate_template(t, e.p_r[page]);
+            if (e.p_r[page] > 0) t = Module1::pdfo->rotate_template(t, e.p_r[page]);
         }
         return t;
     }
 
-    void place_sheet_cells(const std::vector<int>& positions)
-    {
+    void place_sheet_cells(const std::vector<int>& positions) {
         const bool landscape = Module1::equals_ci(e.pmode, "L");
         const double w = e.p_w[1];
         const double h = e.p_h[1];
         for (std::size_t k = 0; k < positions.size(); ++k) {
             const cell_index c = visited_cell(kind, static_cast<int>(k), e.ocol, e.orow);
             const int page = e.p_p[static_cast<std::size_t>(positions[k])];
-            if (page == 0)
-                continue;   // a blank: no page and no marks
+            if (page == 0) continue; // a blank: no page and no marks
             const double x = e.plm + (c.col - 1) * (e.cw + e.ogx);
             const double y = e.pbm + (c.row - 1) * (e.ch + e.ogy);
-            if (e.js.cut_marks)
-                e.fb.assign(1, 'f');   // not = "f": GCC 12 warns falsely (-Wrestrict)
+            if (e.js.cut_marks) e.fb.assign(1, 'f'); // not = "f": GCC 12 warns falsely (-Wrestrict)
             e.place_cell(upright_template(page), x, y, c.col, c.row, w, h,
                          turn_angles(kind, landscape, e.js.head, e.js.flip_back,
                                      in_second_half(kind, c, e.ocol, e.orow)));
             obs.yield();
         }
-        if (e.js.opa || e.js.lmark)
-            e.draw_opa();
+        if (e.js.opa || e.js.lmark) e.draw_opa();
     }
 };
 
 } // namespace
 
-bool ups_engine::write_turn(const job_settings& settings, const std::string& input,
-                            job_observer& observer)
-{
+bool ups_engine::write_turn(const job_settings& settings, const std::string& input, job_observer& observer) {
     return run_job(settings, input, observer,
                    [&] { return turn_tumble_job(*this, turn_kind::turn, observer).run(); });
 }
 
 bool ups_engine::write_tumble(const job_settings& settings, const std::string& input,
-                              job_observer& observer)
-{
+                              job_observer& observer) {
     return run_job(settings, input, observer,
                    [&] { return turn_tumble_job(*this, turn_kind::tumble, observer).run(); });
 }

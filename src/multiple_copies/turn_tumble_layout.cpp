@@ -1,7 +1,6 @@
 #include "multiple_copies/turn_tumble_layout.h"
 
-engine_frame::grid_rules turn_tumble_grid_rules(turn_kind kind)
-{
+engine_frame::grid_rules turn_tumble_grid_rules(turn_kind kind) {
     engine_frame::grid_rules r;
     r.upright_letter = 'P';
     r.turned_letter = 'L';
@@ -14,40 +13,31 @@ engine_frame::grid_rules turn_tumble_grid_rules(turn_kind kind)
     return r;
 }
 
-std::vector<int> padding_pages(int n, int q, bool fill_blanks)
-{
+std::vector<int> padding_pages(int n, int q, bool fill_blanks) {
     std::vector<int> pages;
-    if (n < 1 || q < 1)
-        return pages;
+    if (n < 1 || q < 1) return pages;
     const int e = n % q;
-    if (e == 0)
-        return pages;
+    if (e == 0) return pages;
     const int p = q - e;
     pages.reserve(static_cast<std::size_t>(p));
-    for (int m = 1; m <= p; ++m)
-        pages.push_back(fill_blanks ? (m - 1) % n + 1 : 0);
+    for (int m = 1; m <= p; ++m) pages.push_back(fill_blanks ? (m - 1) % n + 1 : 0);
     return pages;
 }
 
-cell_index visited_cell(turn_kind kind, int k, int ocol, int orow)
-{
-    if (kind == turn_kind::turn)
-        return {k % ocol + 1, k / ocol + 1};
+cell_index visited_cell(turn_kind kind, int k, int ocol, int orow) {
+    if (kind == turn_kind::turn) return {k % ocol + 1, k / ocol + 1};
     return {k / orow + 1, k % orow + 1};
 }
 
-bool in_second_half(turn_kind kind, cell_index c, int ocol, int orow)
-{
+bool in_second_half(turn_kind kind, cell_index c, int ocol, int orow) {
     // Compared doubled, so an odd count (never produced by the grid) still
     // splits as the division would.
     return kind == turn_kind::turn ? 2 * c.col > ocol : 2 * c.row > orow;
 }
 
-std::vector<std::vector<int>> build_ipage(turn_kind kind, int positions, int ocol, int orow)
-{
+std::vector<std::vector<int>> build_ipage(turn_kind kind, int positions, int ocol, int orow) {
     std::vector<std::vector<int>> ipage;
-    if (ocol < 1 || orow < 1)
-        return ipage;
+    if (ocol < 1 || orow < 1) return ipage;
     const int q = ocol * orow;
     for (int base = 0; base + q <= positions; base += q) {
         std::vector<int> sheet;
@@ -60,26 +50,20 @@ std::vector<std::vector<int>> build_ipage(turn_kind kind, int positions, int oco
             const int along = kind == turn_kind::turn ? c.col : c.row;
             const int line = kind == turn_kind::turn ? c.row : c.col;
             const int first = base + (line - 1) * across;
-            sheet.push_back(2 * along <= across ? first + 2 * along - 1
-                                                : first + 2 * (across + 1 - along));
+            sheet.push_back(2 * along <= across ? first + 2 * along - 1 : first + 2 * (across + 1 - along));
         }
         ipage.push_back(std::move(sheet));
     }
     return ipage;
 }
 
-std::vector<int> turn_angles(turn_kind kind, bool landscape, bool head, bool flip_back,
-                             bool second_half)
-{
+std::vector<int> turn_angles(turn_kind kind, bool landscape, bool head, bool flip_back, bool second_half) {
     std::vector<int> angles;
-    if (landscape)
-        angles.push_back(kind == turn_kind::turn && head ? 270 : 90);
+    if (landscape) angles.push_back(kind == turn_kind::turn && head ? 270 : 90);
     // The layout's half turn of the backs: turn when the pages lie turned,
     // tumble when they stand upright.
     const bool layout_half = kind == turn_kind::turn ? landscape : !landscape;
-    if (second_half && layout_half)
-        angles.push_back(180);
-    if (second_half && flip_back)
-        angles.push_back(180);
+    if (second_half && layout_half) angles.push_back(180);
+    if (second_half && flip_back) angles.push_back(180);
     return angles;
 }

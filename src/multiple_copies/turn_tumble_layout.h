@@ -31,15 +31,16 @@ std::vector<int> padding_pages(int n, int q, bool fill_blanks);
 std::vector<std::vector<int>> build_ipage(turn_kind kind, int positions, int ocol, int orow);
 
 // Column and row (from 1) of the k-th visited cell (from 0).
-struct cell_index { int col, row; };
+struct cell_index {
+    int col, row;
+};
 cell_index visited_cell(turn_kind kind, int k, int ocol, int orow);
 
 // The quarter and half turns applied, in order, to a placed page: the quarter
 // turn of a turned grid, the half turn the layout gives the backs, and the
 // user's half turn of the backs ("Flip Back Side"). "Head-Head" only matters
 // in turn with a turned grid.
-std::vector<int> turn_angles(turn_kind kind, bool landscape, bool head, bool flip_back,
-                             bool second_half);
+std::vector<int> turn_angles(turn_kind kind, bool landscape, bool head, bool flip_back, bool second_half);
 
 // Whether a cell holds a back: the right half of the columns in turn, the
 // upper half of the rows in tumble.

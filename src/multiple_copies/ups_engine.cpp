@@ -2,8 +2,7 @@
 
 #include "foundation/module1.h"
 
-bool ups_engine::write_pdf(const job_settings& settings, const std::string& input,
-                           job_observer& observer) {
+bool ups_engine::write_pdf(const job_settings& settings, const std::string& input, job_observer& observer) {
     return run_job(settings, input, observer, [&] {
         if (!prepare_output("_ups.pdf")) return false;
         const int n = open_input();

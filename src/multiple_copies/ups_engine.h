@@ -15,7 +15,7 @@ public:
     bool write_turn(const job_settings& settings, const std::string& input, job_observer& observer);
     bool write_tumble(const job_settings& settings, const std::string& input, job_observer& observer);
 
-    std::vector<std::string> ipage;   // cells of each sheet (work and turn/tumble)
+    std::vector<std::string> ipage; // cells of each sheet (work and turn/tumble)
 
     // Fills the grid of sheet `page` with copies of `t` (front or mirrored back).
     void fill_sheet(int page, pdf_template t, double w, double h, int rotation);

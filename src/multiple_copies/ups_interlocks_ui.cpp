@@ -16,8 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-void ups::connect_handlers()
-{
+void ups::connect_handlers() {
     const auto on_toggle = [this](QCheckBox* box, void (ups::*handler)()) {
         connect(box, &QCheckBox::toggled, this, handler);
     };
@@ -34,7 +33,7 @@ void ups::connect_handlers()
     connect(columns, &QLineEdit::textChanged, this, &ups::columns_TextChange);
     connect(BevelButton1, &QPushButton::clicked, this, &ups::BevelButton1_Action);
     connect(set_names, &QComboBox::currentIndexChanged, this, &ups::set_names_Change);
-    bind_color_field(cut_color_picker, cut_mark_color);   // cut_color_picker_Change
+    bind_color_field(cut_color_picker, cut_mark_color); // cut_color_picker_Change
     connect(action_button, &drop_button::files_dropped, this, &ups::action_button_DropObject);
     connect(action_button, &QPushButton::clicked, this, &ups::action_button_Action);
     connect(help_button, &QPushButton::clicked, this, &ups::help_button_Action);
@@ -45,37 +44,29 @@ void ups::connect_handlers()
 
 // Either spacing option empties and locks the gutters and margins and gives
 // every copy its own cut marks; leaving it unlocks them, keeping the margins.
-void ups::lock_spacing(bool locked)
-{
+void ups::lock_spacing(bool locked) {
     for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
-        if (locked || f == xg || f == yg)
-            f->setText("");
-    for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
-        f->setEnabled(!locked);
+        if (locked || f == xg || f == yg) f->setText("");
+    for (QLineEdit* f : {xg, yg, left_margin, bottom_margin}) f->setEnabled(!locked);
     inner->setChecked(locked);
 }
 
-void ups::centre_page_Action()
-{
+void ups::centre_page_Action() {
     const bool ticked = centre_page->isChecked();
-    if (ticked)
-        equal_margins->setChecked(false);
+    if (ticked) equal_margins->setChecked(false);
     lock_spacing(ticked);
     sheet_centre->setChecked(ticked);
     sheet_centre->setVisible(ticked);
 }
 
-void ups::equal_margins_Action()
-{
-    if (equal_margins->isChecked())
-        centre_page->setChecked(false);
+void ups::equal_margins_Action() {
+    if (equal_margins->isChecked()) centre_page->setChecked(false);
     lock_spacing(equal_margins->isChecked());
 }
 
 // ---- counts and the rotation box -------------------------------------------------
 
-void ups::rows_TextChange()
-{
+void ups::rows_TextChange() {
     // Any text counts as a given count, even a blank.
     if (!rows->text().isEmpty() || !columns->text().isEmpty()) {
         auto_rotate->setChecked(false);
@@ -88,8 +79,7 @@ void ups::rows_TextChange()
 
 void ups::columns_TextChange() { rows_TextChange(); }
 
-void ups::BevelButton1_Action()
-{
+void ups::BevelButton1_Action() {
     const QString w = sh_wd->text();
     sh_wd->setText(sh_ht->text());
     sh_ht->setText(w);
@@ -101,8 +91,7 @@ void ups::BevelButton1_Action()
 
 // ---- imposition modes ---------------------------------------------------------------
 
-void ups::turn_Action()
-{
+void ups::turn_Action() {
     if (turn->isChecked()) {
         centre_page->setChecked(false);
         auto_rotate->setChecked(true);
@@ -121,8 +110,7 @@ void ups::turn_Action()
     }
 }
 
-void ups::tumble_Action()
-{
+void ups::tumble_Action() {
     if (tumble->isChecked()) {
         centre_page->setChecked(false);
         auto_rotate->setChecked(true);
@@ -142,8 +130,7 @@ void ups::tumble_Action()
 }
 
 // Back to plain imposition from work and turn or work and tumble.
-void ups::leave_mode()
-{
+void ups::leave_mode() {
     auto_rotate->setEnabled(true);
     auto_rotate->setChecked(true);
     head->setEnabled(true);
@@ -156,8 +143,7 @@ void ups::leave_mode()
 
 void ups::head_Action() {}
 
-void ups::duplex_Action()
-{
+void ups::duplex_Action() {
     if (duplex->isChecked()) {
         flip_back->setEnabled(true);
     } else {
@@ -166,16 +152,13 @@ void ups::duplex_Action()
     }
 }
 
-void ups::cut_marks_Action()
-{
-    if (!cut_marks->isChecked())
-        inner->setChecked(false);
+void ups::cut_marks_Action() {
+    if (!cut_marks->isChecked()) inner->setChecked(false);
 }
 
 // ---- corner marks -----------------------------------------------------------------
 
-void ups::opa_Action()
-{
+void ups::opa_Action() {
     if (opa->isChecked()) {
         lmark->setChecked(false);
         w_margin->setText(QString::fromStdString(Module1::convert_units("2mm")));
@@ -184,8 +167,7 @@ void ups::opa_Action()
     opalabel4->setText("OPA Dia");
 }
 
-void ups::lmark_Action()
-{
+void ups::lmark_Action() {
     if (lmark->isChecked()) {
         opa->setChecked(false);
         opalabel4->setText("Mark Length");
@@ -200,8 +182,7 @@ void ups::lmark_Action()
 
 // ---- job description ----------------------------------------------------------------
 
-bool ups::Label38_MouseDown()
-{
+bool ups::Label38_MouseDown() {
     Module1::get_input_text = job_desc->text().toStdString();
     get_input::run(this);
     job_desc->setText(QString::fromStdString(Module1::get_input_text));

@@ -28,13 +28,11 @@ double number_of(const QLineEdit* field) { return Module1::val(text_of(field)); 
 } // namespace
 
 // Every setting is the control of the same name.
-job_settings ups::settings() const
-{
+job_settings ups::settings() const {
     job_settings s;
     s.unit = Module1::pref_unit;
     for (const QLineEdit* f : findChildren<QLineEdit*>())
-        if (!f->objectName().isEmpty())
-            set_job_setting(s, f->objectName().toStdString(), text_of(f));
+        if (!f->objectName().isEmpty()) set_job_setting(s, f->objectName().toStdString(), text_of(f));
     for (const QCheckBox* b : findChildren<QCheckBox*>())
         set_job_setting(s, b->objectName().toStdString(), Module1::one_zero(b->isChecked()));
     return s;
@@ -43,8 +41,7 @@ job_settings ups::settings() const
 // One job at a time in the whole program.
 bool ups::can_start() const { return !running_ && !engine_frame::job_running(); }
 
-bool ups::size_check()
-{
+bool ups::size_check() {
     for (const QLineEdit* f : {sh_wd, sh_ht, prt_wd, prt_ht}) {
         if (number_of(f) == 0) {
             dialogs().message("Please specify Sheet size and Print area");
@@ -54,36 +51,28 @@ bool ups::size_check()
     return true;
 }
 
-void ups::action_button_DropObject(const QStringList& files)
-{
+void ups::action_button_DropObject(const QStringList& files) {
     action_button->set_caption_color(drop_button::idle_color);
-    if (!can_start() || !size_check())
-        return;
+    if (!can_start() || !size_check()) return;
     Module1::files.clear();
-    for (const QString& f : files)
-        Module1::files.push_back(f.toStdString());
+    for (const QString& f : files) Module1::files.push_back(f.toStdString());
     do_action();
 }
 
-void ups::action_button_Action()
-{
-    if (!can_start() || !size_check())
-        return;
+void ups::action_button_Action() {
+    if (!can_start() || !size_check()) return;
     const std::vector<std::string> chosen = dialogs().choose_open_files(
         "Select PDF files to be modified", FileTypes1::Pdf().name + ";",
         QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString());
-    if (chosen.empty())
-        return;
+    if (chosen.empty()) return;
     Module1::files = chosen;
     do_action();
 }
 
 // The help window is modal: the window waits here until it is closed.
-void ups::help_button_Action()
-{
+void ups::help_button_Action() {
     QPointer<help_window> help = help_window::show_help("help_ups");
-    if (!help)
-        return;
+    if (!help) return;
     help->hide();
     help->setWindowModality(Qt::ApplicationModal);
     help->show();
@@ -92,8 +81,7 @@ void ups::help_button_Action()
     wait.exec();
 }
 
-void ups::set_idle()
-{
+void ups::set_idle() {
     action_button->setText("Impose Pages");
     action_button->set_caption_color(drop_button::idle_color);
     action_button->repaint();
@@ -101,10 +89,8 @@ void ups::set_idle()
     progress->hide();
 }
 
-void ups::do_action()
-{
-    if (!size_check())
-        return;
+void ups::do_action() {
+    if (!size_check()) return;
     // Compared as typed, in the current unit; a print area larger than the
     // sheet in size (negative values included) is refused too.
     const double sw = number_of(sh_wd), sh = number_of(sh_ht);
@@ -113,8 +99,7 @@ void ups::do_action()
         dialogs().message("Improper Print area");
         return;
     }
-    if (!can_start())
-        return;
+    if (!can_start()) return;
     running_ = true;
     struct run_end {
         bool& flag;
@@ -127,8 +112,7 @@ void ups::do_action()
     for (std::size_t i = 0; i < list.size(); ++i) {
         pdf_in = list[i];
         pdf_file->setText("");
-        if (pdf_in.empty())
-            return;
+        if (pdf_in.empty()) return;
         pdf_file->setText(QFileInfo(QString::fromStdString(pdf_in)).fileName());
         pdf_file->repaint();
 
@@ -150,9 +134,9 @@ void ups::do_action()
         orow = engine.orow;
         if (i + 1 == list.size()) {
             if (list.size() == 1)
-                dialogs().message(QFileInfo(QString::fromStdString(pdf_out)).fileName().toStdString()
-                                  + " file created with " + std::to_string(ocol) + " columns and "
-                                  + std::to_string(orow) + " rows.");
+                dialogs().message(QFileInfo(QString::fromStdString(pdf_out)).fileName().toStdString() +
+                                  " file created with " + std::to_string(ocol) + " columns and " +
+                                  std::to_string(orow) + " rows.");
             else
                 dialogs().message(std::to_string(list.size()) + " files imposed.");
         }
@@ -163,11 +147,9 @@ void ups::do_action()
         dialogs().open_in_default_app(pdf_out);
 }
 
-void ups::Event_Close()
-{
+void ups::Event_Close() {
     auto& open = Module1::openwindows;
     const auto it = std::find(open.begin(), open.end(), "ups");
-    if (it != open.end())
-        open.erase(it);
+    if (it != open.end()) open.erase(it);
     help_window::close_help("help_ups");
 }

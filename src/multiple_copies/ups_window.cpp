@@ -27,22 +27,19 @@ constexpr int box_height = 20;
 
 QPointer<ups> ups::the_window;
 
-ups* ups::instance()
-{
-    if (!the_window)
-        the_window = new ups;
+ups* ups::instance() {
+    if (!the_window) the_window = new ups;
     return the_window;
 }
 
 ups* ups::existing() { return the_window; }
 
-ups::ups(QWidget* parent) : QWidget(parent)
-{
+ups::ups(QWidget* parent) : QWidget(parent) {
     setObjectName("ups");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("MULTIPLE COPIES");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(900, 600);
     build_controls();
     set_tab_order();
@@ -55,24 +52,20 @@ ups::~ups() = default;
 // ---- building ------------------------------------------------------------------
 
 template <class W>
-W* ups::place(W* widget, const char* name, int x, int y, int w, int h)
-{
-    if (name)
-        widget->setObjectName(name);
+W* ups::place(W* widget, const char* name, int x, int y, int w, int h) {
+    if (name) widget->setObjectName(name);
     placed_.emplace_back(widget, QRect(x, y, w, h));
     widget->setGeometry(x, y, w, h);
     return widget;
 }
 
-QLabel* ups::label(const QString& text, int x, int y, int w, Qt::Alignment align)
-{
+QLabel* ups::label(const QString& text, int x, int y, int w, Qt::Alignment align) {
     auto* l = place(new QLabel(text, page_), nullptr, x, y, w, field_height);
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
 }
 
-QLabel* ups::hint(const QString& text, int x, int y, int w, Qt::Alignment align)
-{
+QLabel* ups::hint(const QString& text, int x, int y, int w, Qt::Alignment align) {
     QLabel* l = label(text, x, y, w, align);
     QFont f = l->font();
     f.setPixelSize(11);
@@ -82,24 +75,21 @@ QLabel* ups::hint(const QString& text, int x, int y, int w, Qt::Alignment align)
     return l;
 }
 
-measure* ups::length_field(const char* name, int x, int y, int w, bool is_signed)
-{
+measure* ups::length_field(const char* name, int x, int y, int w, bool is_signed) {
     measure* m = is_signed ? new measure_n(page_) : new measure(page_);
     m->setAlignment(Qt::AlignRight);
     return place(m, name, x, y, w, field_height);
 }
 
-QLineEdit* ups::text_field(const char* name, int x, int y, int w, Qt::Alignment align)
-{
+QLineEdit* ups::text_field(const char* name, int x, int y, int w, Qt::Alignment align) {
     QLineEdit* f = place(new QLineEdit(page_), name, x, y, w, field_height);
     f->setAlignment(align);
     return f;
 }
 
 // "Caption" [field] unit
-std::pair<QLabel*, measure*> ups::length_row(const QString& caption, int x, int y, int w,
-                                             const char* name, int unit)
-{
+std::pair<QLabel*, measure*> ups::length_row(const QString& caption, int x, int y, int w, const char* name,
+                                             int unit) {
     QLabel* l = label(caption, x - 94, y, 90, Qt::AlignRight);
     measure* field = length_field(name, x, y, w);
     add_unit_label(unit, x + w + 2, y);
@@ -107,39 +97,32 @@ std::pair<QLabel*, measure*> ups::length_row(const QString& caption, int x, int 
 }
 
 // "Caption" [first] unit [second] "after"
-std::pair<measure*, measure*> ups::length_pair(const QString& caption, int x, int y, int w,
-                                               const char* first, int unit, const char* second,
-                                               const QString& after, bool signed_second)
-{
+std::pair<measure*, measure*> ups::length_pair(const QString& caption, int x, int y, int w, const char* first,
+                                               int unit, const char* second, const QString& after,
+                                               bool signed_second) {
     measure* a = length_row(caption, x, y, w, first, unit).second;
     measure* b = length_field(second, x + w + 28, y, w, signed_second);
-    if (!after.isEmpty())
-        label(after, x + 2 * w + 32, y, 60, Qt::AlignLeft);
+    if (!after.isEmpty()) label(after, x + 2 * w + 32, y, 60, Qt::AlignLeft);
     return {a, b};
 }
 
-QCheckBox* ups::check_box(const char* name, const QString& caption, int x, int y, int w)
-{
+QCheckBox* ups::check_box(const char* name, const QString& caption, int x, int y, int w) {
     return place(new QCheckBox(caption, page_), name, x, y, w, box_height);
 }
 
-void ups::add_unit_label(int index, int x, int y)
-{
+void ups::add_unit_label(int index, int x, int y) {
     auto* l = place(new QLabel("mm", page_), "unit_label", x, y, 24, field_height);
     l->setAlignment(Qt::AlignCenter);
     l->setProperty("index", index);
-    if (static_cast<int>(unit_labels_.size()) <= index)
-        unit_labels_.resize(index + 1, nullptr);
+    if (static_cast<int>(unit_labels_.size()) <= index) unit_labels_.resize(index + 1, nullptr);
     unit_labels_[index] = l;
 }
 
-QLabel* ups::unit_label(int index) const
-{
+QLabel* ups::unit_label(int index) const {
     return index >= 0 && index < static_cast<int>(unit_labels_.size()) ? unit_labels_[index] : nullptr;
 }
 
-void ups::build_controls()
-{
+void ups::build_controls() {
     const auto right = Qt::AlignRight;
     const auto left = Qt::AlignLeft;
     const auto centre = Qt::AlignHCenter;
@@ -234,8 +217,8 @@ void ups::build_controls()
     progress = place(new QProgressBar(page_), "progress", 263, 504, 374, 20);
     progress->setMaximum(100);
     progress->setTextVisible(false);
-    hint("Drop pdf files into the above button or Click the button to select pdf files",
-         200, 533, 500, centre);
+    hint("Drop pdf files into the above button or Click the button to select pdf files", 200, 533, 500,
+         centre);
 
     // Design state: the boxes that open ticked.
     cut_marks->setChecked(true);
@@ -247,40 +230,67 @@ void ups::build_controls()
     move_to_window_coordinates();
 }
 
-void ups::set_tab_order()
-{
-    QWidget* chain[] = {sh_wd, sh_ht, prt_wd, prt_ht, bleed, fold_h, fold_v, bleed_length,
-                        bleed_offset, rows, columns, xg, yg, left_margin, bottom_margin,
-                        centre_page, equal_margins, job_desc, job_desc_size, set_names,
-                        BevelButton1, cut_color_picker, sheet_centre, flip_back, head, duplex,
-                        auto_rotate, cut_marks, inner, turn, tumble, fill_blanks, opa, lmark,
-                        opa_dia, s_margin, t_margin, w_margin, action_button, help_button};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+void ups::set_tab_order() {
+    QWidget* chain[] = {sh_wd,
+                        sh_ht,
+                        prt_wd,
+                        prt_ht,
+                        bleed,
+                        fold_h,
+                        fold_v,
+                        bleed_length,
+                        bleed_offset,
+                        rows,
+                        columns,
+                        xg,
+                        yg,
+                        left_margin,
+                        bottom_margin,
+                        centre_page,
+                        equal_margins,
+                        job_desc,
+                        job_desc_size,
+                        set_names,
+                        BevelButton1,
+                        cut_color_picker,
+                        sheet_centre,
+                        flip_back,
+                        head,
+                        duplex,
+                        auto_rotate,
+                        cut_marks,
+                        inner,
+                        turn,
+                        tumble,
+                        fill_blanks,
+                        opa,
+                        lmark,
+                        opa_dia,
+                        s_margin,
+                        t_margin,
+                        w_margin,
+                        action_button,
+                        help_button};
+    for (std::size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 // The controls sit on the tab page, whose origin the tab panel decides; their
 // places are given in window coordinates.
-void ups::move_to_window_coordinates()
-{
+void ups::move_to_window_coordinates() {
     const QPoint origin = page_->mapTo(this, QPoint(0, 0));
-    for (auto& [widget, rect] : placed_)
-        widget->setGeometry(rect.translated(-origin));
+    for (auto& [widget, rect] : placed_) widget->setGeometry(rect.translated(-origin));
 }
 
-bool ups::eventFilter(QObject* watched, QEvent* event)
-{
+bool ups::eventFilter(QObject* watched, QEvent* event) {
     if (watched == page_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         move_to_window_coordinates();
-    if (watched == Label38 && event->type() == QEvent::MouseButtonPress)
-        return Label38_MouseDown();
+    if (watched == Label38 && event->type() == QEvent::MouseButtonPress) return Label38_MouseDown();
     return QWidget::eventFilter(watched, event);
 }
 
 // ---- opening and closing -----------------------------------------------------
 
-void ups::Event_Open()
-{
+void ups::Event_Open() {
     // Step 1 (drop target) is the action button's own; steps 2 and 5 give
     // values the design already holds.
     for (QLineEdit* f : {static_cast<QLineEdit*>(rows), static_cast<QLineEdit*>(columns),
@@ -301,12 +311,10 @@ void ups::Event_Open()
     fill_blanks->hide();
     progress->hide();
     for (QLabel* l : unit_labels_)
-        if (l)
-            l->setText(QString::fromStdString(Module1::pref_unit));
+        if (l) l->setText(QString::fromStdString(Module1::pref_unit));
 }
 
-void ups::closeEvent(QCloseEvent* event)
-{
+void ups::closeEvent(QCloseEvent* event) {
     // A job in progress keeps its window until it ends.
     if (running_) {
         event->ignore();
@@ -318,8 +326,7 @@ void ups::closeEvent(QCloseEvent* event)
 
 // ---- sheet sets ----------------------------------------------------------------
 
-void ups::init_defaults()
-{
+void ups::init_defaults() {
     {
         const QSignalBlocker block(set_names);
         set_names->clear();
@@ -332,15 +339,12 @@ void ups::init_defaults()
     set_names->setCurrentIndex(set_names->count() > 1 ? 1 : 0);
 }
 
-void ups::set_names_Change()
-{
-    if (set_names->currentIndex() < 0)
-        return;
+void ups::set_names_Change() {
+    if (set_names->currentIndex() < 0) return;
     load_defaults(set_names->currentText().toStdString());
 }
 
-void ups::load_defaults(const std::string& name)
-{
+void ups::load_defaults(const std::string& name) {
     if (Module1::equals_ci(name, "Custom")) {
         sh_wd->setText("320.00mm");
         sh_ht->setText("475.00mm");
@@ -354,17 +358,18 @@ void ups::load_defaults(const std::string& name)
         cut_color_picker->set_color("Black");
     } else {
         const auto& names = Module1::default_group_name;
-        const auto found = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
-            return Module1::equals_ci(n, name);
-        });
+        const auto found = std::find_if(names.begin(), names.end(),
+                                        [&](const std::string& n) { return Module1::equals_ci(n, name); });
         const auto at = static_cast<std::size_t>(found - names.begin());
         // A set deleted or renamed since the menu was filled changes nothing.
-        if (found == names.end() || at >= Module1::default_group_val.size())
-            return;
-        const std::pair<const char*, measure*> lengths[] = {
-            {"sh_wd", sh_wd},   {"sh_ht", sh_ht},           {"prt_wd", prt_wd},
-            {"prt_ht", prt_ht}, {"bleed", bleed},           {"bleed_length", bleed_length},
-            {"bleed_offset", bleed_offset}};
+        if (found == names.end() || at >= Module1::default_group_val.size()) return;
+        const std::pair<const char*, measure*> lengths[] = {{"sh_wd", sh_wd},
+                                                            {"sh_ht", sh_ht},
+                                                            {"prt_wd", prt_wd},
+                                                            {"prt_ht", prt_ht},
+                                                            {"bleed", bleed},
+                                                            {"bleed_length", bleed_length},
+                                                            {"bleed_offset", bleed_offset}};
         std::string unit;
         for (const std::string& line : Module1::split_line(Module1::default_group_val[at])) {
             // name:key:value; a value ends at a further ":".
@@ -375,11 +380,12 @@ void ups::load_defaults(const std::string& name)
                 part[i] = line.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
                 from = colon == std::string::npos ? line.size() + 1 : colon + 1;
             }
-            if (!Module1::equals_ci(part[0], name))
-                continue;
+            if (!Module1::equals_ci(part[0], name)) continue;
             const std::string& key = part[1];
             const std::string& value = part[2];
-            const auto as_length = [&] { return QString::fromStdString(Module1::convert_units(value + unit)); };
+            const auto as_length = [&] {
+                return QString::fromStdString(Module1::convert_units(value + unit));
+            };
             if (Module1::equals_ci(key, "pref_unit")) {
                 unit = value;
             } else if (Module1::equals_ci(key, "left_margin") || Module1::equals_ci(key, "bottom_margin")) {
@@ -389,8 +395,7 @@ void ups::load_defaults(const std::string& name)
                 cut_color_picker->set_color(value);
             } else {
                 for (const auto& [k, field] : lengths)
-                    if (Module1::equals_ci(key, k))
-                        field->setText(as_length());
+                    if (Module1::equals_ci(key, k)) field->setText(as_length());
             }
         }
     }
@@ -399,8 +404,7 @@ void ups::load_defaults(const std::string& name)
     focus_sheet_width();
 }
 
-void ups::focus_sheet_width()
-{
+void ups::focus_sheet_width() {
     sh_wd->setFocus();
     sh_wd->selectAll();
 }

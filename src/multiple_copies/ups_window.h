@@ -64,7 +64,8 @@ private:
     void build_controls();
     void connect_handlers();
     void set_tab_order();
-    template <class W> W* place(W* widget, const char* name, int x, int y, int w, int h);
+    template <class W>
+    W* place(W* widget, const char* name, int x, int y, int w, int h);
     QLabel* label(const QString& text, int x, int y, int w, Qt::Alignment align);
     QLabel* hint(const QString& text, int x, int y, int w, Qt::Alignment align);
     measure* length_field(const char* name, int x, int y, int w, bool is_signed = false);

@@ -10,8 +10,7 @@
 
 namespace {
 
-QPushButton* make_button(QWidget* parent, const char* name, const char* caption, int x)
-{
+QPushButton* make_button(QWidget* parent, const char* name, const char* caption, int x) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
     // Return types a line break in the text, so no button is the default.
@@ -23,8 +22,7 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
 
 } // namespace
 
-get_input::get_input(QWidget* parent) : QDialog(parent)
-{
+get_input::get_input(QWidget* parent) : QDialog(parent) {
     setObjectName("get_input");
     setWindowTitle("Text Input");
     setFixedSize(490, 226);
@@ -49,19 +47,16 @@ get_input::get_input(QWidget* parent) : QDialog(parent)
     connect(PushButton3, &QPushButton::clicked, this, &get_input::PushButton3_Action);
 }
 
-void get_input::run(QWidget* parent)
-{
+void get_input::run(QWidget* parent) {
     get_input dialog(parent);
     dialog.exec();
 }
 
-bool get_input::brackets_balanced(const QString& text)
-{
+bool get_input::brackets_balanced(const QString& text) {
     return text.count(QChar('(')) == text.count(QChar(')'));
 }
 
-void get_input::PushButton1_Action()
-{
+void get_input::PushButton1_Action() {
     const QString text = TextArea1->toPlainText();
     if (brackets->isChecked() && !brackets_balanced(text)) {
         Module1::msg_box("Brackets are not balanced.");
@@ -73,11 +68,9 @@ void get_input::PushButton1_Action()
 
 void get_input::PushButton2_Action() { reject(); }
 
-void get_input::PushButton3_Action()
-{
+void get_input::PushButton3_Action() {
     const std::string path = dialogs().choose_open_file("", FileTypes1::Pdf().name + ";");
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     // Replaces the selection, or inserts at the cursor when nothing is selected.
     TextArea1->textCursor().insertText(QString::fromStdString(path));
 }

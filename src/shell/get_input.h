@@ -20,9 +20,9 @@ public:
     // True when "(" and ")" occur equally often; their order is not looked at.
     static bool brackets_balanced(const QString& text);
 
-    void PushButton1_Action();   // OK
-    void PushButton2_Action();   // CANCEL
-    void PushButton3_Action();   // File Path
+    void PushButton1_Action(); // OK
+    void PushButton2_Action(); // CANCEL
+    void PushButton3_Action(); // File Path
 
 private:
     QPlainTextEdit* TextArea1;

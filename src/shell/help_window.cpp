@@ -9,16 +9,13 @@
 
 #include <algorithm>
 
-const help_page* help_page_for(const std::string& name)
-{
+const help_page* help_page_for(const std::string& name) {
     for (const help_page& page : help_pages)
-        if (name == page.name)
-            return &page;
+        if (name == page.name) return &page;
     return nullptr;
 }
 
-help_window::help_window(const help_page& page)
-{
+help_window::help_window(const help_page& page) {
     setObjectName(page.name);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -45,8 +42,7 @@ help_window::help_window(const help_page& page)
     copyright_label->setText(QString::fromStdString(Module1::copyright));
 }
 
-help_window* help_window::find(const std::string& name)
-{
+help_window* help_window::find(const std::string& name) {
     const QString object_name = QString::fromStdString(name);
     for (QWidget* w : QApplication::topLevelWidgets())
         // A closed window lingers hidden until it is deleted.
@@ -56,22 +52,17 @@ help_window* help_window::find(const std::string& name)
     return nullptr;
 }
 
-help_window* help_window::show_help(const std::string& name)
-{
+help_window* help_window::show_help(const std::string& name) {
     const help_page* page = help_page_for(name);
-    if (!page)
-        return nullptr;
+    if (!page) return nullptr;
     help_window* window = find(name);
-    if (!window)
-        window = new help_window(*page);
+    if (!window) window = new help_window(*page);
     window->show();
     window->raise();
     window->activateWindow();
     return window;
 }
 
-void help_window::close_help(const std::string& name)
-{
-    if (help_window* window = find(name))
-        window->close();
+void help_window::close_help(const std::string& name) {
+    if (help_window* window = find(name)) window->close();
 }

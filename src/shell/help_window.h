@@ -11,10 +11,10 @@ class QLabel;
 class QPlainTextEdit;
 
 struct help_page {
-    const char* name;    // the window's name, also its objectName
+    const char* name; // the window's name, also its objectName
     const char* title;
-    int text_top;        // top of the text area
-    const char* text;    // lines joined by CR
+    int text_top;     // top of the text area
+    const char* text; // lines joined by CR
 };
 
 // The five pages; `help_page_for` gives nullptr for an unknown name.

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-void tessarin_logo::paintEvent(QPaintEvent*)
-{
+void tessarin_logo::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF sheet = QRectF(rect()).adjusted(4, 4, -4, -4);
@@ -15,6 +14,7 @@ void tessarin_logo::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 4; ++i) {
         p.setBrush(inks[i]);
-        p.drawRect(QRectF(sheet.left() + gap + (i % 2) * (w + gap), sheet.top() + gap + (i / 2) * (h + gap), w, h));
+        p.drawRect(
+            QRectF(sheet.left() + gap + (i % 2) * (w + gap), sheet.top() + gap + (i / 2) * (h + gap), w, h));
     }
 }

@@ -6,8 +6,7 @@
 
 #include <QApplication>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qt_dialogs windows_dialogs;
     install_dialog_handler(&windows_dialogs);

@@ -42,50 +42,42 @@ const module_entry modules[] = {
     {100, "PDF INFO", "pdf_info", QRect(685, 480, 125, 40)},
 };
 
-bool is_module_name(const std::string& name)
-{
+bool is_module_name(const std::string& name) {
     return std::any_of(std::begin(modules), std::end(modules),
                        [&](const module_entry& m) { return Module1::equals_ci(name, m.name); });
 }
 
-bool is_open(const std::string& name)
-{
+bool is_open(const std::string& name) {
     const auto& open = Module1::openwindows;
     return std::find(open.begin(), open.end(), name) != open.end();
 }
 
-void forget_window(const std::string& name)
-{
+void forget_window(const std::string& name) {
     auto& open = Module1::openwindows;
-    if (auto it = std::find(open.begin(), open.end(), name); it != open.end())
-        open.erase(it);
+    if (auto it = std::find(open.begin(), open.end(), name); it != open.end()) open.erase(it);
 }
 
 // The shown top-level window bearing a module's name.
-QWidget* shown_module_window(const std::string& name)
-{
+QWidget* shown_module_window(const std::string& name) {
     const QString object_name = QString::fromStdString(name);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName().compare(object_name, Qt::CaseInsensitive) == 0)
-            return w;
+        if (w->isVisible() && w->objectName().compare(object_name, Qt::CaseInsensitive) == 0) return w;
     return nullptr;
 }
 
 // Lays out labels, menus and fields at their place, widening any that would
 // cut its caption; `min_width` is the width the design gives.
-void place(QWidget* w, int x, int y, int min_width, int height)
-{
+void place(QWidget* w, int x, int y, int min_width, int height) {
     w->setGeometry(x, y, std::max(min_width, w->sizeHint().width()), height);
 }
 
 } // namespace
 
-main_menu::main_menu(QWidget* parent) : QMainWindow(parent)
-{
+main_menu::main_menu(QWidget* parent) : QMainWindow(parent) {
     setObjectName("main_menu");
     setWindowTitle("TESSARIN Utilities");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setMenuBar(new MenuBar1(this));
 
     auto* central = new QWidget(this);
@@ -108,7 +100,7 @@ main_menu::main_menu(QWidget* parent) : QMainWindow(parent)
     unit_menu->setObjectName("unit_menu");
     unit_menu->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const std::string& unit : Module1::unit_array)
-        unit_menu->addItem(QString::fromStdString(unit));   // sized for its rows; refilled at start-up
+        unit_menu->addItem(QString::fromStdString(unit)); // sized for its rows; refilled at start-up
     auto* Label2 = new QLabel("Size Tolerance", central);
     Label2->setObjectName("Label2");
     tolerance = new QLineEdit("0", central);
@@ -122,7 +114,8 @@ main_menu::main_menu(QWidget* parent) : QMainWindow(parent)
     place(unit_menu, std::max(122, Label1->geometry().right() + 8), 104, 54, 22);
     place(Label2, std::max(179, unit_menu->geometry().right() + 8), 105, 96, 20);
     const int tolerance_width = tolerance->fontMetrics().horizontalAdvance("0000.00") + 12;
-    tolerance->setGeometry(std::max(278, Label2->geometry().right() + 6), 104, std::max(36, tolerance_width), 22);
+    tolerance->setGeometry(std::max(278, Label2->geometry().right() + 6), 104, std::max(36, tolerance_width),
+                           22);
     place(Label3, tolerance->geometry().right() + 6, 105, 44, 20);
 
     for (const module_entry& m : modules) {
@@ -156,14 +149,11 @@ main_menu::main_menu(QWidget* parent) : QMainWindow(parent)
     connect(PushButton1, &QPushButton::clicked, this, &main_menu::PushButton1_Action);
 }
 
-main_menu::~main_menu()
-{
-    if (Thread1.joinable())
-        Thread1.join();
+main_menu::~main_menu() {
+    if (Thread1.joinable()) Thread1.join();
 }
 
-bool main_menu::Event_Open()
-{
+bool main_menu::Event_Open() {
     copyright_label->setText(QString::fromStdString(Module1::copyright));
     const std::string title = shell::window_title(Module1::actual_product_name, TESSARIN_RELEASE_STAGE,
                                                   Module1::actual_product_version);
@@ -185,8 +175,8 @@ bool main_menu::Event_Open()
     Module1::start_pdf_folder = dir.filePath("start_pdfo.pdf").toStdString();
 
     // An existing start PDF is left as it is, whatever it holds.
-    if (!QFileInfo::exists(QString::fromStdString(Module1::start_pdf_folder))
-        && !shell::write_start_pdf(Module1::start_pdf_folder))
+    if (!QFileInfo::exists(QString::fromStdString(Module1::start_pdf_folder)) &&
+        !shell::write_start_pdf(Module1::start_pdf_folder))
         Module1::msg_box("Unable to create the start PDF file.");
     dir.mkdir("scripts");
 
@@ -203,34 +193,27 @@ bool main_menu::Event_Open()
     fill_unit_menu();
 
     Module1::fonts = shell::installed_fonts();
-    if (Module1::default_font.empty())
-        Module1::default_font = shell::fallback_font(Module1::fonts);
-    if (Module1::default_style.empty())
-        Module1::default_style = Module1::font_types.front();
-    if (Module1::default_size == 0)
-        Module1::default_size = 10;
+    if (Module1::default_font.empty()) Module1::default_font = shell::fallback_font(Module1::fonts);
+    if (Module1::default_style.empty()) Module1::default_style = Module1::font_types.front();
+    if (Module1::default_size == 0) Module1::default_size = 10;
 
     // The first job must find the shared PDF document made.
     Thread1.join();
     return true;
 }
 
-void main_menu::Thread1_Run()
-{
+void main_menu::Thread1_Run() {
     // Nothing may leave the thread: a failure here leaves the start PDF unopened.
     try {
         auto document = std::make_unique<pdf_document>();
         try {
             document->open_import_file(Module1::start_pdf_folder);
-        } catch (...) {
-        }
+        } catch (...) {}
         Module1::pdfo = std::move(document);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-void main_menu::read_preferences()
-{
+void main_menu::read_preferences() {
     std::string content;
     const shell::pref_read result = shell::read_preferences_file(Module1::pref_folder, content);
     shell::preferences prefs;
@@ -248,10 +231,8 @@ void main_menu::read_preferences()
     if (usable) {
         Module1::pref_unit = "mm";
         Module1::size_tol = 0;
-        if (prefs.view_imposed)
-            view_imposed_pdf->setChecked(*prefs.view_imposed);
-        if (prefs.unit)
-            Module1::pref_unit = *prefs.unit;
+        if (prefs.view_imposed) view_imposed_pdf->setChecked(*prefs.view_imposed);
+        if (prefs.unit) Module1::pref_unit = *prefs.unit;
         if (prefs.tolerance) {
             Module1::size_tol = Module1::val(*prefs.tolerance);
             tolerance->setText(QString::fromStdString(*prefs.tolerance));
@@ -272,51 +253,42 @@ void main_menu::read_preferences()
     Module1::start_size_tol = Module1::size_tol;
 }
 
-void main_menu::fill_unit_menu()
-{
+void main_menu::fill_unit_menu() {
     {
         const QSignalBlocker blocker(unit_menu);
         unit_menu->clear();
-        for (const std::string& unit : Module1::unit_array)
-            unit_menu->addItem(QString::fromStdString(unit));
-        unit_menu->setCurrentIndex(unit_menu->findText(QString::fromStdString(Module1::pref_unit), Qt::MatchFixedString));
+        for (const std::string& unit : Module1::unit_array) unit_menu->addItem(QString::fromStdString(unit));
+        unit_menu->setCurrentIndex(
+            unit_menu->findText(QString::fromStdString(Module1::pref_unit), Qt::MatchFixedString));
     }
     // Takes the row's own spelling of the unit ("IN" becomes "in").
     unit_menu_Change();
 }
 
-std::string main_menu::module_name(int index)
-{
+std::string main_menu::module_name(int index) {
     for (const module_entry& m : modules)
-        if (m.index == index)
-            return m.name;
+        if (m.index == index) return m.name;
     return {};
 }
 
-QPushButton* main_menu::menu_button(int index) const
-{
+QPushButton* main_menu::menu_button(int index) const {
     for (QPushButton* button : findChildren<QPushButton*>("menu"))
-        if (button->property("index").toInt() == index)
-            return button;
+        if (button->property("index").toInt() == index) return button;
     return nullptr;
 }
 
 void main_menu::menu_Action(int index) { open_module(module_name(index)); }
 
-QWidget* main_menu::module_window(const std::string& name)
-{
+QWidget* main_menu::module_window(const std::string& name) {
     // One line per module that has a window: its single instance, created on
     // demand, for example
     //     if (name == "ups") return ups::window();
-    if (name == "ups")
-        return ups::instance();
+    if (name == "ups") return ups::instance();
     return nullptr;
 }
 
-void main_menu::open_module(const std::string& name)
-{
-    if (name.empty() || is_open(name))
-        return;
+void main_menu::open_module(const std::string& name) {
+    if (name.empty() || is_open(name)) return;
     // The entry goes in first: the window's own start-up already finds it.
     Module1::openwindows.push_back(name);
     QWidget* window = module_window(name);
@@ -330,25 +302,22 @@ void main_menu::open_module(const std::string& name)
     window->activateWindow();
 }
 
-void main_menu::unit_menu_Change()
-{
+void main_menu::unit_menu_Change() {
     const int row = unit_menu->currentIndex();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const std::string unit = unit_menu->itemText(row).toStdString();
     if (!Module1::equals_ci(unit, Module1::pref_unit) && !Module1::openwindows.empty()) {
         Module1::msg_box("Please close all open windows before changing units.");
         const QSignalBlocker blocker(unit_menu);
-        unit_menu->setCurrentIndex(unit_menu->findText(QString::fromStdString(Module1::pref_unit), Qt::MatchFixedString));
+        unit_menu->setCurrentIndex(
+            unit_menu->findText(QString::fromStdString(Module1::pref_unit), Qt::MatchFixedString));
         return;
     }
     Module1::pref_unit = unit;
 }
 
-QString main_menu::tolerance_in_points(const QString& text)
-{
-    if (text.size() < 2)
-        return text;
+QString main_menu::tolerance_in_points(const QString& text) {
+    if (text.size() < 2) return text;
     const QString unit = text.right(2).toLower();
     const double value = Module1::val(text.left(text.size() - 2).toStdString());
     double points;
@@ -363,67 +332,53 @@ QString main_menu::tolerance_in_points(const QString& text)
     return QString::fromStdString(Module1::format(points, "-0.00"));
 }
 
-void main_menu::tolerance_TextChange()
-{
+void main_menu::tolerance_TextChange() {
     const QString text = tolerance->text();
     const QString converted = tolerance_in_points(text);
-    if (converted != text)
-        tolerance->setText(converted);
+    if (converted != text) tolerance->setText(converted);
     Module1::size_tol = Module1::val(tolerance->text().toStdString());
 }
 
 void main_menu::view_imposed_pdf_Action() { Module1::view_imposed = view_imposed_pdf->isChecked(); }
 
-void main_menu::PushButton1_Action()
-{
-    if (!close_app())
-        close();
+void main_menu::PushButton1_Action() {
+    if (!close_app()) close();
 }
 
-bool main_menu::close_app()
-{
+bool main_menu::close_app() {
     auto& open = Module1::openwindows;
-    if (open.empty())
-        return false;
-    if (!Module1::clarification("There are Open Windows. Do you wish to close them and logout?"))
-        return true;
+    if (open.empty()) return false;
+    if (!Module1::clarification("There are Open Windows. Do you wish to close them and logout?")) return true;
     // Last opened first; a closing window takes its own entry out, which never
     // moves an entry still to be visited.
     for (std::size_t i = open.size(); i-- > 0;) {
-        if (i >= open.size())
-            continue;
+        if (i >= open.size()) continue;
         const std::string name = open[i];
-        if (!is_module_name(name))
-            continue;
+        if (!is_module_name(name)) continue;
         if (QWidget* window = shown_module_window(name))
             window->close();
         else
-            forget_window(name);   // nothing left to close
+            forget_window(name); // nothing left to close
     }
     // A window that refused to close (a job still running) keeps the program up.
     return std::any_of(open.begin(), open.end(), is_module_name);
 }
 
-void main_menu::Event_Close()
-{
+void main_menu::Event_Close() {
     Module1::pref_change = false;
-    if (!started)
-        return;
-    const bool changed = !Module1::equals_ci(Module1::pref_unit, Module1::start_units)
-                         || view_imposed_pdf->isChecked() != Module1::start_view_imposed
-                         || Module1::size_tol != Module1::start_size_tol;
-    if (changed && Module1::confirm("Save Preferences ?"))
-        Module1::pref_change = true;
-    if (!Module1::pref_change)
-        return;
+    if (!started) return;
+    const bool changed = !Module1::equals_ci(Module1::pref_unit, Module1::start_units) ||
+                         view_imposed_pdf->isChecked() != Module1::start_view_imposed ||
+                         Module1::size_tol != Module1::start_size_tol;
+    if (changed && Module1::confirm("Save Preferences ?")) Module1::pref_change = true;
+    if (!Module1::pref_change) return;
     const std::string line = shell::preferences_line(Module1::pref_unit, tolerance->text().toStdString(),
                                                      view_imposed_pdf->isChecked());
     if (!shell::write_preferences_file(Module1::pref_folder, line))
         Module1::msg_box("Unable to save the preferences file.");
 }
 
-void main_menu::closeEvent(QCloseEvent* event)
-{
+void main_menu::closeEvent(QCloseEvent* event) {
     if (!finished) {
         if (started && close_app()) {
             event->ignore();

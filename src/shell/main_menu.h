@@ -36,7 +36,7 @@ public:
     void unit_menu_Change();
     void tolerance_TextChange();
     void view_imposed_pdf_Action();
-    void PushButton1_Action();   // QUIT
+    void PushButton1_Action(); // QUIT
 
     // Closes the open module windows after asking; true when the quit is cancelled.
     bool close_app();
@@ -77,6 +77,6 @@ private:
     QLabel* copyright_label;
 
     std::thread Thread1;
-    bool started = false;    // start-up got past the application-data folder
-    bool finished = false;   // the window has closed for good
+    bool started = false;  // start-up got past the application-data folder
+    bool finished = false; // the window has closed for good
 };

@@ -3,52 +3,57 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace {
 
-bool changes_text(MenuBar1::edit_command command)
-{
+bool changes_text(MenuBar1::edit_command command) {
     using c = MenuBar1::edit_command;
     return command == c::undo || command == c::cut || command == c::paste || command == c::clear;
 }
 
-void remove_selection(QLineEdit* edit)
-{
-    if (edit->hasSelectedText())
-        edit->del();
+void remove_selection(QLineEdit* edit) {
+    if (edit->hasSelectedText()) edit->del();
 }
 
 template <class Edit>
-void remove_selection(Edit* edit)
-{
+void remove_selection(Edit* edit) {
     edit->textCursor().removeSelectedText();
 }
 
 template <class Edit>
-void apply_to_text(Edit* edit, MenuBar1::edit_command command)
-{
+void apply_to_text(Edit* edit, MenuBar1::edit_command command) {
     using c = MenuBar1::edit_command;
     // Calls from code bypass the read-only guard that typing has.
     if (edit->isReadOnly() && changes_text(command)) {
-        if (command == c::cut)
-            edit->copy();
+        if (command == c::cut) edit->copy();
         return;
     }
     switch (command) {
-    case c::undo: edit->undo(); break;
-    case c::cut: edit->cut(); break;
-    case c::copy: edit->copy(); break;
-    case c::paste: edit->paste(); break;
-    case c::clear: remove_selection(edit); break;
-    case c::select_all: edit->selectAll(); break;
+    case c::undo:
+        edit->undo();
+        break;
+    case c::cut:
+        edit->cut();
+        break;
+    case c::copy:
+        edit->copy();
+        break;
+    case c::paste:
+        edit->paste();
+        break;
+    case c::clear:
+        remove_selection(edit);
+        break;
+    case c::select_all:
+        edit->selectAll();
+        break;
     }
 }
 
-bool is_text_field(QWidget* w)
-{
+bool is_text_field(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
 }
 
@@ -56,20 +61,17 @@ bool is_text_field(QWidget* w)
 // has its own menu bar, opening it activates the main menu and moves the focus
 // there. The Edit menu therefore acts on the text field that had the focus
 // last, in whichever window that was.
-QPointer<QWidget>& last_text_field()
-{
+QPointer<QWidget>& last_text_field() {
     static QPointer<QWidget> field;
     return field;
 }
 
 } // namespace
 
-MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
-{
+MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
     setObjectName("MenuBar1");
     connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
-        if (is_text_field(now))
-            last_text_field() = now;
+        if (is_text_field(now)) last_text_field() = now;
     });
     QMenu* edit_menu = addMenu("&Edit");
     edit_menu->setObjectName("EditMenu");
@@ -93,11 +95,9 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent)
     item("EditSelectAll", "Select &All", QKeySequence("Ctrl+A"), edit_command::select_all);
 }
 
-bool MenuBar1::apply(edit_command command)
-{
+bool MenuBar1::apply(edit_command command) {
     QWidget* focus = QApplication::focusWidget();
-    if (!is_text_field(focus))
-        focus = last_text_field();
+    if (!is_text_field(focus)) focus = last_text_field();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         apply_to_text(line, command);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))

@@ -1,2 +1,4 @@
 // Keeps the UI library non-empty while its first windows are being written.
-namespace tessarin_ui_placeholder { int unused = 0; }
+namespace tessarin_ui_placeholder {
+int unused = 0;
+}

@@ -10,10 +10,10 @@ namespace shell {
 // What the first line of pref.txt sets; an item that is absent (or whose unit
 // or tolerance value is empty) leaves its field unset.
 struct preferences {
-    std::optional<std::string> unit;        // one of the four units, as written
-    std::optional<std::string> tolerance;   // the tolerance field's text
+    std::optional<std::string> unit;      // one of the four units, as written
+    std::optional<std::string> tolerance; // the tolerance field's text
     std::optional<bool> view_imposed;
-    bool damaged = false;                   // no item the program knows, or not text
+    bool damaged = false; // no item the program knows, or not text
 };
 
 // Reads the first line of `content` (it ends at CR, LF or CR LF). Keys are
@@ -22,8 +22,7 @@ struct preferences {
 preferences parse_preferences(const std::string& content);
 
 // The line pref.txt holds, without its line end.
-std::string preferences_line(const std::string& unit, const std::string& tolerance,
-                             bool view_imposed);
+std::string preferences_line(const std::string& unit, const std::string& tolerance, bool view_imposed);
 
 enum class pref_read { missing, unreadable, read };
 // Reads the whole file at `path` into `content`.

@@ -6,18 +6,18 @@
 
 namespace Module1 {
 
-extern std::string copyright;               // one-line notice shown by every copyright_label
-extern std::string actual_product_name;     // "TESSARIN"
-extern std::string actual_product_version;  // "major.minor.patch" of the build
+extern std::string copyright;              // one-line notice shown by every copyright_label
+extern std::string actual_product_name;    // "TESSARIN"
+extern std::string actual_product_version; // "major.minor.patch" of the build
 
-extern std::string pref_folder;             // path of pref.txt
-extern std::string scripts_folder;          // path of the scripts folder
-extern std::string start_pdf_folder;        // path of start_pdfo.pdf
+extern std::string pref_folder;      // path of pref.txt
+extern std::string scripts_folder;   // path of the scripts folder
+extern std::string start_pdf_folder; // path of start_pdfo.pdf
 
 // Preferences right after start-up read them; compared when the program quits.
-extern std::string start_units;             // empty when there was no usable pref.txt
+extern std::string start_units; // empty when there was no usable pref.txt
 extern bool start_view_imposed;
 extern double start_size_tol;
-extern bool pref_change;                    // the user agreed to save the preferences
+extern bool pref_change; // the user agreed to save the preferences
 
 } // namespace Module1

@@ -14,26 +14,20 @@
 
 namespace shell {
 
-std::string app_data_path()
-{
+std::string app_data_path() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty())
-        return {};
+    if (base.isEmpty()) return {};
     return QDir(base).filePath("TESSARIN").toStdString();
 }
 
-bool make_app_folder(const std::string& path)
-{
-    if (path.empty())
-        return false;
+bool make_app_folder(const std::string& path) {
+    if (path.empty()) return false;
     const QString p = QString::fromStdString(path);
-    if (!QFileInfo::exists(p))
-        QDir().mkpath(p);
+    if (!QFileInfo::exists(p)) QDir().mkpath(p);
     return QFileInfo(p).isDir();
 }
 
-std::string start_pdf_bytes()
-{
+std::string start_pdf_bytes() {
     // Lines end in CR; xref entries are exactly 20 bytes, so they end in CR LF.
     const char* objects[] = {
         "1 0 obj\r<< /Type /Catalog /Pages 2 0 R >>\rendobj\r",
@@ -53,11 +47,9 @@ std::string start_pdf_bytes()
     return pdf;
 }
 
-bool write_start_pdf(const std::string& path)
-{
+bool write_start_pdf(const std::string& path) {
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     const std::string bytes = start_pdf_bytes();
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
         file.cancelWriting();
@@ -66,26 +58,21 @@ bool write_start_pdf(const std::string& path)
     return file.commit();
 }
 
-std::string window_title(const std::string& product, const std::string& stage,
-                         const std::string& version)
-{
+std::string window_title(const std::string& product, const std::string& stage, const std::string& version) {
     const bool final_release = Module1::equals_ci(stage, "final");
     return product + (final_release ? " Utilities - Version : " : " Utilities - Beta Version : ") + version;
 }
 
-std::string fallback_font(const std::vector<std::string>& installed)
-{
+std::string fallback_font(const std::vector<std::string>& installed) {
     for (const char* preferred : {"Helvetica", "Arial", "Courier"}) {
         for (const std::string& name : installed)
-            if (Module1::equals_ci(name, preferred))
-                return preferred;
+            if (Module1::equals_ci(name, preferred)) return preferred;
     }
     // Without any installed font the PDF layer's own fallback face serves.
     return installed.empty() ? std::string("Helvetica") : installed.front();
 }
 
-std::vector<std::string> installed_fonts()
-{
+std::vector<std::string> installed_fonts() {
     std::vector<std::string> names;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
@@ -97,15 +84,12 @@ std::vector<std::string> installed_fonts()
             if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
                 continue;
             std::string name(reinterpret_cast<const char*>(family));
-            if (!name.empty() && seen.insert(Module1::lower(name)).second)
-                names.push_back(name);
+            if (!name.empty() && seen.insert(Module1::lower(name)).second) names.push_back(name);
         }
         FcFontSetDestroy(set);
     }
-    if (wanted)
-        FcObjectSetDestroy(wanted);
-    if (pattern)
-        FcPatternDestroy(pattern);
+    if (wanted) FcObjectSetDestroy(wanted);
+    if (pattern) FcPatternDestroy(pattern);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return Module1::lower(a) < Module1::lower(b);
     });

@@ -22,8 +22,7 @@ std::string start_pdf_bytes();
 bool write_start_pdf(const std::string& path);
 
 // "TESSARIN Utilities - Version : 1.2.3"; any stage but "final" is a beta.
-std::string window_title(const std::string& product, const std::string& stage,
-                         const std::string& version);
+std::string window_title(const std::string& product, const std::string& stage, const std::string& version);
 
 // The default font when the presets file names none: Helvetica, else Arial,
 // else Courier, else the first installed font (case ignored when looking).

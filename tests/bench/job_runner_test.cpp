@@ -14,19 +14,18 @@ test_support::program_result job(const std::vector<std::string>& args) {
     return test_support::run_program(TESSARIN_JOB_PATH, args);
 }
 
-const char* const sheet =
-    "pref_unit=mm\r\n"
-    "size_tol=1\n"
-    "sh_wd=500\rsh_ht=700\n"
-    "prt_wd=480\n"
-    "prt_ht=680\n"
-    "columns=2\n"
-    "rows=2\n"
-    "duplex=1\n"
-    "cut_marks=1\n"
-    "bleed_length=2\n"
-    "bleed_offset=1\n"
-    "cut_mark_color=0 0 0 1\n";
+const char* const sheet = "pref_unit=mm\r\n"
+                          "size_tol=1\n"
+                          "sh_wd=500\rsh_ht=700\n"
+                          "prt_wd=480\n"
+                          "prt_ht=680\n"
+                          "columns=2\n"
+                          "rows=2\n"
+                          "duplex=1\n"
+                          "cut_marks=1\n"
+                          "bleed_length=2\n"
+                          "bleed_offset=1\n"
+                          "cut_mark_color=0 0 0 1\n";
 
 } // namespace
 
@@ -41,25 +40,35 @@ TEST(tessarin_job, runs_the_ups_engine_from_a_settings_file) {
     EXPECT_EQ(r.out, dir.file("a_ups.pdf") + "\n" + dir.file("b_ups.pdf") + "\n");
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(test_support::page_count(dir.file("a_ups.pdf")), 2);
-    EXPECT_EQ(test_support::media_box(dir.file("a_ups.pdf"), 1), (std::array<double, 4>{0, 0, 1417.32, 1984.25}));
+    EXPECT_EQ(test_support::media_box(dir.file("a_ups.pdf"), 1),
+              (std::array<double, 4>{0, 0, 1417.32, 1984.25}));
     const auto ops = test_support::parse_content(test_support::page_content(dir.file("a_ups.pdf"), 2));
     EXPECT_EQ(ops.placements.size(), 4u);
-    EXPECT_EQ(ops.segments.size(), 16u);   // outer cut marks of a 2 × 2 grid
+    EXPECT_EQ(ops.segments.size(), 16u); // outer cut marks of a 2 × 2 grid
     const std::string text = test_support::page_text(dir.file("a_ups.pdf"), 2);
     EXPECT_NE(text.find("a.pdf 24-12-2030 2 of 2"), std::string::npos) << text;
     EXPECT_TRUE(test_support::qpdf_check(dir.file("b_ups.pdf")).ok);
 }
 
 TEST(tessarin_job, prints_the_engines_messages_and_stops_at_the_failing_file) {
-    struct case_ { const char* name; std::string settings; std::vector<double> widths; std::string err; };
+    struct case_ {
+        const char* name;
+        std::string settings;
+        std::vector<double> widths;
+        std::string err;
+    };
     const case_ cases[] = {
-        {"sheet too small", std::string(sheet) + "columns=0\n", {595.28, 595.28}, "message: Sheet size is small.\n"},
+        {"sheet too small",
+         std::string(sheet) + "columns=0\n",
+         {595.28, 595.28},
+         "message: Sheet size is small.\n"},
         {"page pair differs", sheet, {595.28, 600}, "message: Pages 1 and 2 are of different sizes.\n"},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::temp_folder dir;
-        const std::string in = dir.file("in.pdf"), later = dir.file("later.pdf"), settings = dir.file("job.txt");
+        const std::string in = dir.file("in.pdf"), later = dir.file("later.pdf"),
+                          settings = dir.file("job.txt");
         std::vector<test_support::page_spec> pages;
         for (double w : c.widths) {
             test_support::page_spec p;

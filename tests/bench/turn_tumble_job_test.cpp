@@ -6,14 +6,13 @@
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
-TEST(tessarin_job, runs_work_and_turn_and_work_and_tumble)
-{
+TEST(tessarin_job, runs_work_and_turn_and_work_and_tumble) {
     struct case_ {
         const char* module;
         int pages;
         int status;
         std::string err;
-        int copies;   // on the single sheet, when it succeeds
+        int copies; // on the single sheet, when it succeeds
     };
     // A4 pages on a 500 × 700 mm sheet, typed 3 × 3: turn keeps 2 columns,
     // tumble 2 rows; 4 pages with Fill Blanks fill all 6 cells.
@@ -28,9 +27,9 @@ TEST(tessarin_job, runs_work_and_turn_and_work_and_tumble)
         test_support::temp_folder dir;
         const std::string in = dir.file("in.pdf"), settings = dir.file("job.txt");
         test_support::make_a4_pdf(in, c.pages);
-        test_support::write_file(settings,
-                                 "pref_unit=mm\nsize_tol=1\nsh_wd=500\nsh_ht=700\nprt_wd=480\nprt_ht=680\n"
-                                 "columns=3\nrows=3\nfill_blanks=1\nsheet_centre=1\ncut_mark_color=0 0 0 1\n");
+        test_support::write_file(
+            settings, "pref_unit=mm\nsize_tol=1\nsh_wd=500\nsh_ht=700\nprt_wd=480\nprt_ht=680\n"
+                      "columns=3\nrows=3\nfill_blanks=1\nsheet_centre=1\ncut_mark_color=0 0 0 1\n");
         const auto r = test_support::run_program(TESSARIN_JOB_PATH, {c.module, settings, in});
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.err, c.err);
@@ -44,7 +43,7 @@ TEST(tessarin_job, runs_work_and_turn_and_work_and_tumble)
         ASSERT_EQ(test_support::page_count(out), 1);
         const auto ops = test_support::parse_content(test_support::page_content(out, 1));
         EXPECT_EQ(ops.placements.size(), static_cast<std::size_t>(c.copies));
-        EXPECT_EQ(ops.segments.size(), 1u);   // the sheet centre line
+        EXPECT_EQ(ops.segments.size(), 1u); // the sheet centre line
         EXPECT_TRUE(test_support::qpdf_check(out).ok);
     }
 }

@@ -14,13 +14,11 @@ namespace {
 class page_rotate_test : public testing::Test {
 protected:
     test_support::temp_folder dir;
-    void SetUp() override
-    {
+    void SetUp() override {
         Module1::pdfo = std::make_unique<pdf_document>();
         Module1::pdfo->create_new_pdf(dir.path() + "/out.pdf");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Module1::pdfo->free_pdf();
         Module1::pdfo.reset();
     }
@@ -28,8 +26,7 @@ protected:
 
 // A w x h page placed at the origin after the turn must fill the box that
 // starts at the origin: h wide and w high for 90 and 270, w by h for 180.
-TEST_F(page_rotate_test, turned_page_fills_the_box_at_the_origin)
-{
+TEST_F(page_rotate_test, turned_page_fills_the_box_at_the_origin) {
     const double w = 200, h = 100;
     const struct {
         int angle;
@@ -65,12 +62,10 @@ TEST_F(page_rotate_test, turned_page_fills_the_box_at_the_origin)
     }
 }
 
-TEST_F(page_rotate_test, other_angles_write_nothing)
-{
+TEST_F(page_rotate_test, other_angles_write_nothing) {
     Module1::pdfo->append();
     const std::string before = Module1::pdfo->page_content(1);
-    for (int angle : {0, 45, -90, 360, 450})
-        Module1::page_rotate(angle, 200, 100);
+    for (int angle : {0, 45, -90, 360, 450}) Module1::page_rotate(angle, 200, 100);
     EXPECT_EQ(Module1::pdfo->page_content(1), before);
     EXPECT_TRUE(test_support::parse_content(Module1::pdfo->page_content(1)).cms.empty());
 }

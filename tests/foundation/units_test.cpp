@@ -48,14 +48,14 @@ const length_case convert_cases[] = {
     {"mm", "", "0"},
     {"mm", "m", "0"},
     {"mm", "min", "0.00"},
-    {"mm", "-0.001", "0.00"},     // no "-0.00"
-    {"mm", "2.005", "2.00"},       // stored as 2.00499999...: below the half
-    {"mm", "0.125", "0.13"},       // exact half: away from zero
+    {"mm", "-0.001", "0.00"}, // no "-0.00"
+    {"mm", "2.005", "2.00"},  // stored as 2.00499999...: below the half
+    {"mm", "0.125", "0.13"},  // exact half: away from zero
     {"mm", "-0.125", "-0.13"},
     {"mm", "9.999", "10.00"},
-    {"mm", "1,5", "1.00"},         // a comma ends the number
+    {"mm", "1,5", "1.00"}, // a comma ends the number
     {"mm", "+3", "3.00"},
-    {"mm", "1e3", "1.00"},         // no exponent
+    {"mm", "1e3", "1.00"}, // no exponent
     {"mm", ".5", "0.50"},
     {"mm", "abc9", "0.00"},
     // current unit in
@@ -82,8 +82,7 @@ const length_case convert_cases[] = {
     {"", "1in", ""},
 };
 
-TEST(units, convert_units_table)
-{
+TEST(units, convert_units_table) {
     for (const length_case& c : convert_cases) {
         unit_scope u(c.unit);
         EXPECT_EQ(Module1::convert_units(c.text), c.expected)
@@ -91,8 +90,7 @@ TEST(units, convert_units_table)
     }
 }
 
-TEST(units, convert_unitsd_uses_the_given_decimals)
-{
+TEST(units, convert_unitsd_uses_the_given_decimals) {
     unit_scope u("mm");
     EXPECT_EQ(Module1::convert_unitsd("72pt", 3), "25.400");
     EXPECT_EQ(Module1::convert_unitsd("595.276pt", 3), "210.000");
@@ -113,8 +111,7 @@ struct point_case {
     const char* pref;
 };
 
-TEST(units, points_spoints_and_pref_units_string)
-{
+TEST(units, points_spoints_and_pref_units_string) {
     const point_case cases[] = {
         {"mm", 210, "595.28", "595.28", "74.08"},
         {"mm", 297, "841.89", "841.89", "104.78"},
@@ -139,8 +136,7 @@ TEST(units, points_spoints_and_pref_units_string)
     }
 }
 
-TEST(units, mm_ignores_the_current_unit)
-{
+TEST(units, mm_ignores_the_current_unit) {
     for (const char* unit : {"mm", "in", "cm", "pt", "px"}) {
         unit_scope u(unit);
         EXPECT_EQ(Module1::mm(2), "5.67");
@@ -151,8 +147,7 @@ TEST(units, mm_ignores_the_current_unit)
     }
 }
 
-TEST(units, round_decimal)
-{
+TEST(units, round_decimal) {
     EXPECT_DOUBLE_EQ(Module1::round_decimal(28.346456, 2), 28.35);
     EXPECT_DOUBLE_EQ(Module1::round_decimal(-28.346456, 2), -28.35);
     EXPECT_DOUBLE_EQ(Module1::round_decimal(2.5, 0), 3.0);
@@ -165,19 +160,16 @@ TEST(units, round_decimal)
     EXPECT_TRUE(std::isnan(Module1::round_decimal(std::nan(""), 2)));
 }
 
-TEST(units, number_reader)
-{
+TEST(units, number_reader) {
     const struct {
         const char* text;
         double value;
     } cases[] = {
-        {"25.4", 25.4},   {"-1.5xyz", -1.5}, {"  7", 7},      {"+2", 2},
-        {"3.", 3},        {"-.25", -0.25},   {"", 0},         {"-", 0},
-        {".", 0},         {"abc", 0},        {"1,5", 1},      {"1e3", 1},
-        {"12 mm", 12},    {"007", 7},        {"--1", 0},      {"0.1", 0.1},
+        {"25.4", 25.4}, {"-1.5xyz", -1.5}, {"  7", 7}, {"+2", 2},    {"3.", 3},  {"-.25", -0.25},
+        {"", 0},        {"-", 0},          {".", 0},   {"abc", 0},   {"1,5", 1}, {"1e3", 1},
+        {"12 mm", 12},  {"007", 7},        {"--1", 0}, {"0.1", 0.1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Module1::val(c.text), c.value) << '"' << c.text << '"';
+    for (const auto& c : cases) EXPECT_EQ(Module1::val(c.text), c.value) << '"' << c.text << '"';
     // Out of the double range: saturates, never infinity.
     std::string huge = "1" + std::string(400, '0');
     EXPECT_EQ(Module1::val(huge), std::numeric_limits<double>::max());
@@ -185,57 +177,60 @@ TEST(units, number_reader)
     EXPECT_EQ(Module1::val("0." + std::string(400, '0') + "1"), 0.0);
 }
 
-TEST(units, plain_number_text_reads_back)
-{
+TEST(units, plain_number_text_reads_back) {
     const struct {
         double x;
         const char* text;
     } cases[] = {
-        {8.5, "8.5"}, {28.35, "28.35"}, {-3, "-3"}, {0, "0"}, {-0.0, "0"},
-        {595.28, "595.28"}, {1e21, "1000000000000000000000"}, {0.0001, "0.0001"},
+        {8.5, "8.5"},
+        {28.35, "28.35"},
+        {-3, "-3"},
+        {0, "0"},
+        {-0.0, "0"},
+        {595.28, "595.28"},
+        {1e21, "1000000000000000000000"},
+        {0.0001, "0.0001"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Module1::str(c.x), c.text);
+    for (const auto& c : cases) EXPECT_EQ(Module1::str(c.x), c.text);
     for (double x : {0.1, 1.0 / 3, 123456.789, 1e-7, 1e300, -2.5e-300})
         EXPECT_EQ(Module1::val(Module1::str(x)), x) << x;
     EXPECT_EQ(Module1::str(std::nan("")), "0");
     EXPECT_EQ(Module1::val(Module1::str(INFINITY)), std::numeric_limits<double>::max());
 }
 
-TEST(units, masks)
-{
+TEST(units, masks) {
     const struct {
         double x;
         const char* mask;
         const char* text;
     } cases[] = {
-        {25.4, "-0.00", "25.40"}, {-1.5, "-0.00", "-1.50"}, {0, "-0.00", "0.00"},
-        {-0.004, "-0.00", "0.00"}, {0.996, "-0.00", "1.00"}, {5, "00", "05"},
-        {31, "00", "31"},         {2024, "0000", "2024"},   {7, "0000", "0007"},
-        {25.4, "-0.000", "25.400"}, {2.5, "0", "3"},        {-2.5, "0", "-3"},
+        {25.4, "-0.00", "25.40"},
+        {-1.5, "-0.00", "-1.50"},
+        {0, "-0.00", "0.00"},
+        {-0.004, "-0.00", "0.00"},
+        {0.996, "-0.00", "1.00"},
+        {5, "00", "05"},
+        {31, "00", "31"},
+        {2024, "0000", "2024"},
+        {7, "0000", "0007"},
+        {25.4, "-0.000", "25.400"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
         {1e20, "-0.00", "100000000000000000000.00"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Module1::format(c.x, c.mask), c.text) << c.x << " with " << c.mask;
+    for (const auto& c : cases) EXPECT_EQ(Module1::format(c.x, c.mask), c.text) << c.x << " with " << c.mask;
 }
 
-TEST(units, saturating_conversions)
-{
+TEST(units, saturating_conversions) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double x;
         int i;
         long long ll;
     } cases[] = {
-        {std::nan(""), 0, 0},
-        {inf, INT_MAX, LLONG_MAX},
-        {-inf, INT_MIN, LLONG_MIN},
-        {1e300, INT_MAX, LLONG_MAX},
-        {-1e300, INT_MIN, LLONG_MIN},
-        {12.9, 12, 12},
-        {-12.9, -12, -12},
-        {3e9, INT_MAX, 3000000000LL},
-        {9.3e18, INT_MAX, LLONG_MAX},
+        {std::nan(""), 0, 0},        {inf, INT_MAX, LLONG_MAX},    {-inf, INT_MIN, LLONG_MIN},
+        {1e300, INT_MAX, LLONG_MAX}, {-1e300, INT_MIN, LLONG_MIN}, {12.9, 12, 12},
+        {-12.9, -12, -12},           {3e9, INT_MAX, 3000000000LL}, {9.3e18, INT_MAX, LLONG_MAX},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Module1::to_int(c.x), c.i) << c.x;
@@ -243,17 +238,13 @@ TEST(units, saturating_conversions)
     }
 }
 
-TEST(units, is_unit_ignores_case)
-{
-    for (const char* u : {"mm", "MM", "In", "cm", "PT"})
-        EXPECT_TRUE(Module1::is_unit(u)) << u;
-    for (const char* u : {"", "m", "mmm", " mm", "px"})
-        EXPECT_FALSE(Module1::is_unit(u)) << u;
+TEST(units, is_unit_ignores_case) {
+    for (const char* u : {"mm", "MM", "In", "cm", "PT"}) EXPECT_TRUE(Module1::is_unit(u)) << u;
+    for (const char* u : {"", "m", "mmm", " mm", "px"}) EXPECT_FALSE(Module1::is_unit(u)) << u;
 }
 
 // The same texts under a decimal-comma C locale: nothing may change.
-TEST(units, independent_of_a_decimal_comma_locale)
-{
+TEST(units, independent_of_a_decimal_comma_locale) {
     std::string previous = std::setlocale(LC_ALL, nullptr);
     if (!test_support::use_comma_locale())
         GTEST_SKIP() << "no decimal-comma locale is installed and localedef could not make one";

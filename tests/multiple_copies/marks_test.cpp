@@ -10,10 +10,12 @@ namespace {
 
 constexpr double eps = 0.01;
 
-struct line { double x0, y0, x1, y1; };
+struct line {
+    double x0, y0, x1, y1;
+};
 
 std::vector<line> sorted(std::vector<line> v) {
-    for (line& l : v) {   // direction does not matter
+    for (line& l : v) { // direction does not matter
         if (std::tie(l.x1, l.y1) < std::tie(l.x0, l.y0)) {
             std::swap(l.x0, l.x1);
             std::swap(l.y0, l.y1);
@@ -70,11 +72,21 @@ TEST_F(marks, cut_and_fold_marks_continue_the_trim_lines_of_a_cell) {
     const auto o = ops(1);
     const double y1 = 103 + 94.0 / 3, y2 = 103 + 2 * 94.0 / 3;
     expect_same_lines(lines_of(o.segments), {
-        {98, 103, 88, 103}, {98, 197, 88, 197}, {98, y1, 88, y1}, {98, y2, 88, y2},
-        {302, 103, 312, 103}, {302, 197, 312, 197}, {302, y1, 312, y1}, {302, y2, 312, y2},
-        {103, 98, 103, 88}, {297, 98, 297, 88}, {200, 98, 200, 88},
-        {103, 202, 103, 212}, {297, 202, 297, 212}, {200, 202, 200, 212},
-    });
+                                                {98, 103, 88, 103},
+                                                {98, 197, 88, 197},
+                                                {98, y1, 88, y1},
+                                                {98, y2, 88, y2},
+                                                {302, 103, 312, 103},
+                                                {302, 197, 312, 197},
+                                                {302, y1, 312, y1},
+                                                {302, y2, 312, y2},
+                                                {103, 98, 103, 88},
+                                                {297, 98, 297, 88},
+                                                {200, 98, 200, 88},
+                                                {103, 202, 103, 212},
+                                                {297, 202, 297, 212},
+                                                {200, 202, 200, 212},
+                                            });
     for (const segment& sg : o.segments) {
         EXPECT_EQ(sg.color, (test_support::cmyk{0.1, 0.2, 0.3, 0.4}));
         EXPECT_EQ(sg.line_width, 1);
@@ -83,14 +95,38 @@ TEST_F(marks, cut_and_fold_marks_continue_the_trim_lines_of_a_cell) {
 
 TEST_F(marks, a_negative_offset_starts_the_marks_inside_and_a_zero_length_still_marks) {
     // Cell at (100, 100), 200 × 100, no folds.
-    struct offset_case { const char* name; const char* bleed; const char* offset; const char* length; std::vector<line> lines; };
+    struct offset_case {
+        const char* name;
+        const char* bleed;
+        const char* offset;
+        const char* length;
+        std::vector<line> lines;
+    };
     const offset_case cases[] = {
-        {"offset -4, length 5, bleed 3", "3", "-4", "5", {
-             {104, 103, 99, 103}, {104, 197, 99, 197}, {296, 103, 301, 103}, {296, 197, 301, 197},
-             {103, 104, 103, 99}, {297, 104, 297, 99}, {103, 196, 103, 201}, {297, 196, 297, 201}}},
-        {"offset 1, length 0", "0", "1", "0", {
-             {99, 100, 99, 100}, {99, 200, 99, 200}, {301, 100, 301, 100}, {301, 200, 301, 200},
-             {100, 99, 100, 99}, {300, 99, 300, 99}, {100, 201, 100, 201}, {300, 201, 300, 201}}},
+        {"offset -4, length 5, bleed 3",
+         "3",
+         "-4",
+         "5",
+         {{104, 103, 99, 103},
+          {104, 197, 99, 197},
+          {296, 103, 301, 103},
+          {296, 197, 301, 197},
+          {103, 104, 103, 99},
+          {297, 104, 297, 99},
+          {103, 196, 103, 201},
+          {297, 196, 297, 201}}},
+        {"offset 1, length 0",
+         "0",
+         "1",
+         "0",
+         {{99, 100, 99, 100},
+          {99, 200, 99, 200},
+          {301, 100, 301, 100},
+          {301, 200, 301, 200},
+          {100, 99, 100, 99},
+          {300, 99, 300, 99},
+          {100, 201, 100, 201},
+          {300, 201, 300, 201}}},
     };
     for (const offset_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,10 +159,14 @@ TEST_F(marks, a_sheet_draws_centre_lines_description_each_copy_with_its_marks_th
     // C copy, M a cell's marks, D a corner disc.
     std::string steps;
     for (const std::string& op : ops(1).operators) {
-        if (op == "S") steps += steps.empty() || steps.back() == 'L' ? "L" : "M";
-        else if (op == "BT") steps += 'T';
-        else if (op == "Do") steps += 'C';
-        else if (op == "f*") steps += 'D';
+        if (op == "S")
+            steps += steps.empty() || steps.back() == 'L' ? "L" : "M";
+        else if (op == "BT")
+            steps += 'T';
+        else if (op == "Do")
+            steps += 'C';
+        else if (op == "f*")
+            steps += 'D';
     }
     EXPECT_EQ(steps, "LLTCMCMCMDDDDDDDD");
 }
@@ -147,15 +187,32 @@ TEST_F(marks, fold_counts_exchange_when_the_pages_lie_turned) {
     const auto o = ops(1);
     const double x1 = 103 + 194.0 / 3, x2 = 103 + 2 * 194.0 / 3;
     expect_same_lines(lines_of(o.segments), {
-        {98, 103, 88, 103}, {98, 197, 88, 197}, {98, 150, 88, 150},
-        {302, 103, 312, 103}, {302, 197, 312, 197}, {302, 150, 312, 150},
-        {103, 98, 103, 88}, {297, 98, 297, 88}, {x1, 98, x1, 88}, {x2, 98, x2, 88},
-        {103, 202, 103, 212}, {297, 202, 297, 212}, {x1, 202, x1, 212}, {x2, 202, x2, 212},
-    });
+                                                {98, 103, 88, 103},
+                                                {98, 197, 88, 197},
+                                                {98, 150, 88, 150},
+                                                {302, 103, 312, 103},
+                                                {302, 197, 312, 197},
+                                                {302, 150, 312, 150},
+                                                {103, 98, 103, 88},
+                                                {297, 98, 297, 88},
+                                                {x1, 98, x1, 88},
+                                                {x2, 98, x2, 88},
+                                                {103, 202, 103, 212},
+                                                {297, 202, 297, 212},
+                                                {x1, 202, x1, 212},
+                                                {x2, 202, x2, 212},
+                                            });
 }
 
 TEST_F(marks, outer_marks_frame_the_block_inner_marks_every_cell_and_backs_mirror) {
-    struct edge_case { const char* name; bool inner; const char* cols; const char* rows; std::size_t lines; bool outside; };
+    struct edge_case {
+        const char* name;
+        bool inner;
+        const char* cols;
+        const char* rows;
+        std::size_t lines;
+        bool outside;
+    };
     const edge_case cases[] = {
         {"outer, 2 × 2", false, "2", "2", 16, true},
         {"Inner, 2 × 2", true, "2", "2", 32, false},
@@ -170,7 +227,7 @@ TEST_F(marks, outer_marks_frame_the_block_inner_marks_every_cell_and_backs_mirro
         js.columns = c.cols;
         js.rows = c.rows;
         js.xg = js.yg = "40";
-        js.left_margin = "50";   // off centre, so that a back is not its front's copy
+        js.left_margin = "50"; // off centre, so that a back is not its front's copy
         js.cut_marks = true;
         js.bleed_length = "10";
         js.bleed_offset = "2";
@@ -201,8 +258,10 @@ TEST_F(marks, sheet_centre_lines_divide_the_whole_sheet) {
     ASSERT_TRUE(run());
     const auto o = ops(1);
     expect_same_lines(lines_of(o.segments), {
-        {1000.0 / 3, 0, 1000.0 / 3, 800}, {2000.0 / 3, 0, 2000.0 / 3, 800}, {0, 400, 1000, 400},
-    });
+                                                {1000.0 / 3, 0, 1000.0 / 3, 800},
+                                                {2000.0 / 3, 0, 2000.0 / 3, 800},
+                                                {0, 400, 1000, 400},
+                                            });
     for (const segment& sg : o.segments) EXPECT_EQ(sg.color, (test_support::cmyk{0, 0, 0, 0}));
 
     ups_engine plain;
@@ -214,7 +273,7 @@ TEST_F(marks, sheet_centre_lines_divide_the_whole_sheet) {
 class corner_marks : public ups_fixture {
 protected:
     corner_marks() {
-        test_support::page_spec blue_corner;   // A4 with a blue square under the first dot
+        test_support::page_spec blue_corner; // A4 with a blue square under the first dot
         blue_corner.marks.push_back({0, 0, 100, 100, {0, 0, 1}});
         test_support::make_pdf(in, std::vector<test_support::page_spec>{blue_corner});
         s.unit = "mm";
@@ -263,11 +322,15 @@ TEST_F(corner_marks, l_marks_have_arms_twice_the_rounded_radius) {
     const auto o = ops(1);
     const double a = 11.34, W = 907.09, H = 1346.46, S = 8.5, T = 35.43;
     expect_same_lines(lines_of(o.segments), {
-        {S, T, S + a, T}, {S, T, S, T + a},
-        {W - S, T, W - S - a, T}, {W - S, T, W - S, T + a},
-        {S, H - T, S + a, H - T}, {S, H - T, S, H - T - a},
-        {W - S, H - T, W - S - a, H - T}, {W - S, H - T, W - S, H - T - a},
-    });
+                                                {S, T, S + a, T},
+                                                {S, T, S, T + a},
+                                                {W - S, T, W - S - a, T},
+                                                {W - S, T, W - S, T + a},
+                                                {S, H - T, S + a, H - T},
+                                                {S, H - T, S, H - T - a},
+                                                {W - S, H - T, W - S - a, H - T},
+                                                {W - S, H - T, W - S, H - T - a},
+                                            });
     for (const segment& sg : o.segments) EXPECT_EQ(sg.color, (test_support::cmyk{0, 0, 0, 1}));
     EXPECT_TRUE(o.fills.empty());
 }
@@ -300,7 +363,11 @@ TEST_F(marks, the_description_stands_beside_the_grid_with_its_placeholders_fille
 
 TEST(fill_placeholders, replaces_each_placeholder_everywhere_in_any_case) {
     Module1::set_fixed_date("05-06-2024");
-    struct case_ { const char* text; const char* file; const char* expected; };
+    struct case_ {
+        const char* text;
+        const char* file;
+        const char* expected;
+    };
     const case_ cases[] = {
         {"[filename]", "job.pdf", "job.pdf"},
         {"[PAGE] and [page]", "x.pdf", "3 and 3"},

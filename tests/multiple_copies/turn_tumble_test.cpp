@@ -38,28 +38,25 @@ struct recording_observer : job_observer {
     void set_progress_maximum(int m) override { maximum = m; }
     void set_progress(int v) override { progress.push_back(v); }
     void show_progress(bool v) override { visible = v; }
-    void yield() override
-    {
+    void yield() override {
         at_yield.push_back({captions.empty() ? "" : captions.back(), progress.empty() ? -1 : progress.back(),
                             maximum, visible});
     }
 };
 
-page_spec page(double w, double h, double rotate = 0)
-{
+page_spec page(double w, double h, double rotate = 0) {
     page_spec p;
     p.media = test_support::box{0, 0, w, h};
-    if (rotate != 0)
-        p.rotate = rotate;
+    if (rotate != 0) p.rotate = rotate;
     return p;
 }
 
 // Font sizes of every Tf in a content stream.
-std::vector<double> font_sizes(const std::string& content)
-{
+std::vector<double> font_sizes(const std::string& content) {
     std::vector<double> sizes;
     static const std::regex tf(R"(([-0-9.]+)\s+Tf)");
-    for (auto it = std::sregex_iterator(content.begin(), content.end(), tf); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(content.begin(), content.end(), tf); it != std::sregex_iterator();
+         ++it)
         sizes.push_back(std::stod((*it)[1]));
     return sizes;
 }
@@ -72,21 +69,20 @@ protected:
 
     turn_tumble() { Module1::size_tol = 0; }
 
-    bool run(turn_kind kind)
-    {
+    bool run(turn_kind kind) {
         return kind == T ? engine.write_turn(s, in, rec) : engine.write_tumble(s, in, rec);
     }
-    void make_pages(int n, double w, double h) { make_input(std::vector<std::pair<double, double>>(n, {w, h})); }
+    void make_pages(int n, double w, double h) {
+        make_input(std::vector<std::pair<double, double>>(n, {w, h}));
+    }
 
-    void expect_valid_output() const
-    {
+    void expect_valid_output() const {
         const auto check = test_support::qpdf_check(out);
         EXPECT_TRUE(check.ok) << check.output;
     }
     // Column and row (from 1) of the cell a copy stands in, checked to sit
     // exactly on the grid.
-    std::pair<int, int> cell_of(const placed_copy& c) const
-    {
+    std::pair<int, int> cell_of(const placed_copy& c) const {
         const double sx = engine.cw + engine.ogx, sy = engine.ch + engine.ogy;
         const int col = static_cast<int>(std::lround((c.left - engine.plm) / sx)) + 1;
         const int row = static_cast<int>(std::lround((c.bottom - engine.pbm) / sy)) + 1;
@@ -107,12 +103,11 @@ struct count_case {
     std::vector<int> copies_per_sheet;
     const char* prt_wd = "350";
     double size_tol = 0;
-    const char* bleed_length = nullptr;   // with a length: cut marks on
+    const char* bleed_length = nullptr; // with a length: cut marks on
     const char* bleed_offset = nullptr;
 };
 
-TEST_F(turn_tumble, grid_counts_follow_the_even_rule_and_sheets_hold_the_pairs)
-{
+TEST_F(turn_tumble, grid_counts_follow_the_even_rule_and_sheets_hold_the_pairs) {
     // 8 pages of 100 × 150 on a 350 × 350 print area: 3 columns and 2 rows fit.
     const count_case cases[] = {
         {"fitted, turn drops a column", T, "", "", 2, 2, {4, 4}},
@@ -160,15 +155,14 @@ TEST_F(turn_tumble, grid_counts_follow_the_even_rule_and_sheets_hold_the_pairs)
     }
 }
 
-TEST_F(turn_tumble, progress_shows_while_sizes_are_read_then_counts_sheets_and_ipage_is_kept)
-{
+TEST_F(turn_tumble, progress_shows_while_sizes_are_read_then_counts_sheets_and_ipage_is_kept) {
     struct status_case {
         turn_kind kind;
         const char* columns;
         const char* rows;
         bool fill_blanks;
         std::vector<std::string> ipage;
-        std::vector<int> padding;   // p_p after the 10 input pages
+        std::vector<int> padding; // p_p after the 10 input pages
     };
     // 10 pages on 4 cells: three sheets, the last padded with one pair.
     const status_case cases[] = {
@@ -204,8 +198,7 @@ TEST_F(turn_tumble, progress_shows_while_sizes_are_read_then_counts_sheets_and_i
             EXPECT_EQ(a.caption, "Laying out pages.") << k;
             EXPECT_TRUE(a.visible) << k;
             EXPECT_EQ(a.maximum, 2) << k;
-            if (values.empty() || values.back() != a.value)
-                values.push_back(a.value);
+            if (values.empty() || values.back() != a.value) values.push_back(a.value);
         }
         EXPECT_EQ(values, (std::vector<int>{0, 1, 2}));
         EXPECT_EQ(rec.captions.back(), c.kind == T ? "Writing PDF." : "Writing PDF");
@@ -218,26 +211,19 @@ struct turning_case {
     turn_kind kind;
     bool auto_rotate, head, flip_back;
     const char* pmode;
-    int first, second;    // turn of the copies in the first and the second half
+    int first, second; // turn of the copies in the first and the second half
 };
 
-TEST_F(turn_tumble, backs_turn_by_mode_head_head_and_flip_back_side)
-{
+TEST_F(turn_tumble, backs_turn_by_mode_head_head_and_flip_back_side) {
     // Pages 100 × 150, 2 columns typed, print 400 high: upright 2 rows, turned
     // 4 rows, so "Auto Rotate" turns the grid in both modes.
     const turning_case cases[] = {
-        {T, false, false, false, "P", 0, 0},
-        {T, false, false, true, "P", 0, 180},
-        {T, false, true, false, "P", 0, 0},
-        {T, true, false, false, "L", 90, 270},
-        {T, true, false, true, "L", 90, 90},
-        {T, true, true, false, "L", 270, 90},
-        {T, true, true, true, "L", 270, 270},
-        {U, false, false, false, "P", 0, 180},
-        {U, false, false, true, "P", 0, 0},
-        {U, false, true, false, "P", 0, 180},
-        {U, true, false, false, "L", 90, 90},
-        {U, true, false, true, "L", 90, 270},
+        {T, false, false, false, "P", 0, 0},  {T, false, false, true, "P", 0, 180},
+        {T, false, true, false, "P", 0, 0},   {T, true, false, false, "L", 90, 270},
+        {T, true, false, true, "L", 90, 90},  {T, true, true, false, "L", 270, 90},
+        {T, true, true, true, "L", 270, 270}, {U, false, false, false, "P", 0, 180},
+        {U, false, false, true, "P", 0, 0},   {U, false, true, false, "P", 0, 180},
+        {U, true, false, false, "L", 90, 90}, {U, true, false, true, "L", 90, 270},
         {U, true, true, false, "L", 90, 90},
     };
     make_pages(8, 100, 150);
@@ -267,21 +253,20 @@ TEST_F(turn_tumble, backs_turn_by_mode_head_head_and_flip_back_side)
     }
 }
 
-TEST_F(turn_tumble, turned_grid_only_with_auto_rotate_and_only_for_more_cells)
-{
+TEST_F(turn_tumble, turned_grid_only_with_auto_rotate_and_only_for_more_cells) {
     struct grid_case {
         turn_kind kind;
         bool auto_rotate;
         const char* prt_wd;
         const char* prt_ht;
-        const char* pmode;   // empty: no grid
+        const char* pmode; // empty: no grid
         int ocol, orow;
     };
     // Pages 150 × 100.
     const grid_case cases[] = {
-        {T, false, "210", "500", "", 0, 0},    // one column upright, made 0
-        {T, true, "210", "500", "L", 2, 3},    // twice across when turned
-        {U, true, "210", "500", "P", 1, 4},    // turned 2 × 2 ties with 1 × 4
+        {T, false, "210", "500", "", 0, 0}, // one column upright, made 0
+        {T, true, "210", "500", "L", 2, 3}, // twice across when turned
+        {U, true, "210", "500", "P", 1, 4}, // turned 2 × 2 ties with 1 × 4
         {U, true, "450", "310", "L", 4, 2},
     };
     make_pages(2, 150, 100);
@@ -294,7 +279,8 @@ TEST_F(turn_tumble, turned_grid_only_with_auto_rotate_and_only_for_more_cells)
         const bool ok = run(c.kind);
         if (*c.pmode == 0) {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(answers.messages, std::vector<std::string>{"Cannot impose for Work and Turn on this sheet size."});
+            EXPECT_EQ(answers.messages,
+                      std::vector<std::string>{"Cannot impose for Work and Turn on this sheet size."});
             expect_no_output();
             continue;
         }
@@ -316,12 +302,11 @@ struct blanks_case {
     const char* columns;
     const char* rows;
     bool fill_blanks;
-    std::vector<std::pair<int, int>> empty;                  // cells without a copy
-    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> same;   // cells showing one page
+    std::vector<std::pair<int, int>> empty;                                // cells without a copy
+    std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> same; // cells showing one page
 };
 
-TEST_F(turn_tumble, blank_cells_get_no_marks_and_fill_blanks_repeats_the_pages)
-{
+TEST_F(turn_tumble, blank_cells_get_no_marks_and_fill_blanks_repeats_the_pages) {
     // 6 pages on 8 cells: positions 7 and 8 are padding, a front and its back.
     const blanks_case cases[] = {
         {T, "4", "2", false, {{2, 2}, {3, 2}}, {}},
@@ -342,11 +327,9 @@ TEST_F(turn_tumble, blank_cells_get_no_marks_and_fill_blanks_repeats_the_pages)
         ASSERT_TRUE(run(c.kind));
         ASSERT_EQ(test_support::page_count(out), 1);
         std::map<std::pair<int, int>, std::string> shown;
-        for (const placed_copy& copy : copies(1, 100, 150))
-            shown[cell_of(copy)] = copy.name;
+        for (const placed_copy& copy : copies(1, 100, 150)) shown[cell_of(copy)] = copy.name;
         EXPECT_EQ(shown.size(), 8 - c.empty.size());
-        for (const auto& cell : c.empty)
-            EXPECT_EQ(shown.count(cell), 0u) << cell.first << "," << cell.second;
+        for (const auto& cell : c.empty) EXPECT_EQ(shown.count(cell), 0u) << cell.first << "," << cell.second;
         for (const auto& [a, b] : c.same) {
             ASSERT_TRUE(shown.count(a) && shown.count(b));
             EXPECT_EQ(shown[a], shown[b]);
@@ -359,8 +342,7 @@ TEST_F(turn_tumble, blank_cells_get_no_marks_and_fill_blanks_repeats_the_pages)
     }
 }
 
-TEST_F(turn_tumble, outer_marks_skip_the_edges_of_blank_cells)
-{
+TEST_F(turn_tumble, outer_marks_skip_the_edges_of_blank_cells) {
     // Turn 4 × 2 with 6 pages: the top row's middle cells are blank, so the
     // top edge carries ticks only above columns 1 and 4.
     make_pages(6, 100, 150);
@@ -376,8 +358,7 @@ TEST_F(turn_tumble, outer_marks_skip_the_edges_of_blank_cells)
     std::set<long> xs;
     int side_ticks = 0;
     for (const auto& seg : ops(1).segments) {
-        if (seg.y0 > top + 1 && seg.y1 > top + 1)
-            xs.insert(std::lround(seg.x0));
+        if (seg.y0 > top + 1 && seg.y1 > top + 1) xs.insert(std::lround(seg.x0));
         if (std::fabs(seg.y0 - seg.y1) < eps) {
             // Side ticks stand outside the grid's left and right edges, as on
             // a front: the backs are not mirrored sides of their own.
@@ -387,12 +368,12 @@ TEST_F(turn_tumble, outer_marks_skip_the_edges_of_blank_cells)
             EXPECT_TRUE(left || right) << seg.x0 << " " << seg.x1;
         }
     }
-    EXPECT_EQ(xs, (std::set<long>{std::lround(l), std::lround(l + 100), std::lround(l + 300), std::lround(l + 400)}));
-    EXPECT_EQ(side_ticks, 8);   // two per outer side of the four cells at the edges
+    EXPECT_EQ(xs, (std::set<long>{std::lround(l), std::lround(l + 100), std::lround(l + 300),
+                                  std::lround(l + 400)}));
+    EXPECT_EQ(side_ticks, 8); // two per outer side of the four cells at the edges
 }
 
-TEST_F(turn_tumble, description_is_10_points_in_tumble_and_follows_the_grid)
-{
+TEST_F(turn_tumble, description_is_10_points_in_tumble_and_follows_the_grid) {
     // Pages 100 × 150, 2 × 2 on 1000 × 800: the grid spans 400..600 across and
     // 250..550 up; the description starts 5 mm right of it and 5 mm above its foot.
     make_pages(8, 100, 150);
@@ -414,8 +395,7 @@ TEST_F(turn_tumble, description_is_10_points_in_tumble_and_follows_the_grid)
             bool at_origin = false;
             for (std::size_t k = 0; k + 1 < cms.size(); ++k) {
                 const auto& m = cms[k];
-                if (std::fabs(m.e - 614.17) >= eps || std::fabs(m.f - 264.17) >= eps)
-                    continue;
+                if (std::fabs(m.e - 614.17) >= eps || std::fabs(m.f - 264.17) >= eps) continue;
                 at_origin = true;
                 const auto& r = cms[k + 1];
                 EXPECT_NEAR(r.a, 0, eps);
@@ -435,19 +415,19 @@ TEST_F(turn_tumble, description_is_10_points_in_tumble_and_follows_the_grid)
     EXPECT_TRUE(font_sizes(test_support::page_content(out, 1)).empty());
 }
 
-TEST_F(turn_tumble, centre_line_halves_the_sheet_and_corner_marks_come_once_per_sheet)
-{
+TEST_F(turn_tumble, centre_line_halves_the_sheet_and_corner_marks_come_once_per_sheet) {
     make_pages(8, 100, 150);
     s.columns = "2";
     s.rows = "2";
-    s.left_margin = "20";   // the grid off centre; the line stays in the middle
+    s.left_margin = "20"; // the grid off centre; the line stays in the middle
     s.cut_mark_color = "0 1 0 0";
     s.opa_dia = "4";
     s.w_margin = "0";
     for (turn_kind kind : {T, U}) {
         for (bool centre : {false, true}) {
-            for (bool dots : {true, false}) {   // "OPA" dots, else "L Marks"
-                SCOPED_TRACE(std::string(mode_name(kind)) + (centre ? " centre" : "") + (dots ? " opa" : " lmark"));
+            for (bool dots : {true, false}) { // "OPA" dots, else "L Marks"
+                SCOPED_TRACE(std::string(mode_name(kind)) + (centre ? " centre" : "") +
+                             (dots ? " opa" : " lmark"));
                 s.sheet_centre = centre;
                 s.opa = dots;
                 s.lmark = !dots;
@@ -472,9 +452,9 @@ TEST_F(turn_tumble, centre_line_halves_the_sheet_and_corner_marks_come_once_per_
                         EXPECT_NEAR(std::hypot(seg.x1 - seg.x0, seg.y1 - seg.y0), 4, eps);
                     const auto& names = o.operators;
                     const auto last_do = std::find(names.rbegin(), names.rend(), "Do");
-                    const auto last_paint = std::find_if(names.rbegin(), names.rend(), [](const std::string& n) {
-                        return n == "f" || n == "f*" || n == "S";
-                    });
+                    const auto last_paint =
+                        std::find_if(names.rbegin(), names.rend(),
+                                     [](const std::string& n) { return n == "f" || n == "f*" || n == "S"; });
                     EXPECT_LT(last_paint - names.rbegin(), last_do - names.rbegin());
                     EXPECT_NEAR(copies(p, 100, 150).front().left, 20, eps);
                 }
@@ -483,8 +463,7 @@ TEST_F(turn_tumble, centre_line_halves_the_sheet_and_corner_marks_come_once_per_
     }
 }
 
-TEST_F(turn_tumble, a_page_turned_minus_90_is_placed_like_one_turned_270)
-{
+TEST_F(turn_tumble, a_page_turned_minus_90_is_placed_like_one_turned_270) {
     std::string contents[2];
     const double rotations[2] = {-90, 270};
     for (int k = 0; k < 2; ++k) {
@@ -506,12 +485,11 @@ TEST_F(turn_tumble, a_page_turned_minus_90_is_placed_like_one_turned_270)
 
 struct failure_case {
     const char* what;
-    std::vector<page_spec> pages;   // empty: `bytes` is written instead
-    std::string message;            // empty: the job succeeds
+    std::vector<page_spec> pages; // empty: `bytes` is written instead
+    std::string message;          // empty: the job succeeds
 };
 
-TEST_F(turn_tumble, odd_counts_different_sizes_and_bad_inputs_end_with_a_message_and_no_file)
-{
+TEST_F(turn_tumble, odd_counts_different_sizes_and_bad_inputs_end_with_a_message_and_no_file) {
     Module1::size_tol = 1;
     const page_spec a = page(100, 150), b = page(110, 150);
     const failure_case cases[] = {
@@ -521,7 +499,9 @@ TEST_F(turn_tumble, odd_counts_different_sizes_and_bad_inputs_end_with_a_message
         {"pairs equal in themselves", {a, a, b, b}, "Pages 2 and 3 are of different sizes."},
         {"taller by more than the tolerance", {a, page(100, 151.5)}, "Pages 1 and 2 are of different sizes."},
         {"wider by exactly the tolerance", {a, page(101, 150)}, ""},
-        {"a portrait box turned 90 shows landscape", {a, page(100, 150, 90)}, "Pages 1 and 2 are of different sizes."},
+        {"a portrait box turned 90 shows landscape",
+         {a, page(100, 150, 90)},
+         "Pages 1 and 2 are of different sizes."},
         {"a landscape box turned -90 shows portrait", {a, page(150, 100, -90)}, ""},
         {"not a PDF", {}, "Unable to open in.pdf as a PDF file."},
     };
@@ -556,12 +536,12 @@ TEST_F(turn_tumble, odd_counts_different_sizes_and_bad_inputs_end_with_a_message
     s.columns = s.rows = "100000";
     answers.messages.clear();
     EXPECT_FALSE(run(U));
-    EXPECT_EQ(answers.messages, std::vector<std::string>{"Cannot impose for Work and Tumble on this sheet size."});
+    EXPECT_EQ(answers.messages,
+              std::vector<std::string>{"Cannot impose for Work and Tumble on this sheet size."});
     expect_no_output();
 }
 
-TEST_F(turn_tumble, an_earlier_output_is_replaced)
-{
+TEST_F(turn_tumble, an_earlier_output_is_replaced) {
     make_pages(2, 100, 150);
     test_support::write_file(out, "old");
     ASSERT_TRUE(run(T));

@@ -64,9 +64,7 @@ public:
         return test_support::placed_copies(ops(page), w, h);
     }
     // Only the input is left in the folder.
-    void expect_no_output() const {
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pdf"});
-    }
+    void expect_no_output() const { EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pdf"}); }
 };
 
 inline double pt(double mm) { return Module1::val(Module1::mm(mm)); }

@@ -20,27 +20,43 @@ TEST_F(ups_frame, every_failure_reports_once_returns_false_and_leaves_no_file) {
     const auto none = [](job_settings&) {};
     const std::string unreadable = "Unable to open in.pdf as a PDF file.";
     const failure_case cases[] = {
-        {"not a PDF", [](ups_frame& f) { test_support::write_file(f.in, "hello, not a pdf"); }, none, unreadable},
-        {"truncated PDF", [](ups_frame& f) {
+        {"not a PDF", [](ups_frame& f) { test_support::write_file(f.in, "hello, not a pdf"); }, none,
+         unreadable},
+        {"truncated PDF",
+         [](ups_frame& f) {
              test_support::make_a4_pdf(f.in, 2);
              const std::string bytes = test_support::read_file(f.in);
              test_support::write_file(f.in, bytes.substr(0, bytes.size() / 3));
-         }, none, unreadable},
-        {"password-protected", [](ups_frame& f) { test_support::make_encrypted_pdf(f.in, "secret"); }, none, unreadable},
+         },
+         none, unreadable},
+        {"password-protected", [](ups_frame& f) { test_support::make_encrypted_pdf(f.in, "secret"); }, none,
+         unreadable},
         {"no pages", [](ups_frame& f) { test_support::make_zero_page_pdf(f.in); }, none, unreadable},
         {"a page of zero height", pages({{200, 300}, {200, 0}}), none, unreadable},
         {"missing input", [](ups_frame&) {}, none, unreadable},
-        {"no copy fits", pages({{200, 300}}), [](job_settings& s) { s.prt_wd = "150"; }, "Sheet size is small."},
+        {"no copy fits", pages({{200, 300}}), [](job_settings& s) { s.prt_wd = "150"; },
+         "Sheet size is small."},
         {"fits only turned, Auto Rotate off", pages({{900, 300}}), [](job_settings& s) { s.prt_wd = "800"; },
          "Sheet size is small."},
-        {"typed column count 0", pages({{200, 300}}), [](job_settings& s) { s.columns = "0"; }, "Sheet size is small."},
-        {"typed column count -1", pages({{200, 300}}), [](job_settings& s) { s.columns = "-1"; }, "Sheet size is small."},
-        {"typed blank row count", pages({{200, 300}}), [](job_settings& s) { s.rows = " "; }, "Sheet size is small."},
+        {"typed column count 0", pages({{200, 300}}), [](job_settings& s) { s.columns = "0"; },
+         "Sheet size is small."},
+        {"typed column count -1", pages({{200, 300}}), [](job_settings& s) { s.columns = "-1"; },
+         "Sheet size is small."},
+        {"typed blank row count", pages({{200, 300}}), [](job_settings& s) { s.rows = " "; },
+         "Sheet size is small."},
         {"allowance makes the print area negative", pages({{200, 300}}),
-         [](job_settings& s) { s.cut_marks = true; s.bleed_length = "600"; }, "Sheet size is small."},
-        {"a later page fails: earlier sheets go too", pages({{200, 300}, {2000, 300}}), none, "Sheet size is small."},
+         [](job_settings& s) {
+             s.cut_marks = true;
+             s.bleed_length = "600";
+         },
+         "Sheet size is small."},
+        {"a later page fails: earlier sheets go too", pages({{200, 300}, {2000, 300}}), none,
+         "Sheet size is small."},
         {"a typed grid too large to write", pages({{200, 300}}),
-         [](job_settings& s) { s.columns = "99999999999999999999"; s.rows = "1000"; },
+         [](job_settings& s) {
+             s.columns = "99999999999999999999";
+             s.rows = "1000";
+         },
          "Too many copies for one sheet."},
         {"duplex pair differs", pages({{200, 300}, {203, 300}}), [](job_settings& s) { s.duplex = true; },
          "Pages 1 and 2 are of different sizes."},
@@ -56,8 +72,10 @@ TEST_F(ups_frame, every_failure_reports_once_returns_false_and_leaves_no_file) {
         answers.messages.clear();
         EXPECT_FALSE(e.write_pdf(js, in, observer));
         EXPECT_EQ(answers.messages, std::vector<std::string>{c.message});
-        if (fs::exists(in)) expect_no_output();
-        else EXPECT_TRUE(dir.entries().empty());
+        if (fs::exists(in))
+            expect_no_output();
+        else
+            EXPECT_TRUE(dir.entries().empty());
         EXPECT_FALSE(Module1::pdfo->has_output());
         EXPECT_FALSE(engine_frame::job_running());
     }
@@ -71,15 +89,23 @@ TEST_F(ups_frame, pages_pair_within_the_size_tolerance) {
         const char* name;
         std::vector<std::pair<double, double>> sizes;
         bool duplex;
-        std::string message;   // empty: the job succeeds
+        std::string message; // empty: the job succeeds
     };
     const pair_case cases[] = {
         {"a difference equal to the tolerance passes", {{595.28, 841.89}, {596.28, 841.89}}, true, ""},
         {"height equal to the tolerance passes", {{200, 300}, {200, 299}}, true, ""},
-        {"page 4 two points wider", {{200, 300}, {200, 300}, {200, 300}, {202, 300}}, true,
+        {"page 4 two points wider",
+         {{200, 300}, {200, 300}, {200, 300}, {202, 300}},
+         true,
          "Pages 3 and 4 are of different sizes."},
-        {"just over the tolerance", {{200, 300}, {200, 301.01}}, true, "Pages 1 and 2 are of different sizes."},
-        {"an odd last page has no partner", {{200, 300}, {200, 300}, {200, 300}, {200, 300}, {400, 100}}, true, ""},
+        {"just over the tolerance",
+         {{200, 300}, {200, 301.01}},
+         true,
+         "Pages 1 and 2 are of different sizes."},
+        {"an odd last page has no partner",
+         {{200, 300}, {200, 300}, {200, 300}, {200, 300}, {400, 100}},
+         true,
+         ""},
         {"without duplex nothing is compared", {{200, 300}, {400, 100}}, false, ""},
     };
     Module1::size_tol = 1;
@@ -175,7 +201,8 @@ TEST_F(ups_frame, a_job_reports_its_steps_and_holds_the_document_alone) {
     recording_observer rec;
     rec.second_input = other;
     ASSERT_TRUE(engine.write_pdf(s, in, rec));
-    EXPECT_EQ(rec.captions, (std::vector<std::string>{"Reading page sizes.", "Laying out pages.", "Writing PDF."}));
+    EXPECT_EQ(rec.captions,
+              (std::vector<std::string>{"Reading page sizes.", "Laying out pages.", "Writing PDF."}));
     EXPECT_EQ(rec.maximum, 3);
     EXPECT_EQ(rec.last_progress, 0);
     EXPECT_FALSE(rec.shown);
@@ -184,5 +211,5 @@ TEST_F(ups_frame, a_job_reports_its_steps_and_holds_the_document_alone) {
     EXPECT_FALSE(fs::exists(dir.file("other_ups.pdf")));
     EXPECT_FALSE(engine_frame::job_running());
     EXPECT_EQ(test_support::page_count(out), 3);
-    EXPECT_EQ(Module1::pref_unit, "mm");   // the job's unit held only for the job
+    EXPECT_EQ(Module1::pref_unit, "mm"); // the job's unit held only for the job
 }

@@ -10,10 +10,10 @@ constexpr double eps = 0.01;
 
 struct grid_case {
     const char* name;
-    double w, h;                               // page, points
+    double w, h; // page, points
     std::function<void(job_settings&)> set;
     int cols, rows, turn;
-    double left, bottom, step_x, step_y;       // first copy and distance between copies
+    double left, bottom, step_x, step_y; // first copy and distance between copies
 };
 
 } // namespace
@@ -22,45 +22,91 @@ class ups_grid : public ups_fixture {};
 
 TEST_F(ups_grid, lays_out_the_grid_each_setting_asks_for) {
     const grid_case cases[] = {
-        {"fitted upright and centred", 200, 300, [](job_settings& s) { s.xg = "10"; },
-         4, 2, 0, 85, 100, 210, 300},
+        {"fitted upright and centred", 200, 300, [](job_settings& s) { s.xg = "10"; }, 4, 2, 0, 85, 100, 210,
+         300},
         {"turned grid exchanges the gutters", 300, 400,
-         [](job_settings& s) { s.xg = "10"; s.yg = "20"; s.auto_rotate = true; },
+         [](job_settings& s) {
+             s.xg = "10";
+             s.yg = "20";
+             s.auto_rotate = true;
+         },
          2, 2, 90, 90, 95, 420, 310},
-        {"a tie keeps the upright grid", 400, 400, [](job_settings& s) { s.auto_rotate = true; },
-         2, 2, 0, 100, 0, 400, 400},
+        {"a tie keeps the upright grid", 400, 400, [](job_settings& s) { s.auto_rotate = true; }, 2, 2, 0,
+         100, 0, 400, 400},
         {"typed counts are truncated", 200, 300,
-         [](job_settings& s) { s.columns = "2.9"; s.rows = "1"; }, 2, 1, 0, 300, 250, 200, 300},
+         [](job_settings& s) {
+             s.columns = "2.9";
+             s.rows = "1";
+         },
+         2, 1, 0, 300, 250, 200, 300},
         {"a larger turned grid replaces typed counts", 300, 400,
-         [](job_settings& s) { s.columns = "1"; s.rows = "1"; s.auto_rotate = true; },
+         [](job_settings& s) {
+             s.columns = "1";
+             s.rows = "1";
+             s.auto_rotate = true;
+         },
          2, 2, 90, 100, 100, 400, 300},
         {"typed counts holding more stay upright, past the sheet", 300, 400,
-         [](job_settings& s) { s.columns = "4"; s.rows = "2"; s.auto_rotate = true; },
+         [](job_settings& s) {
+             s.columns = "4";
+             s.rows = "2";
+             s.auto_rotate = true;
+         },
          4, 2, 0, -100, 0, 300, 400},
         {"typed margins, sign dropped", 200, 300,
-         [](job_settings& s) { s.left_margin = "15"; s.bottom_margin = "-10"; },
+         [](job_settings& s) {
+             s.left_margin = "15";
+             s.bottom_margin = "-10";
+         },
          5, 2, 0, 15, 10, 200, 300},
-        {"only a left margin: centred up the sheet", 200, 300,
-         [](job_settings& s) { s.left_margin = "15"; }, 5, 2, 0, 15, 100, 200, 300},
+        {"only a left margin: centred up the sheet", 200, 300, [](job_settings& s) { s.left_margin = "15"; },
+         5, 2, 0, 15, 100, 200, 300},
         {"Center Individual page", 200, 300,
-         [](job_settings& s) { s.columns = "2"; s.rows = "2"; s.centre_page = true; },
+         [](job_settings& s) {
+             s.columns = "2";
+             s.rows = "2";
+             s.centre_page = true;
+         },
          2, 2, 0, 150, 50, 500, 400},
         {"Equal Margins", 200, 300,
-         [](job_settings& s) { s.columns = "2"; s.rows = "2"; s.equal_margins = true; },
+         [](job_settings& s) {
+             s.columns = "2";
+             s.rows = "2";
+             s.equal_margins = true;
+         },
          2, 2, 0, 200, 200.0 / 3, 400, 300 + 200.0 / 3},
         {"millimetres, three columns fit", 283.46, 425.2,
-         [](job_settings& s) { s.unit = "mm"; s.sh_wd = "320"; s.sh_ht = "450";
-                               s.prt_wd = "300"; s.prt_ht = "440"; },
+         [](job_settings& s) {
+             s.unit = "mm";
+             s.sh_wd = "320";
+             s.sh_ht = "450";
+             s.prt_wd = "300";
+             s.prt_ht = "440";
+         },
          3, 2, 0, (907.09 - 3 * 283.46) / 2, (1275.59 - 2 * 425.2) / 2, 283.46, 425.2},
         {"cut-mark allowance takes a column", 283.46, 425.2,
-         [](job_settings& s) { s.unit = "mm"; s.sh_wd = "320"; s.sh_ht = "450";
-                               s.prt_wd = "300"; s.prt_ht = "440"; s.cut_marks = true;
-                               s.bleed_length = "1"; s.bleed_offset = "1"; },
+         [](job_settings& s) {
+             s.unit = "mm";
+             s.sh_wd = "320";
+             s.sh_ht = "450";
+             s.prt_wd = "300";
+             s.prt_ht = "440";
+             s.cut_marks = true;
+             s.bleed_length = "1";
+             s.bleed_offset = "1";
+         },
          2, 2, 0, (907.09 - 2 * 283.46) / 2, (1275.59 - 2 * 425.2) / 2, 283.46, 425.2},
         {"length plus offset of 0 takes nothing", 283.46, 425.2,
-         [](job_settings& s) { s.unit = "mm"; s.sh_wd = "320"; s.sh_ht = "450";
-                               s.prt_wd = "300"; s.prt_ht = "440"; s.cut_marks = true;
-                               s.bleed_length = "1"; s.bleed_offset = "-1"; },
+         [](job_settings& s) {
+             s.unit = "mm";
+             s.sh_wd = "320";
+             s.sh_ht = "450";
+             s.prt_wd = "300";
+             s.prt_ht = "440";
+             s.cut_marks = true;
+             s.bleed_length = "1";
+             s.bleed_offset = "-1";
+         },
          3, 2, 0, (907.09 - 3 * 283.46) / 2, (1275.59 - 2 * 425.2) / 2, 283.46, 425.2},
     };
     for (const grid_case& c : cases) {
@@ -99,7 +145,7 @@ TEST_F(ups_grid, each_sheet_takes_its_own_pages_size_and_the_typed_gutters_again
     ASSERT_EQ(turned.size(), 4u);
     EXPECT_EQ(turned[0].turn, 90);
     const auto upright = copies(2, 200, 380);
-    ASSERT_EQ(upright.size(), 8u);   // 4 × 2 with the typed gutters, not the exchanged ones
+    ASSERT_EQ(upright.size(), 8u); // 4 × 2 with the typed gutters, not the exchanged ones
     EXPECT_EQ(upright[0].turn, 0);
     EXPECT_NEAR(upright[1].left - upright[0].left, 210, eps);
     EXPECT_NEAR(upright[4].bottom - upright[0].bottom, 400, eps);
@@ -112,9 +158,9 @@ struct side_case {
     const char* name;
     std::function<void(job_settings&)> set;
     double w, h;
-    std::vector<double> front_left, back_left;   // in placing order
+    std::vector<double> front_left, back_left; // in placing order
     std::vector<int> front_turn, back_turn;
-    std::vector<double> bottoms;                 // of the copies, both sides
+    std::vector<double> bottoms; // of the copies, both sides
 };
 
 } // namespace
@@ -144,20 +190,90 @@ TEST_F(ups_grid, duplex_backs_mirror_their_fronts_and_turn_as_asked) {
         s.head = true;
     };
     const side_case cases[] = {
-        {"duplex back mirrored", [&](job_settings& s) { three_across(s); s.duplex = true; },
-         100, 100, {10, 115, 220}, {210, 105, 0}, {0, 0, 0}, {0, 0, 0}, {150, 150, 150}},
-        {"without duplex every sheet is a front", three_across,
-         100, 100, {10, 115, 220}, {10, 115, 220}, {0, 0, 0}, {0, 0, 0}, {150, 150, 150}},
-        {"Flip Back Side", [&](job_settings& s) { three_across(s); s.duplex = true; s.flip_back = true; },
-         100, 100, {10, 115, 220}, {210, 105, 0}, {0, 0, 0}, {180, 180, 180}, {150, 150, 150}},
-        {"Head-Head upright: even rows", [&](job_settings& s) { four_up(s); s.duplex = true; },
-         100, 105, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 180, 0, 180}, {0, 180, 0, 180}, {0, 105, 210, 315}},
-        {"Head-Head with Flip Back Side", [&](job_settings& s) { four_up(s); s.duplex = true; s.flip_back = true; },
-         100, 105, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 180, 0, 180}, {180, 0, 180, 0}, {0, 105, 210, 315}},
-        {"Head-Head turned: even columns in placing order", [&](job_settings& s) { turned_four(s); s.duplex = true; },
-         100, 105, {10, 115, 220, 325}, {325, 220, 115, 10}, {90, 270, 90, 270}, {90, 270, 90, 270}, {0, 0, 0, 0}},
-        {"turned Head-Head with Flip Back Side", [&](job_settings& s) { turned_four(s); s.duplex = true; s.flip_back = true; },
-         100, 105, {10, 115, 220, 325}, {325, 220, 115, 10}, {90, 270, 90, 270}, {270, 90, 270, 90}, {0, 0, 0, 0}},
+        {"duplex back mirrored",
+         [&](job_settings& s) {
+             three_across(s);
+             s.duplex = true;
+         },
+         100,
+         100,
+         {10, 115, 220},
+         {210, 105, 0},
+         {0, 0, 0},
+         {0, 0, 0},
+         {150, 150, 150}},
+        {"without duplex every sheet is a front",
+         three_across,
+         100,
+         100,
+         {10, 115, 220},
+         {10, 115, 220},
+         {0, 0, 0},
+         {0, 0, 0},
+         {150, 150, 150}},
+        {"Flip Back Side",
+         [&](job_settings& s) {
+             three_across(s);
+             s.duplex = true;
+             s.flip_back = true;
+         },
+         100,
+         100,
+         {10, 115, 220},
+         {210, 105, 0},
+         {0, 0, 0},
+         {180, 180, 180},
+         {150, 150, 150}},
+        {"Head-Head upright: even rows",
+         [&](job_settings& s) {
+             four_up(s);
+             s.duplex = true;
+         },
+         100,
+         105,
+         {0, 0, 0, 0},
+         {0, 0, 0, 0},
+         {0, 180, 0, 180},
+         {0, 180, 0, 180},
+         {0, 105, 210, 315}},
+        {"Head-Head with Flip Back Side",
+         [&](job_settings& s) {
+             four_up(s);
+             s.duplex = true;
+             s.flip_back = true;
+         },
+         100,
+         105,
+         {0, 0, 0, 0},
+         {0, 0, 0, 0},
+         {0, 180, 0, 180},
+         {180, 0, 180, 0},
+         {0, 105, 210, 315}},
+        {"Head-Head turned: even columns in placing order",
+         [&](job_settings& s) {
+             turned_four(s);
+             s.duplex = true;
+         },
+         100,
+         105,
+         {10, 115, 220, 325},
+         {325, 220, 115, 10},
+         {90, 270, 90, 270},
+         {90, 270, 90, 270},
+         {0, 0, 0, 0}},
+        {"turned Head-Head with Flip Back Side",
+         [&](job_settings& s) {
+             turned_four(s);
+             s.duplex = true;
+             s.flip_back = true;
+         },
+         100,
+         105,
+         {10, 115, 220, 325},
+         {325, 220, 115, 10},
+         {90, 270, 90, 270},
+         {270, 90, 270, 90},
+         {0, 0, 0, 0}},
     };
     for (const side_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,10 +301,14 @@ TEST_F(ups_grid, duplex_backs_mirror_their_fronts_and_turn_as_asked) {
 TEST_F(ups_grid, rotated_pages_stand_as_a_viewer_shows_them_and_minus_90_is_270) {
     // A 200 × 300 page with a red square in its own lower-left corner; where
     // the square shows on the sheet tells how the copy stands.
-    struct rotation_case { double rotate; double w, h; double mark_x, mark_y; };
+    struct rotation_case {
+        double rotate;
+        double w, h;
+        double mark_x, mark_y;
+    };
     const rotation_case cases[] = {
-        {0, 200, 300, 25, 25},     {90, 300, 200, 25, 175},   {-270, 300, 200, 25, 175},
-        {270, 300, 200, 275, 25},  {-90, 300, 200, 275, 25},  {180, 200, 300, 175, 275},
+        {0, 200, 300, 25, 25},    {90, 300, 200, 25, 175},  {-270, 300, 200, 25, 175},
+        {270, 300, 200, 275, 25}, {-90, 300, 200, 275, 25}, {180, 200, 300, 175, 275},
     };
     s.columns = s.rows = "1";
     s.left_margin = s.bottom_margin = "0";
@@ -210,11 +330,14 @@ TEST_F(ups_grid, rotated_pages_stand_as_a_viewer_shows_them_and_minus_90_is_270)
 }
 
 TEST_F(ups_grid, a_crop_box_under_one_point_wide_gives_way_to_the_media_box) {
-    struct crop_case { test_support::box crop; double w, h; };
+    struct crop_case {
+        test_support::box crop;
+        double w, h;
+    };
     const crop_case cases[] = {
         {{10, 10, 10.5, 500}, 400, 600},
         {{10, 10, 11, 500}, 1, 490},
-        {{300, 500, 100, 100}, 200, 400},   // reversed corners are normalised
+        {{300, 500, 100, 100}, 200, 400}, // reversed corners are normalised
     };
     for (const crop_case& c : cases) {
         ups_engine e;
@@ -251,10 +374,8 @@ TEST_F(ups_grid, an_eight_up_sheet_stores_its_page_once) {
 
 TEST(ups_output_name, is_the_input_name_up_to_the_first_pdf_plus_the_suffix) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/tmp/x/report.pdf", "/tmp/x/report_ups.pdf"},
-        {"/tmp/x/a.pdf.b.pdf", "/tmp/x/a_ups.pdf"},
-        {"/tmp/x/scan", "/tmp/x/scan_ups.pdf"},
-        {"/tmp/x/Report.PDF", "/tmp/x/Report_ups.pdf"},
+        {"/tmp/x/report.pdf", "/tmp/x/report_ups.pdf"}, {"/tmp/x/a.pdf.b.pdf", "/tmp/x/a_ups.pdf"},
+        {"/tmp/x/scan", "/tmp/x/scan_ups.pdf"},         {"/tmp/x/Report.PDF", "/tmp/x/Report_ups.pdf"},
         {"/tmp/x.pdf/in.pdf", "/tmp/x.pdf/in_ups.pdf"},
     };
     for (const auto& [input, output] : cases)

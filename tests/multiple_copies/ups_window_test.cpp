@@ -43,8 +43,7 @@ struct saved_globals {
     bool view_imposed = Module1::view_imposed;
     std::string cmyk = Module1::cmyk;
     std::string get_input_text = Module1::get_input_text;
-    ~saved_globals()
-    {
+    ~saved_globals() {
         Module1::pref_unit = pref_unit;
         Module1::default_group_name = names;
         Module1::default_group_val = vals;
@@ -59,19 +58,16 @@ struct saved_globals {
 // Also records what the file chooser was asked, and what `caption` tells
 // (the action button's caption) at each message.
 struct recording_dialogs : scripted_dialogs {
-    std::vector<std::string> chooser;   // title, filter, start folder
+    std::vector<std::string> chooser; // title, filter, start folder
     std::function<std::string()> caption;
     std::vector<std::string> captions;
 
-    void message(const std::string& text) override
-    {
-        if (caption)
-            captions.push_back(caption());
+    void message(const std::string& text) override {
+        if (caption) captions.push_back(caption());
         scripted_dialogs::message(text);
     }
     std::vector<std::string> choose_open_files(const std::string& title, const std::string& filter,
-                                               const std::string& start_folder) override
-    {
+                                               const std::string& start_folder) override {
         chooser = {title, filter, start_folder};
         return scripted_dialogs::choose_open_files(title, filter, start_folder);
     }
@@ -82,19 +78,16 @@ void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Defer
 // Presses the button captioned `caption` of the modal dialog that the next
 // step opens, after `prepare` has seen the dialog. Polls the event loop, so it
 // works whatever opens the dialog; `seen` tells the test that it did.
-void answer_modal(const QString& caption, bool& seen, std::function<void(QWidget*)> prepare = {})
-{
+void answer_modal(const QString& caption, bool& seen, std::function<void(QWidget*)> prepare = {}) {
     auto attempt = std::make_shared<std::function<void(int)>>();
     *attempt = [=, &seen](int left) {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog) {
-            if (left > 0)
-                QTimer::singleShot(0, [attempt, left] { (*attempt)(left - 1); });
+            if (left > 0) QTimer::singleShot(0, [attempt, left] { (*attempt)(left - 1); });
             return;
         }
         seen = true;
-        if (prepare)
-            prepare(dialog);
+        if (prepare) prepare(dialog);
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
             if (b->text() == caption) {
                 b->click();
@@ -112,8 +105,7 @@ protected:
     scoped_dialog_handler scope{script};
     ups* w = nullptr;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         Module1::pref_unit = "mm";
         Module1::default_group_name.clear();
         Module1::default_group_val.clear();
@@ -122,21 +114,18 @@ protected:
         Module1::cmyk.clear();
     }
 
-    void TearDown() override
-    {
-        if (ups::existing())
-            ups::existing()->close();
+    void TearDown() override {
+        if (ups::existing()) ups::existing()->close();
         flush_deletes();
     }
 
-    ups* open()
-    {
+    ups* open() {
         w = ups::instance();
         return w;
     }
 
-    template <class T = QWidget> T* ctl(const char* name) const
-    {
+    template <class T = QWidget>
+    T* ctl(const char* name) const {
         T* found = w->findChild<T*>(name);
         EXPECT_NE(found, nullptr) << name;
         return found;
@@ -148,18 +137,15 @@ protected:
     // Actions: "tick X", "untick X" (clicks the box when its state differs),
     // "type X abc" (one keystroke per character), "set X abc", "clear X",
     // "press X", "choose X row".
-    void act(const std::string& action)
-    {
+    void act(const std::string& action) {
         std::istringstream in(action);
         std::string verb, name, arg;
         in >> verb >> name;
         std::getline(in, arg);
-        if (!arg.empty() && arg[0] == ' ')
-            arg.erase(0, 1);
+        if (!arg.empty() && arg[0] == ' ') arg.erase(0, 1);
         if (verb == "tick" || verb == "untick") {
             QCheckBox* b = box(name.c_str());
-            if (b->isChecked() != (verb == "tick"))
-                b->click();
+            if (b->isChecked() != (verb == "tick")) b->click();
         } else if (verb == "type") {
             QLineEdit* f = field(name.c_str());
             for (char c : arg) {
@@ -182,11 +168,9 @@ protected:
 
     // Expectations: tokens joined by "|": on, off, enabled, disabled, shown,
     // hidden, "=text" (field text), "~caption" (button or label caption).
-    void expect_state(const std::string& name, const std::string& tokens, const std::string& where)
-    {
+    void expect_state(const std::string& name, const std::string& tokens, const std::string& where) {
         QWidget* c = ctl(name.c_str());
-        if (!c)
-            return;
+        if (!c) return;
         std::istringstream in(tokens);
         std::string t;
         while (std::getline(in, t, '|')) {
@@ -201,7 +185,7 @@ protected:
                 EXPECT_EQ(qobject_cast<QLineEdit*>(c)->text().toStdString(), t.substr(1)) << at;
             else if (t[0] == '~') {
                 QString caption = qobject_cast<QLabel*>(c) ? qobject_cast<QLabel*>(c)->text()
-                                                            : qobject_cast<QAbstractButton*>(c)->text();
+                                                           : qobject_cast<QAbstractButton*>(c)->text();
                 EXPECT_EQ(caption.toStdString(), t.substr(1)) << at;
             } else
                 ADD_FAILURE() << "unknown token " << at;
@@ -213,8 +197,7 @@ protected:
         std::vector<std::pair<std::string, std::string>> expected;
     };
 
-    void run_sequences(const std::vector<sequence>& table)
-    {
+    void run_sequences(const std::vector<sequence>& table) {
         for (std::size_t i = 0; i < table.size(); ++i) {
             open();
             std::string where = "case " + std::to_string(i) + " [";
@@ -223,8 +206,7 @@ protected:
                 where += a + "; ";
             }
             where += "]";
-            for (const auto& [name, tokens] : table[i].expected)
-                expect_state(name, tokens, where);
+            for (const auto& [name, tokens] : table[i].expected) expect_state(name, tokens, where);
             w->close();
             flush_deletes();
         }
@@ -233,12 +215,11 @@ protected:
 
 // ---- opening ---------------------------------------------------------------------
 
-TEST_F(UpsWindow, OpensWithCustomValuesInEachUnit)
-{
+TEST_F(UpsWindow, OpensWithCustomValuesInEachUnit) {
     struct row {
         const char* unit;
-        const char *sw, *sh, *pw, *ph, *mark;             // "Custom" values
-        const char *dia, *side, *top, *white;             // corner-mark fields
+        const char *sw, *sh, *pw, *ph, *mark; // "Custom" values
+        const char *dia, *side, *top, *white; // corner-mark fields
     };
     const row table[] = {
         {"mm", "320.00", "475.00", "310.00", "450.00", "1.00", "4.00", "3.00", "12.50", "2.00"},
@@ -253,24 +234,38 @@ TEST_F(UpsWindow, OpensWithCustomValuesInEachUnit)
         EXPECT_EQ(w->windowTitle(), "MULTIPLE COPIES");
         EXPECT_EQ(w->size(), QSize(900, 600));
         EXPECT_EQ(ctl<QComboBox>("set_names")->currentText(), "Custom") << u;
-        const std::pair<const char*, std::string> texts[] = {
-            {"sh_wd", r.sw},      {"sh_ht", r.sh},          {"prt_wd", r.pw},  {"prt_ht", r.ph},
-            {"bleed", "0.00"},    {"bleed_length", r.mark}, {"bleed_offset", r.mark},
-            {"rows", ""},         {"columns", ""},          {"xg", ""},        {"yg", ""},
-            {"left_margin", ""},  {"bottom_margin", ""},    {"fold_h", "0"},   {"fold_v", "0"},
-            {"job_desc", ""},     {"job_desc_size", "10"},  {"opa_dia", r.dia}, {"s_margin", r.side},
-            {"t_margin", r.top},  {"w_margin", r.white},    {"cut_mark_color", "0 0 0 1"},
-            {"pdf_file", ""}};
-        for (const auto& [name, expected] : texts)
-            EXPECT_EQ(text(name), expected) << u << " " << name;
+        const std::pair<const char*, std::string> texts[] = {{"sh_wd", r.sw},
+                                                             {"sh_ht", r.sh},
+                                                             {"prt_wd", r.pw},
+                                                             {"prt_ht", r.ph},
+                                                             {"bleed", "0.00"},
+                                                             {"bleed_length", r.mark},
+                                                             {"bleed_offset", r.mark},
+                                                             {"rows", ""},
+                                                             {"columns", ""},
+                                                             {"xg", ""},
+                                                             {"yg", ""},
+                                                             {"left_margin", ""},
+                                                             {"bottom_margin", ""},
+                                                             {"fold_h", "0"},
+                                                             {"fold_v", "0"},
+                                                             {"job_desc", ""},
+                                                             {"job_desc_size", "10"},
+                                                             {"opa_dia", r.dia},
+                                                             {"s_margin", r.side},
+                                                             {"t_margin", r.top},
+                                                             {"w_margin", r.white},
+                                                             {"cut_mark_color", "0 0 0 1"},
+                                                             {"pdf_file", ""}};
+        for (const auto& [name, expected] : texts) EXPECT_EQ(text(name), expected) << u << " " << name;
         EXPECT_EQ(ctl<QComboBox>("cut_color_picker")->currentText(), "Black");
         for (int i : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10})
             EXPECT_EQ(w->unit_label(i)->text().toStdString(), u) << i;
         EXPECT_EQ(w->findChildren<QLabel*>("unit_label").size(), 10);
         for (const char* name : {"cut_marks", "duplex", "auto_rotate"})
             EXPECT_TRUE(box(name)->isChecked()) << name;
-        for (const char* name : {"inner", "centre_page", "equal_margins", "flip_back", "head",
-                                 "sheet_centre", "turn", "tumble", "fill_blanks", "opa", "lmark"})
+        for (const char* name : {"inner", "centre_page", "equal_margins", "flip_back", "head", "sheet_centre",
+                                 "turn", "tumble", "fill_blanks", "opa", "lmark"})
             EXPECT_FALSE(box(name)->isChecked()) << name;
         expect_state("auto_rotate", "~Auto Rotate", u);
         expect_state("opalabel4", "~OPA Dia", u);
@@ -285,8 +280,7 @@ TEST_F(UpsWindow, OpensWithCustomValuesInEachUnit)
     }
 }
 
-TEST_F(UpsWindow, ControlsSitAtTheirPlacesInTabOrder)
-{
+TEST_F(UpsWindow, ControlsSitAtTheirPlacesInTabOrder) {
     open();
     w->show();
     QCoreApplication::processEvents();
@@ -307,20 +301,18 @@ TEST_F(UpsWindow, ControlsSitAtTheirPlacesInTabOrder)
     for (const char* name : {"sh_wd", "w_margin", "Canvas1", "fill_blanks", "job_desc_size", "equal_margins"})
         EXPECT_TRUE(QRect(50, 29, 800, 525).contains(window_rect(name))) << name;
 
-    const char* order[] = {"sh_wd", "sh_ht", "prt_wd", "prt_ht", "bleed", "fold_h", "fold_v",
-                           "bleed_length", "bleed_offset", "rows", "columns", "xg", "yg",
-                           "left_margin", "bottom_margin"};
+    const char* order[] = {"sh_wd",   "sh_ht",  "prt_wd",       "prt_ht",       "bleed",
+                           "fold_h",  "fold_v", "bleed_length", "bleed_offset", "rows",
+                           "columns", "xg",     "yg",           "left_margin",  "bottom_margin"};
     QWidget* at = ctl("sh_wd");
     for (std::size_t i = 1; i < std::size(order); ++i) {
-        do
-            at = at->nextInFocusChain();
+        do at = at->nextInFocusChain();
         while (at->focusPolicy() == Qt::NoFocus || !(at->focusPolicy() & Qt::TabFocus));
         EXPECT_EQ(at->objectName().toStdString(), order[i]);
     }
 }
 
-TEST_F(UpsWindow, EveryControlSitsInItsRow)
-{
+TEST_F(UpsWindow, EveryControlSitsInItsRow) {
     open();
     w->show();
     QCoreApplication::processEvents();
@@ -332,21 +324,47 @@ TEST_F(UpsWindow, EveryControlSitsInItsRow)
         const char* name;
         int top;
         part at;
-        int width;   // 0: not fixed
+        int width; // 0: not fixed
     } table[] = {
-        {"Canvas1", 60, R, 50},        {"set_names", 114, L, 0},       {"rows", 114, R, 0},
-        {"columns", 114, R, 0},        {"sh_wd", 147, L, 65},          {"sh_ht", 147, L, 65},
-        {"BevelButton1", 147, L, 0},   {"prt_wd", 178, L, 65},         {"prt_ht", 178, L, 65},
-        {"xg", 178, R, 60},            {"yg", 178, R, 60},             {"bleed", 210, L, 65},
-        {"fold_h", 210, L, 33},        {"fold_v", 210, L, 33},         {"left_margin", 210, R, 60},
-        {"bottom_margin", 210, R, 60}, {"bleed_length", 245, L, 65},   {"bleed_offset", 245, L, 65},
-        {"centre_page", 256, R, 0},    {"equal_margins", 256, R, 0},   {"cut_color_picker", 275, L, 0},
-        {"Label38", 285, R, 0},        {"job_desc", 285, R, 315},      {"job_desc_size", 285, R, 40},
-        {"flip_back", 361, L, 0},      {"head", 361, R, 0},            {"duplex", 385, L, 0},
-        {"auto_rotate", 385, L, 0},    {"cut_marks", 385, R, 0},       {"inner", 385, R, 0},
-        {"turn", 385, R, 0},           {"opa", 393, L, 0},             {"lmark", 393, L, 0},
-        {"tumble", 410, R, 0},         {"opa_dia", 416, L, 40},        {"pdf_file", 420, C, 299},
-        {"s_margin", 442, L, 40},      {"action_button", 452, C, 396}, {"t_margin", 467, L, 40},
+        {"Canvas1", 60, R, 50},
+        {"set_names", 114, L, 0},
+        {"rows", 114, R, 0},
+        {"columns", 114, R, 0},
+        {"sh_wd", 147, L, 65},
+        {"sh_ht", 147, L, 65},
+        {"BevelButton1", 147, L, 0},
+        {"prt_wd", 178, L, 65},
+        {"prt_ht", 178, L, 65},
+        {"xg", 178, R, 60},
+        {"yg", 178, R, 60},
+        {"bleed", 210, L, 65},
+        {"fold_h", 210, L, 33},
+        {"fold_v", 210, L, 33},
+        {"left_margin", 210, R, 60},
+        {"bottom_margin", 210, R, 60},
+        {"bleed_length", 245, L, 65},
+        {"bleed_offset", 245, L, 65},
+        {"centre_page", 256, R, 0},
+        {"equal_margins", 256, R, 0},
+        {"cut_color_picker", 275, L, 0},
+        {"Label38", 285, R, 0},
+        {"job_desc", 285, R, 315},
+        {"job_desc_size", 285, R, 40},
+        {"flip_back", 361, L, 0},
+        {"head", 361, R, 0},
+        {"duplex", 385, L, 0},
+        {"auto_rotate", 385, L, 0},
+        {"cut_marks", 385, R, 0},
+        {"inner", 385, R, 0},
+        {"turn", 385, R, 0},
+        {"opa", 393, L, 0},
+        {"lmark", 393, L, 0},
+        {"tumble", 410, R, 0},
+        {"opa_dia", 416, L, 40},
+        {"pdf_file", 420, C, 299},
+        {"s_margin", 442, L, 40},
+        {"action_button", 452, C, 396},
+        {"t_margin", 467, L, 40},
         {"w_margin", 492, L, 40},
     };
     for (const auto& r : table) {
@@ -364,10 +382,9 @@ TEST_F(UpsWindow, EveryControlSitsInItsRow)
         }
     }
     // Each unit label stands level with its fields, after the first one.
-    const std::pair<int, const char*> units[] = {{0, "sh_wd"},  {1, "prt_wd"},      {2, "bleed"},
-                                                 {3, "bleed_length"}, {4, "xg"},    {5, "left_margin"},
-                                                 {7, "s_margin"}, {8, "t_margin"}, {9, "w_margin"},
-                                                 {10, "opa_dia"}};
+    const std::pair<int, const char*> units[] = {
+        {0, "sh_wd"},       {1, "prt_wd"},   {2, "bleed"},    {3, "bleed_length"}, {4, "xg"},
+        {5, "left_margin"}, {7, "s_margin"}, {8, "t_margin"}, {9, "w_margin"},     {10, "opa_dia"}};
     for (const auto& [index, field_name] : units) {
         const QRect label = window_rect(w->unit_label(index));
         const QRect field = window_rect(ctl(field_name));
@@ -377,40 +394,61 @@ TEST_F(UpsWindow, EveryControlSitsInItsRow)
     }
 }
 
-TEST_F(UpsWindow, CaptionsAndLabels)
-{
+TEST_F(UpsWindow, CaptionsAndLabels) {
     open();
     EXPECT_EQ(ctl<QTabWidget>("TabPanel1")->count(), 1);
     EXPECT_EQ(ctl<QTabWidget>("TabPanel1")->tabText(0), "MULTIPLE COPIES");
     // A doubled ampersand shows as one and makes no shortcut.
-    const std::pair<const char*, const char*> buttons[] = {
-        {"help_button", "HELP"},          {"BevelButton1", "Switch"},
-        {"centre_page", "Center Individual page"}, {"equal_margins", "Equal Margins"},
-        {"sheet_centre", "Sheet Centre Mark"}, {"flip_back", "Flip Back Side"},
-        {"head", "Head-Head"},            {"duplex", "Duplex"},
-        {"cut_marks", "Cut Marks"},       {"inner", "Inner"},
-        {"turn", "Work && Turn"},         {"tumble", "Work && Tumble"},
-        {"fill_blanks", "Fill Blanks"},   {"opa", "OPA"},
-        {"lmark", "L Marks"},             {"action_button", "Impose Pages"}};
+    const std::pair<const char*, const char*> buttons[] = {{"help_button", "HELP"},
+                                                           {"BevelButton1", "Switch"},
+                                                           {"centre_page", "Center Individual page"},
+                                                           {"equal_margins", "Equal Margins"},
+                                                           {"sheet_centre", "Sheet Centre Mark"},
+                                                           {"flip_back", "Flip Back Side"},
+                                                           {"head", "Head-Head"},
+                                                           {"duplex", "Duplex"},
+                                                           {"cut_marks", "Cut Marks"},
+                                                           {"inner", "Inner"},
+                                                           {"turn", "Work && Turn"},
+                                                           {"tumble", "Work && Tumble"},
+                                                           {"fill_blanks", "Fill Blanks"},
+                                                           {"opa", "OPA"},
+                                                           {"lmark", "L Marks"},
+                                                           {"action_button", "Impose Pages"}};
     for (const auto& [name, caption] : buttons)
         EXPECT_EQ(ctl<QAbstractButton>(name)->text().toStdString(), caption) << name;
     expect_state("Label38", "~Job", "open");
 
     QStringList shown;
-    for (QLabel* l : w->findChildren<QLabel*>())
-        shown << l->text();
-    for (const char* text :
-         {"Sheet Size", "Print Size", "Bleed", "Folds H", "V", "Cut Mark", "offset", "Cut Mark Color", "Rows",
-          "Cols", "Gutter X", "Y", "Margin Left", "Bottom", "Leave blank to maximize", "Leave blank to centre",
-          "[filename], [page], [pageof], [date] for substitution", "OPA Dia", "Side Margin", "Top Margin",
-          "White Margin", "PDF Filename",
-          "Drop pdf files into the above button or Click the button to select pdf files"})
+    for (QLabel* l : w->findChildren<QLabel*>()) shown << l->text();
+    for (const char* text : {"Sheet Size",
+                             "Print Size",
+                             "Bleed",
+                             "Folds H",
+                             "V",
+                             "Cut Mark",
+                             "offset",
+                             "Cut Mark Color",
+                             "Rows",
+                             "Cols",
+                             "Gutter X",
+                             "Y",
+                             "Margin Left",
+                             "Bottom",
+                             "Leave blank to maximize",
+                             "Leave blank to centre",
+                             "[filename], [page], [pageof], [date] for substitution",
+                             "OPA Dia",
+                             "Side Margin",
+                             "Top Margin",
+                             "White Margin",
+                             "PDF Filename",
+                             "Drop pdf files into the above button or Click the button to select pdf files"})
         EXPECT_TRUE(shown.contains(text)) << text;
     EXPECT_EQ(shown.count("Sheet Size"), 2);
 }
 
-TEST_F(UpsWindow, OpensWithTheFirstSheetSetAndFallsBackToCustom)
-{
+TEST_F(UpsWindow, OpensWithTheFirstSheetSetAndFallsBackToCustom) {
     Module1::default_group_name = {"SRA3 in", "Small"};
     Module1::default_group_val = {
         "SRA3 in:type:sheet\nSRA3 in:pref_unit:in\nSRA3 in:sh_wd:12.6\nSRA3 in:sh_ht:17.72\n"
@@ -451,13 +489,12 @@ TEST_F(UpsWindow, OpensWithTheFirstSheetSetAndFallsBackToCustom)
     EXPECT_EQ(text("sh_wd"), "222");
 }
 
-TEST_F(UpsWindow, AppliesSheetSetRecords)
-{
+TEST_F(UpsWindow, AppliesSheetSetRecords) {
     // "Base" sets every field; the case's set "Pick" is then chosen.
     Module1::default_group_name = {"Base", "Pick"};
     struct row {
         const char* unit;
-        const char* record;   // lines of "Pick", without the name
+        const char* record; // lines of "Pick", without the name
         std::vector<std::pair<std::string, std::string>> expected;
     };
     const row table[] = {
@@ -466,11 +503,17 @@ TEST_F(UpsWindow, AppliesSheetSetRecords)
         {"mm", "pref_unit:mm\nprt_wd:", {{"prt_wd", "="}}},
         {"mm", "pref_unit:xx\nprt_wd:100\nbleed:2", {{"prt_wd", "=0"}, {"bleed", "=0"}}},
         {"mm", "sh_wd:5\nprt_wd:", {{"sh_wd", "=5.00"}, {"prt_wd", "=0"}}},
-        {"mm", "pref_unit:mm\nleft_margin:10\nbottom_margin:", {{"left_margin", "=10.00"}, {"bottom_margin", "="}}},
+        {"mm",
+         "pref_unit:mm\nleft_margin:10\nbottom_margin:",
+         {{"left_margin", "=10.00"}, {"bottom_margin", "="}}},
         {"mm", "pref_unit:mm\nsh_wd:300", {{"bleed", "=3.00"}, {"bleed_length", "=2.00"}}},
-        {"mm", "pref_unit:cm\nSH_WD:30\nBleed_Offset:-0.5", {{"sh_wd", "=300.00"}, {"bleed_offset", "=-5.00"}}},
+        {"mm",
+         "pref_unit:cm\nSH_WD:30\nBleed_Offset:-0.5",
+         {{"sh_wd", "=300.00"}, {"bleed_offset", "=-5.00"}}},
         {"mm", "pref_unit:mm\nsh_wd:12abc\nprt_ht:abc", {{"sh_wd", "=12.00"}, {"prt_ht", "=0.00"}}},
-        {"mm", "pref_unit:mm\nsh_wd:400:extra\ntype:sheet\npl_wd:20", {{"sh_wd", "=400.00"}, {"sh_ht", "=500.00"}}},
+        {"mm",
+         "pref_unit:mm\nsh_wd:400:extra\ntype:sheet\npl_wd:20",
+         {{"sh_wd", "=400.00"}, {"sh_ht", "=500.00"}}},
         {"mm", "cut_mark_color:Cyan", {{"cut_mark_color", "=1 0 0 0"}}},
         {"mm", "cut_mark_color:Mauve", {{"cut_mark_color", "=0 0 1 0"}}},
     };
@@ -478,9 +521,8 @@ TEST_F(UpsWindow, AppliesSheetSetRecords)
         Module1::pref_unit = r.unit;
         std::string pick;
         std::istringstream lines(r.record);
-        for (std::string line; std::getline(lines, line);)
-            pick += "Pick:" + line + "\r\n";
-        pick += "Base:sh_ht:1";   // another set's line is passed over
+        for (std::string line; std::getline(lines, line);) pick += "Pick:" + line + "\r\n";
+        pick += "Base:sh_ht:1"; // another set's line is passed over
         Module1::default_group_val = {
             "Base:pref_unit:mm\nBase:sh_wd:500\nBase:sh_ht:500\nBase:prt_wd:400\nBase:prt_ht:400\n"
             "Base:bleed:3\nBase:bleed_length:2\nBase:bleed_offset:2\nBase:left_margin:7\n"
@@ -501,10 +543,10 @@ TEST_F(UpsWindow, AppliesSheetSetRecords)
     }
 }
 
-TEST_F(UpsWindow, SheetSetNamedCustomOrDeletedMeanwhile)
-{
+TEST_F(UpsWindow, SheetSetNamedCustomOrDeletedMeanwhile) {
     Module1::default_group_name = {"CUSTOM", "Gone"};
-    Module1::default_group_val = {"CUSTOM:pref_unit:mm\nCUSTOM:sh_wd:100", "Gone:pref_unit:mm\nGone:sh_wd:200"};
+    Module1::default_group_val = {"CUSTOM:pref_unit:mm\nCUSTOM:sh_wd:100",
+                                  "Gone:pref_unit:mm\nGone:sh_wd:200"};
     open();
     // A set named like the built-in row applies the built-in values.
     EXPECT_EQ(text("sh_wd"), "320.00");
@@ -515,14 +557,11 @@ TEST_F(UpsWindow, SheetSetNamedCustomOrDeletedMeanwhile)
     EXPECT_EQ(text("sh_wd"), "111");
 }
 
-TEST_F(UpsWindow, SheetSetWithCustomColourAsksForIt)
-{
+TEST_F(UpsWindow, SheetSetWithCustomColourAsksForIt) {
     Module1::default_group_name = {"Spot"};
     Module1::default_group_val = {"Spot:cut_mark_color:custom"};
     bool seen = false;
-    answer_modal("OK", seen, [](QWidget* dialog) {
-        dialog->findChild<QLineEdit*>("cyan")->setText("50");
-    });
+    answer_modal("OK", seen, [](QWidget* dialog) { dialog->findChild<QLineEdit*>("cyan")->setText("50"); });
     open();
     EXPECT_TRUE(seen);
     EXPECT_EQ(ctl<QComboBox>("cut_color_picker")->currentText(), "Custom");
@@ -532,34 +571,52 @@ TEST_F(UpsWindow, SheetSetWithCustomColourAsksForIt)
 
 // ---- layout option interlocks ---------------------------------------------------
 
-TEST_F(UpsWindow, SpacingOptionsAndCounts)
-{
+TEST_F(UpsWindow, SpacingOptionsAndCounts) {
     const std::string four_locked = "=|disabled";
     run_sequences({
-        {{"set xg 5.00", "set yg 5.00", "set left_margin 10.00", "set bottom_margin 10.00", "tick centre_page"},
-         {{"xg", four_locked}, {"yg", four_locked}, {"left_margin", four_locked}, {"bottom_margin", four_locked},
-          {"inner", "on"}, {"sheet_centre", "on|shown"}, {"equal_margins", "off"}}},
+        {{"set xg 5.00", "set yg 5.00", "set left_margin 10.00", "set bottom_margin 10.00",
+          "tick centre_page"},
+         {{"xg", four_locked},
+          {"yg", four_locked},
+          {"left_margin", four_locked},
+          {"bottom_margin", four_locked},
+          {"inner", "on"},
+          {"sheet_centre", "on|shown"},
+          {"equal_margins", "off"}}},
         {{"set xg 5.00", "set left_margin 10.00", "tick centre_page", "untick centre_page"},
-         {{"xg", "=|enabled"}, {"yg", "=|enabled"}, {"left_margin", "=|enabled"}, {"bottom_margin", "=|enabled"},
-          {"inner", "off"}, {"sheet_centre", "off|hidden"}}},
+         {{"xg", "=|enabled"},
+          {"yg", "=|enabled"},
+          {"left_margin", "=|enabled"},
+          {"bottom_margin", "=|enabled"},
+          {"inner", "off"},
+          {"sheet_centre", "off|hidden"}}},
         {{"tick centre_page", "tick equal_margins"},
-         {{"centre_page", "off|enabled"}, {"sheet_centre", "off|hidden"}, {"xg", four_locked},
-          {"left_margin", four_locked}, {"inner", "on"}}},
+         {{"centre_page", "off|enabled"},
+          {"sheet_centre", "off|hidden"},
+          {"xg", four_locked},
+          {"left_margin", four_locked},
+          {"inner", "on"}}},
         {{"tick equal_margins", "tick centre_page"},
-         {{"equal_margins", "off|enabled"}, {"xg", four_locked}, {"bottom_margin", four_locked},
-          {"inner", "on"}, {"sheet_centre", "on|shown"}}},
+         {{"equal_margins", "off|enabled"},
+          {"xg", four_locked},
+          {"bottom_margin", four_locked},
+          {"inner", "on"},
+          {"sheet_centre", "on|shown"}}},
         {{"set yg 4", "tick equal_margins"},
          {{"yg", four_locked}, {"inner", "on"}, {"sheet_centre", "off|hidden"}}},
         {{"tick turn", "tick equal_margins"}, {{"sheet_centre", "on|shown"}, {"xg", four_locked}}},
         {{"tick equal_margins", "untick equal_margins"},
          {{"xg", "=|enabled"}, {"left_margin", "enabled"}, {"inner", "off"}}},
-        {{"tick equal_margins", "untick inner", "set job_desc x"}, {{"inner", "off"}, {"equal_margins", "on"}}},
-        {{"tick turn", "tick centre_page", "untick centre_page"}, {{"sheet_centre", "off|hidden"}, {"turn", "on"}}},
+        {{"tick equal_margins", "untick inner", "set job_desc x"},
+         {{"inner", "off"}, {"equal_margins", "on"}}},
+        {{"tick turn", "tick centre_page", "untick centre_page"},
+         {{"sheet_centre", "off|hidden"}, {"turn", "on"}}},
         // A spacing field keeps a sheet set's margin when unlocked.
         {{"tick centre_page", "set left_margin 9", "untick centre_page"}, {{"left_margin", "=9|enabled"}}},
         {{"type rows 3"}, {{"auto_rotate", "off|~Rotate"}}},
         {{"type rows 3", "tick auto_rotate", "type columns 4"}, {{"auto_rotate", "off|~Rotate"}}},
-        {{"type rows 3", "type columns 4", "clear rows", "clear columns"}, {{"auto_rotate", "on|~Auto Rotate"}}},
+        {{"type rows 3", "type columns 4", "clear rows", "clear columns"},
+         {{"auto_rotate", "on|~Auto Rotate"}}},
         {{"type columns 0"}, {{"auto_rotate", "off|~Rotate"}}},
         {{"type rows  "}, {{"auto_rotate", "off|~Rotate"}}},
         {{"type rows x", "clear rows"}, {{"auto_rotate", "on|~Auto Rotate"}}},
@@ -572,8 +629,7 @@ TEST_F(UpsWindow, SpacingOptionsAndCounts)
     });
 }
 
-TEST_F(UpsWindow, SwitchPutsTheFocusIntoSheetWidth)
-{
+TEST_F(UpsWindow, SwitchPutsTheFocusIntoSheetWidth) {
     open();
     w->show();
     QApplication::setActiveWindow(w);
@@ -585,55 +641,85 @@ TEST_F(UpsWindow, SwitchPutsTheFocusIntoSheetWidth)
 
 // ---- imposition-mode and mark interlocks ----------------------------------------
 
-TEST_F(UpsWindow, ImpositionModes)
-{
+TEST_F(UpsWindow, ImpositionModes) {
     run_sequences({
         {{"tick centre_page", "tick turn"},
-         {{"centre_page", "off"}, {"inner", "off"}, {"xg", "=|enabled"}, {"yg", "=|enabled"},
-          {"left_margin", "enabled"}, {"bottom_margin", "enabled"}, {"sheet_centre", "on|shown"}}},
+         {{"centre_page", "off"},
+          {"inner", "off"},
+          {"xg", "=|enabled"},
+          {"yg", "=|enabled"},
+          {"left_margin", "enabled"},
+          {"bottom_margin", "enabled"},
+          {"sheet_centre", "on|shown"}}},
         {{"set xg 5.00", "set left_margin 6.00", "tick inner", "tick turn"},
          {{"xg", "=5.00|enabled"}, {"left_margin", "=6.00"}, {"inner", "on"}}},
         {{"tick turn"},
-         {{"auto_rotate", "on|enabled"}, {"head", "on|enabled"}, {"tumble", "off"}, {"sheet_centre", "on|shown"},
-          {"fill_blanks", "on|shown"}, {"duplex", "on|disabled"}, {"flip_back", "enabled"}}},
+         {{"auto_rotate", "on|enabled"},
+          {"head", "on|enabled"},
+          {"tumble", "off"},
+          {"sheet_centre", "on|shown"},
+          {"fill_blanks", "on|shown"},
+          {"duplex", "on|disabled"},
+          {"flip_back", "enabled"}}},
         {{"tick tumble"},
-         {{"auto_rotate", "on|enabled"}, {"head", "off|disabled"}, {"turn", "off"}, {"sheet_centre", "on|shown"},
-          {"fill_blanks", "on|shown"}, {"duplex", "on|disabled"}}},
+         {{"auto_rotate", "on|enabled"},
+          {"head", "off|disabled"},
+          {"turn", "off"},
+          {"sheet_centre", "on|shown"},
+          {"fill_blanks", "on|shown"},
+          {"duplex", "on|disabled"}}},
         {{"tick turn", "tick tumble"},
-         {{"turn", "off"}, {"head", "off|disabled"}, {"duplex", "on|disabled"}, {"sheet_centre", "on|shown"},
+         {{"turn", "off"},
+          {"head", "off|disabled"},
+          {"duplex", "on|disabled"},
+          {"sheet_centre", "on|shown"},
           {"fill_blanks", "on|shown"}}},
         {{"tick tumble", "tick turn"},
-         {{"tumble", "off"}, {"head", "on|enabled"}, {"duplex", "on|disabled"}, {"sheet_centre", "on|shown"},
+         {{"tumble", "off"},
+          {"head", "on|enabled"},
+          {"duplex", "on|disabled"},
+          {"sheet_centre", "on|shown"},
           {"fill_blanks", "on|shown"}}},
         {{"tick turn", "untick fill_blanks", "untick auto_rotate", "untick turn"},
-         {{"head", "on|enabled"}, {"auto_rotate", "on|enabled"}, {"duplex", "on|enabled"},
-          {"sheet_centre", "off|hidden"}, {"fill_blanks", "off|hidden"}}},
+         {{"head", "on|enabled"},
+          {"auto_rotate", "on|enabled"},
+          {"duplex", "on|enabled"},
+          {"sheet_centre", "off|hidden"},
+          {"fill_blanks", "off|hidden"}}},
         {{"tick tumble", "untick tumble"},
-         {{"head", "off|enabled"}, {"duplex", "on|enabled"}, {"fill_blanks", "on|hidden"}, {"sheet_centre", "off|hidden"}}},
+         {{"head", "off|enabled"},
+          {"duplex", "on|enabled"},
+          {"fill_blanks", "on|hidden"},
+          {"sheet_centre", "off|hidden"}}},
         {{"tick turn", "untick fill_blanks", "untick turn", "tick tumble"}, {{"fill_blanks", "on|shown"}}},
         {{"type rows 3", "tick turn"}, {{"auto_rotate", "on|~Rotate"}}},
-        {{"untick duplex", "tick turn"},
-         {{"duplex", "on|disabled"}, {"flip_back", "off|enabled"}}},
-        {{"untick duplex", "tick turn", "untick turn"}, {{"duplex", "on|enabled"}, {"flip_back", "off|enabled"}}},
+        {{"untick duplex", "tick turn"}, {{"duplex", "on|disabled"}, {"flip_back", "off|enabled"}}},
+        {{"untick duplex", "tick turn", "untick turn"},
+         {{"duplex", "on|enabled"}, {"flip_back", "off|enabled"}}},
         {{"tick flip_back", "untick duplex"}, {{"flip_back", "off|disabled"}}},
         {{"tick flip_back", "untick duplex", "tick duplex"}, {{"flip_back", "off|enabled"}}},
         {{"tick inner", "untick cut_marks"}, {{"inner", "off"}}},
         {{"tick inner", "untick cut_marks", "tick cut_marks"}, {{"inner", "off"}, {"cut_marks", "on"}}},
         {{"tick head"},
-         {{"turn", "off"}, {"tumble", "off"}, {"duplex", "on|enabled"}, {"auto_rotate", "on"}, {"sheet_centre", "hidden"}}},
-        {{"tick turn", "untick head"}, {{"turn", "on"}, {"fill_blanks", "on|shown"}, {"duplex", "on|disabled"}}},
+         {{"turn", "off"},
+          {"tumble", "off"},
+          {"duplex", "on|enabled"},
+          {"auto_rotate", "on"},
+          {"sheet_centre", "hidden"}}},
+        {{"tick turn", "untick head"},
+         {{"turn", "on"}, {"fill_blanks", "on|shown"}, {"duplex", "on|disabled"}}},
     });
 }
 
-TEST_F(UpsWindow, CornerMarkOptions)
-{
+TEST_F(UpsWindow, CornerMarkOptions) {
     run_sequences({
         {{"set w_margin 9", "tick opa"}, {{"w_margin", "=2.00|enabled"}, {"opalabel4", "~OPA Dia"}}},
         {{"tick opa", "tick lmark"},
          {{"opa", "off"}, {"opalabel4", "~Mark Length"}, {"w_margin", "=|disabled"}}},
         {{"tick lmark", "tick opa"},
          {{"lmark", "off"}, {"opalabel4", "~OPA Dia"}, {"w_margin", "=2.00|enabled"}}},
-        {{"tick opa", "set w_margin 3.5", "untick opa"}, {{"w_margin", "=3.5|enabled"}, {"opalabel4", "~OPA Dia"}}},
+        {{"tick opa", "set w_margin 3.5", "untick opa"},
+         {{"w_margin", "=3.5|enabled"}, {"opalabel4", "~OPA Dia"}}},
         {{"tick lmark", "untick lmark"}, {{"w_margin", "=2.00|enabled"}, {"opalabel4", "~OPA Dia"}}},
     });
     for (const auto& [unit, expected] : {std::pair{"in", "0.08"}, {"pt", "5.67"}, {"cm", "0.20"}}) {
@@ -647,8 +733,7 @@ TEST_F(UpsWindow, CornerMarkOptions)
     }
 }
 
-TEST_F(UpsWindow, CutMarkColourChoice)
-{
+TEST_F(UpsWindow, CutMarkColourChoice) {
     open();
     act("choose cut_color_picker None");
     EXPECT_EQ(text("cut_mark_color"), "None");
@@ -661,12 +746,12 @@ TEST_F(UpsWindow, CutMarkColourChoice)
     EXPECT_EQ(text("cut_mark_color"), "0 0 0 1");
 }
 
-TEST_F(UpsWindow, JobLabelEditsTheDescription)
-{
+TEST_F(UpsWindow, JobLabelEditsTheDescription) {
     open();
     act("set job_desc [filename] (A)");
     bool seen = false;
-    answer_modal("CANCEL", seen, [](QWidget* d) { d->findChild<QPlainTextEdit*>("TextArea1")->setPlainText("lost"); });
+    answer_modal("CANCEL", seen,
+                 [](QWidget* d) { d->findChild<QPlainTextEdit*>("TextArea1")->setPlainText("lost"); });
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(ctl("Label38"), &press);
@@ -682,8 +767,7 @@ TEST_F(UpsWindow, JobLabelEditsTheDescription)
     EXPECT_EQ(text("job_desc"), "[date] [page] (B)");
 }
 
-TEST_F(UpsWindow, SettingsAreTakenFromTheControls)
-{
+TEST_F(UpsWindow, SettingsAreTakenFromTheControls) {
     Module1::pref_unit = "cm";
     open();
     for (const char* a : {"set xg 4.5", "tick lmark", "tick turn", "set job_desc [page] of [pageof]",
@@ -702,13 +786,12 @@ TEST_F(UpsWindow, SettingsAreTakenFromTheControls)
     EXPECT_EQ(s.opa_dia, "0.40");
     EXPECT_EQ(s.w_margin, "");
     EXPECT_TRUE(s.lmark && s.turn && s.head && s.fill_blanks && s.duplex && s.cut_marks && s.sheet_centre);
-    EXPECT_FALSE(s.opa || s.tumble || s.auto_rotate || s.inner || s.centre_page);   // rows typed last
+    EXPECT_FALSE(s.opa || s.tumble || s.auto_rotate || s.inner || s.centre_page); // rows typed last
 }
 
 // ---- closing and help --------------------------------------------------------------
 
-TEST_F(UpsWindow, HelpIsModalAndClosesWithTheWindow)
-{
+TEST_F(UpsWindow, HelpIsModalAndClosesWithTheWindow) {
     Module1::openwindows = {"ups", "single_copy", "ups"};
     open();
     bool seen = false;
@@ -732,14 +815,12 @@ TEST_F(UpsWindow, HelpIsModalAndClosesWithTheWindow)
     EXPECT_EQ(text("sh_wd"), "320.00");
 }
 
-TEST_F(UpsWindow, LauncherOpensOneWindowAtATime)
-{
+TEST_F(UpsWindow, LauncherOpensOneWindowAtATime) {
     Module1::openwindows.clear();
     main_menu menu;
     QPushButton* launch = nullptr;
     for (QPushButton* b : menu.findChildren<QPushButton*>())
-        if (b->text() == "MULTIPLE COPIES")
-            launch = b;
+        if (b->text() == "MULTIPLE COPIES") launch = b;
     ASSERT_NE(launch, nullptr);
     launch->click();
     w = ups::existing();
@@ -765,19 +846,16 @@ TEST_F(UpsWindow, LauncherOpensOneWindowAtATime)
 
 // ---- runs ------------------------------------------------------------------------
 
-QMimeData* file_data(const QStringList& paths)
-{
+QMimeData* file_data(const QStringList& paths) {
     auto* data = new QMimeData;
     QList<QUrl> urls;
-    for (const QString& p : paths)
-        urls << QUrl::fromLocalFile(p);
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
     data->setUrls(urls);
     return data;
 }
 
 // Drags the files over `target` and drops them there.
-void drop_on(QWidget* target, const QStringList& paths)
-{
+void drop_on(QWidget* target, const QStringList& paths) {
     std::unique_ptr<QMimeData> data(file_data(paths));
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
@@ -792,8 +870,7 @@ protected:
     test_support::temp_folder dir;
 
     // A PDF of `pages` pages of 100 by 100 points.
-    QString small_pdf(const std::string& name, int pages = 1)
-    {
+    QString small_pdf(const std::string& name, int pages = 1) {
         test_support::page_spec page;
         page.media = test_support::box{0, 0, 100, 100};
         test_support::make_pdf(dir.file(name), std::vector<test_support::page_spec>(pages, page));
@@ -803,12 +880,11 @@ protected:
     std::string placed() const { return Module1::files.empty() ? "" : Module1::files.front(); }
 };
 
-TEST_F(UpsWindowRun, SizeAndPrintAreaChecks)
-{
+TEST_F(UpsWindowRun, SizeAndPrintAreaChecks) {
     struct row {
         const char* unit;
         const char *sw, *sh, *pw, *ph;
-        const char* message;   // empty: the checks pass
+        const char* message; // empty: the checks pass
     };
     const std::string specify = "Please specify Sheet size and Print area";
     const row table[] = {
@@ -840,7 +916,8 @@ TEST_F(UpsWindowRun, SizeAndPrintAreaChecks)
         script.messages.clear();
         script.open_files_answers = {{""}};
         act("press action_button");
-        EXPECT_EQ(script.messages, r.message[0] ? std::vector<std::string>{r.message} : std::vector<std::string>{})
+        EXPECT_EQ(script.messages,
+                  r.message[0] ? std::vector<std::string>{r.message} : std::vector<std::string>{})
             << at;
         EXPECT_EQ(script.open_files_answers.size(), size_refused ? 1u : 0u) << at;
         EXPECT_EQ(placed(), size_refused ? "earlier.pdf" : "") << at;
@@ -857,14 +934,14 @@ TEST_F(UpsWindowRun, SizeAndPrintAreaChecks)
     }
 }
 
-TEST_F(UpsWindowRun, DragColoursAndCancelledChooser)
-{
+TEST_F(UpsWindowRun, DragColoursAndCancelledChooser) {
     open();
     QWidget* button = ctl("action_button");
     const struct {
         const char* file;
         QColor colour;
-    } drags[] = {{"/tmp/A.PDF", QColor(0, 255, 0)}, {"/tmp/notes.txt", QColor(255, 0, 0)},
+    } drags[] = {{"/tmp/A.PDF", QColor(0, 255, 0)},
+                 {"/tmp/notes.txt", QColor(255, 0, 0)},
                  {"/tmp/b.pdf", QColor(0, 255, 0)}};
     for (const auto& d : drags) {
         std::unique_ptr<QMimeData> data(file_data({d.file}));
@@ -889,15 +966,15 @@ TEST_F(UpsWindowRun, DragColoursAndCancelledChooser)
     EXPECT_EQ(Module1::files, std::vector<std::string>{"earlier.pdf"});
 }
 
-TEST_F(UpsWindowRun, ThreeDroppedFilesAndOneChosenFile)
-{
+TEST_F(UpsWindowRun, ThreeDroppedFilesAndOneChosenFile) {
     Module1::view_imposed = true;
     const QStringList inputs = {small_pdf("one.pdf"), small_pdf("two.PDF", 2), small_pdf("three.pdf")};
     test_support::write_file(dir.file("notes.txt"), "not a pdf");
     open();
     act("type rows 2");
     act("type columns 3");
-    drop_on(ctl("action_button"), {inputs[0], QString::fromStdString(dir.file("notes.txt")), inputs[1], inputs[2]});
+    drop_on(ctl("action_button"),
+            {inputs[0], QString::fromStdString(dir.file("notes.txt")), inputs[1], inputs[2]});
 
     EXPECT_EQ(Module1::files, (std::vector<std::string>{inputs[0].toStdString(), inputs[1].toStdString(),
                                                         inputs[2].toStdString()}));
@@ -918,15 +995,15 @@ TEST_F(UpsWindowRun, ThreeDroppedFilesAndOneChosenFile)
     script.open_files_answers = {{inputs[0].toStdString()}};
     act("press action_button");
     EXPECT_EQ(script.chooser,
-              (std::vector<std::string>{"Select PDF files to be modified", FileTypes1::Pdf().name + ";",
-                                        QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
-                                            .toStdString()}));
-    EXPECT_EQ(script.messages, std::vector<std::string>{"one_ups.pdf file created with 3 columns and 2 rows."});
+              (std::vector<std::string>{
+                  "Select PDF files to be modified", FileTypes1::Pdf().name + ";",
+                  QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString()}));
+    EXPECT_EQ(script.messages,
+              std::vector<std::string>{"one_ups.pdf file created with 3 columns and 2 rows."});
     EXPECT_TRUE(script.opened.empty());
 }
 
-TEST_F(UpsWindowRun, ImpositionModePicksTheEngine)
-{
+TEST_F(UpsWindowRun, ImpositionModePicksTheEngine) {
     // Two pages: the plain engine writes a sheet per page, work and turn or
     // tumble one sheet for the pair.
     const QString pair = small_pdf("pair.pdf", 2);
@@ -936,12 +1013,12 @@ TEST_F(UpsWindowRun, ImpositionModePicksTheEngine)
         const char* mode;
         int sheets;
         const char* last_caption;
-    } table[] = {{"", 2, "Writing PDF."}, {"tick turn", 1, "Writing PDF."}, {"tick tumble", 1, "Writing PDF"}};
+    } table[] = {
+        {"", 2, "Writing PDF."}, {"tick turn", 1, "Writing PDF."}, {"tick tumble", 1, "Writing PDF"}};
     std::vector<std::string> contents;
     for (const auto& r : table) {
         open();
-        if (r.mode[0])
-            act(r.mode);
+        if (r.mode[0]) act(r.mode);
         script.messages.clear();
         script.captions.clear();
         script.caption = [this] { return ctl<QPushButton>("action_button")->text().toStdString(); };
@@ -950,8 +1027,9 @@ TEST_F(UpsWindowRun, ImpositionModePicksTheEngine)
         EXPECT_EQ(script.captions, std::vector<std::string>{r.last_caption}) << r.mode;
         expect_state("action_button", "~Impose Pages", r.mode);
         ASSERT_EQ(script.messages.size(), 1u) << r.mode;
-        EXPECT_EQ(script.messages[0], "pair_ups.pdf file created with " + std::to_string(w->ocol) + " columns and "
-                                          + std::to_string(w->orow) + " rows.") << r.mode;
+        EXPECT_EQ(script.messages[0], "pair_ups.pdf file created with " + std::to_string(w->ocol) +
+                                          " columns and " + std::to_string(w->orow) + " rows.")
+            << r.mode;
         EXPECT_EQ(test_support::page_count(out("pair")), r.sheets) << r.mode;
         contents.push_back(test_support::page_content(out("pair"), 1));
         w->close();
@@ -960,8 +1038,7 @@ TEST_F(UpsWindowRun, ImpositionModePicksTheEngine)
     EXPECT_NE(contents[1], contents[2]);
 }
 
-TEST_F(UpsWindowRun, FailingFileStopsTheRun)
-{
+TEST_F(UpsWindowRun, FailingFileStopsTheRun) {
     Module1::view_imposed = true;
     const QString first = small_pdf("first.pdf");
     test_support::write_file(dir.file("broken.pdf"), "%PDF-1.4 this is no PDF");
@@ -981,8 +1058,7 @@ TEST_F(UpsWindowRun, FailingFileStopsTheRun)
     EXPECT_EQ(caption_color(ctl("action_button")), QColor(0, 0, 0));
 }
 
-TEST_F(UpsWindowRun, RunIgnoresDropsClicksAndClosing)
-{
+TEST_F(UpsWindowRun, RunIgnoresDropsClicksAndClosing) {
     const QStringList inputs = {small_pdf("a.pdf", 3), small_pdf("b.pdf", 3)};
     const QString late = small_pdf("late.pdf");
     open();
@@ -1010,4 +1086,4 @@ TEST_F(UpsWindowRun, RunIgnoresDropsClicksAndClosing)
     EXPECT_EQ(Module1::files.size(), 2u);
 }
 
-}  // namespace
+} // namespace

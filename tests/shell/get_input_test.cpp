@@ -14,8 +14,7 @@ struct get_input_test : ::testing::Test {
     get_input_test() : handler(dialogs_) {}
 
     // A dialog opened on `text`, shown without blocking.
-    get_input& open(const std::string& text)
-    {
+    get_input& open(const std::string& text) {
         Module1::get_input_text = text;
         dialog = std::make_unique<get_input>();
         dialog->show();
@@ -31,8 +30,7 @@ struct get_input_test : ::testing::Test {
 
 } // namespace
 
-TEST_F(get_input_test, ok_checks_parentheses_and_hands_the_text_back)
-{
+TEST_F(get_input_test, ok_checks_parentheses_and_hands_the_text_back) {
     struct {
         const char* text;
         bool validate;
@@ -67,8 +65,7 @@ TEST_F(get_input_test, ok_checks_parentheses_and_hands_the_text_back)
     }
 }
 
-TEST_F(get_input_test, opens_on_the_callers_text_with_validation_ticked_and_no_default_button)
-{
+TEST_F(get_input_test, opens_on_the_callers_text_with_validation_ticked_and_no_default_button) {
     open("Job [date]");
     EXPECT_EQ(area()->toPlainText(), "Job [date]");
     EXPECT_TRUE(dialog->findChild<QCheckBox*>("brackets")->isChecked());
@@ -77,8 +74,7 @@ TEST_F(get_input_test, opens_on_the_callers_text_with_validation_ticked_and_no_d
     EXPECT_EQ(dialog->windowTitle(), "Text Input");
 }
 
-TEST_F(get_input_test, cancel_and_closing_leave_the_callers_text)
-{
+TEST_F(get_input_test, cancel_and_closing_leave_the_callers_text) {
     open("keep me");
     area()->setPlainText("changed");
     press("PushButton2");
@@ -91,8 +87,7 @@ TEST_F(get_input_test, cancel_and_closing_leave_the_callers_text)
     EXPECT_EQ(Module1::get_input_text, "keep me too");
 }
 
-TEST_F(get_input_test, file_path_replaces_the_selection_or_inserts_at_the_cursor)
-{
+TEST_F(get_input_test, file_path_replaces_the_selection_or_inserts_at_the_cursor) {
     open("abcdef");
     QTextCursor cursor = area()->textCursor();
     cursor.setPosition(2);

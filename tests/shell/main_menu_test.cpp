@@ -2,10 +2,10 @@
 
 #include "shell/menu_bar.h"
 
-#include <QLineEdit>
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -22,16 +22,14 @@ namespace {
 // of open windows, as every module window does, and notes the order.
 class module_stand_in : public QWidget {
 public:
-    module_stand_in(const char* name, std::vector<std::string>& closed) : closed_(closed)
-    {
+    module_stand_in(const char* name, std::vector<std::string>& closed) : closed_(closed) {
         setObjectName(name);
         Module1::openwindows.push_back(name);
         show();
     }
 
 protected:
-    void closeEvent(QCloseEvent* event) override
-    {
+    void closeEvent(QCloseEvent* event) override {
         const std::string name = objectName().toStdString();
         auto& open = Module1::openwindows;
         open.erase(std::find(open.begin(), open.end(), name));
@@ -47,13 +45,13 @@ const char* const open_windows_question = "There are Open Windows. Do you wish t
 
 } // namespace
 
-TEST_F(shell_test, unit_menu_refuses_changes_while_a_module_window_is_open)
-{
+TEST_F(shell_test, unit_menu_refuses_changes_while_a_module_window_is_open) {
     start();
     ASSERT_TRUE(started);
     Module1::openwindows = {"defaults"};
     unit_menu()->setCurrentText("in");
-    EXPECT_EQ(dialogs_.messages, std::vector<std::string>{"Please close all open windows before changing units."});
+    EXPECT_EQ(dialogs_.messages,
+              std::vector<std::string>{"Please close all open windows before changing units."});
     EXPECT_EQ(unit_menu()->currentText(), "mm");
     EXPECT_EQ(Module1::pref_unit, "mm");
 
@@ -67,8 +65,7 @@ TEST_F(shell_test, unit_menu_refuses_changes_while_a_module_window_is_open)
     EXPECT_EQ(dialogs_.messages.size(), 1u);
 }
 
-TEST_F(shell_test, tolerance_field_converts_typed_units_to_points)
-{
+TEST_F(shell_test, tolerance_field_converts_typed_units_to_points) {
     start();
     ASSERT_TRUE(started);
     struct {
@@ -76,14 +73,13 @@ TEST_F(shell_test, tolerance_field_converts_typed_units_to_points)
         const char* shown;
         double size_tol;
     } cases[] = {
-        {"2.5MM", "7.09", 7.09}, {"1 cm", "28.35", 28.35}, {"3pt", "3pt", 3},   {"1in", "72.00", 72},
-        {"mm", "0.00", 0},       {"abc", "abc", 0},        {"5m", "5m", 5},     {"-1in", "-72.00", -72},
+        {"2.5MM", "7.09", 7.09}, {"1 cm", "28.35", 28.35}, {"3pt", "3pt", 3}, {"1in", "72.00", 72},
+        {"mm", "0.00", 0},       {"abc", "abc", 0},        {"5m", "5m", 5},   {"-1in", "-72.00", -72},
     };
     for (const auto& c : cases) {
         tolerance()->clear();
         // Key by key, as a user types: the conversion happens on the last letter.
-        for (QChar ch : QString(c.typed))
-            tolerance()->insert(QString(ch));
+        for (QChar ch : QString(c.typed)) tolerance()->insert(QString(ch));
         EXPECT_EQ(tolerance()->text().toStdString(), c.shown) << c.typed;
         EXPECT_DOUBLE_EQ(Module1::size_tol, c.size_tol) << c.typed;
     }
@@ -91,8 +87,7 @@ TEST_F(shell_test, tolerance_field_converts_typed_units_to_points)
     EXPECT_DOUBLE_EQ(Module1::size_tol, 0);
 }
 
-TEST_F(shell_test, view_imposed_box_sets_the_setting)
-{
+TEST_F(shell_test, view_imposed_box_sets_the_setting) {
     start();
     view_imposed_pdf()->click();
     EXPECT_TRUE(Module1::view_imposed);
@@ -100,8 +95,7 @@ TEST_F(shell_test, view_imposed_box_sets_the_setting)
     EXPECT_FALSE(Module1::view_imposed);
 }
 
-TEST_F(shell_test, module_buttons_open_each_window_at_most_once)
-{
+TEST_F(shell_test, module_buttons_open_each_window_at_most_once) {
     main_menu& m = start();
     ASSERT_TRUE(started);
     for (int index : {1, 2, 3, 100, 101}) {
@@ -125,27 +119,24 @@ TEST_F(shell_test, module_buttons_open_each_window_at_most_once)
     EXPECT_EQ(Module1::openwindows, std::vector<std::string>{"ups"});
     Module1::openwindows.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &m)
-            w->close();
+        if (w != &m) w->close();
 }
 
-TEST_F(shell_test, captions_are_not_cut)
-{
+TEST_F(shell_test, captions_are_not_cut) {
     main_menu& m = start();
     for (QLabel* label : m.findChildren<QLabel*>())
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     for (QAbstractButton* button : m.findChildren<QAbstractButton*>()) {
-        if (button->text().isEmpty())
-            continue;
-        const int needed = qobject_cast<QCheckBox*>(button) ? button->sizeHint().width()
-                                                           : button->fontMetrics().horizontalAdvance(button->text()) + 8;
+        if (button->text().isEmpty()) continue;
+        const int needed = qobject_cast<QCheckBox*>(button)
+                               ? button->sizeHint().width()
+                               : button->fontMetrics().horizontalAdvance(button->text()) + 8;
         EXPECT_GE(button->width(), needed) << button->text().toStdString();
     }
     EXPECT_GE(tolerance()->width(), tolerance()->fontMetrics().horizontalAdvance("28.35") + 8);
 }
 
-TEST_F(shell_test, quitting_closes_windows_last_opened_first_then_asks_to_save)
-{
+TEST_F(shell_test, quitting_closes_windows_last_opened_first_then_asks_to_save) {
     main_menu& m = start();
     ASSERT_TRUE(started);
     bool ended = false;
@@ -161,8 +152,7 @@ TEST_F(shell_test, quitting_closes_windows_last_opened_first_then_asks_to_save)
     EXPECT_EQ(read_file(app_file("pref.txt")), "pref_unit~mm|tolerance~1|view_imposed~0\n");
 }
 
-TEST_F(shell_test, no_to_the_open_windows_question_cancels_the_quit)
-{
+TEST_F(shell_test, no_to_the_open_windows_question_cancels_the_quit) {
     main_menu& m = start();
     bool ended = false;
     QObject::connect(&m, &main_menu::closed, [&] { ended = true; });
@@ -171,7 +161,7 @@ TEST_F(shell_test, no_to_the_open_windows_question_cancels_the_quit)
     dialogs_.answers = {false, false};
 
     m.findChild<QPushButton*>("PushButton1")->click();
-    m.close();   // the close box asks the same
+    m.close(); // the close box asks the same
 
     EXPECT_EQ(dialogs_.questions, (std::vector<std::string>{open_windows_question, open_windows_question}));
     EXPECT_TRUE(closed.empty());
@@ -191,31 +181,29 @@ struct settings_controls {
 
 struct quit_case {
     const char* name;
-    const char* pref;                                  // nullptr: no pref.txt
+    const char* pref; // nullptr: no pref.txt
     std::function<void(const settings_controls&)> change;
     bool answer;
     bool asked;
-    const char* written;                               // nullptr: pref.txt as it was
+    const char* written; // nullptr: pref.txt as it was
 };
 
 void PrintTo(const quit_case& c, std::ostream* os) { *os << c.name; }
 
 class quit_cases : public shell_test, public ::testing::WithParamInterface<quit_case> {};
 
-TEST_P(quit_cases, save_preferences_when_they_changed)
-{
+TEST_P(quit_cases, save_preferences_when_they_changed) {
     const quit_case& c = GetParam();
     fs::create_directories(app_folder());
-    if (c.pref)
-        write_file(app_file("pref.txt"), c.pref);
+    if (c.pref) write_file(app_file("pref.txt"), c.pref);
     main_menu& m = start();
     ASSERT_TRUE(started);
-    if (c.change)
-        c.change({unit_menu(), tolerance(), view_imposed_pdf()});
+    if (c.change) c.change({unit_menu(), tolerance(), view_imposed_pdf()});
     dialogs_.answers = {c.answer};
     m.close();
 
-    EXPECT_EQ(dialogs_.questions, c.asked ? std::vector<std::string>{"Save Preferences ?"} : std::vector<std::string>{});
+    EXPECT_EQ(dialogs_.questions,
+              c.asked ? std::vector<std::string>{"Save Preferences ?"} : std::vector<std::string>{});
     if (c.written)
         EXPECT_EQ(read_file(app_file("pref.txt")), c.written);
     else if (c.pref)
@@ -240,17 +228,19 @@ INSTANTIATE_TEST_SUITE_P(
                   true, false, nullptr},
         quit_case{"unit_changed", saved, [](const settings_controls& s) { s.units->setCurrentText("pt"); },
                   true, true, "pref_unit~pt|tolerance~2|view_imposed~1\n"},
-        quit_case{"tolerance_typed_in_cm", saved, [](const settings_controls& s) { s.tolerance->setText("1 cm"); },
-                  true, true, "pref_unit~in|tolerance~28.35|view_imposed~1\n"},
-        quit_case{"tolerance_with_separator", saved, [](const settings_controls& s) { s.tolerance->setText("5|x"); },
-                  true, true, "pref_unit~in|tolerance~5|x|view_imposed~1\n"},
+        quit_case{"tolerance_typed_in_cm", saved,
+                  [](const settings_controls& s) { s.tolerance->setText("1 cm"); }, true, true,
+                  "pref_unit~in|tolerance~28.35|view_imposed~1\n"},
+        quit_case{"tolerance_with_separator", saved,
+                  [](const settings_controls& s) { s.tolerance->setText("5|x"); }, true, true,
+                  "pref_unit~in|tolerance~5|x|view_imposed~1\n"},
         quit_case{"box_unticked_but_declined", saved,
-                  [](const settings_controls& s) { s.view_imposed->setChecked(false); }, false, true, nullptr}),
+                  [](const settings_controls& s) { s.view_imposed->setChecked(false); }, false, true,
+                  nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(shell_test, failed_preferences_write_is_reported)
-{
-    fs::create_directories(app_file("pref.txt"));   // nothing can replace a folder
+TEST_F(shell_test, failed_preferences_write_is_reported) {
+    fs::create_directories(app_file("pref.txt")); // nothing can replace a folder
     main_menu& m = start();
     dialogs_.messages.clear();
     m.close();
@@ -264,8 +254,7 @@ TEST_F(shell_test, failed_preferences_write_is_reported)
     EXPECT_EQ(entries, (std::vector<std::string>{"pref.txt", "scripts", "start_pdfo.pdf"}));
 }
 
-TEST_F(shell_test, edit_menu_acts_on_the_focused_field)
-{
+TEST_F(shell_test, edit_menu_acts_on_the_focused_field) {
     main_menu& m = start();
     m.show();
     QApplication::setActiveWindow(&m);
@@ -290,8 +279,7 @@ TEST_F(shell_test, edit_menu_acts_on_the_focused_field)
 
 // The menu bar sits in the main menu; opening it there must still reach the
 // field the user was typing in, in another window.
-TEST_F(shell_test, edit_menu_acts_on_the_field_last_focused_in_another_window)
-{
+TEST_F(shell_test, edit_menu_acts_on_the_field_last_focused_in_another_window) {
     main_menu& m = start();
     m.show();
     QWidget other;
@@ -301,7 +289,7 @@ TEST_F(shell_test, edit_menu_acts_on_the_field_last_focused_in_another_window)
     field->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), field);
 
-    QApplication::setActiveWindow(&m);   // the user goes to the menu bar
+    QApplication::setActiveWindow(&m); // the user goes to the menu bar
     m.findChild<QAction*>("EditSelectAll")->trigger();
     EXPECT_EQ(field->selectedText(), "Job 42");
     m.findChild<QAction*>("EditClear")->trigger();

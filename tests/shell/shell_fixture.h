@@ -22,8 +22,7 @@
 
 class shell_test : public ::testing::Test {
 protected:
-    shell_test() : handler(dialogs_)
-    {
+    shell_test() : handler(dialogs_) {
         old_data_home = qgetenv("XDG_DATA_HOME");
         // The generic data location follows XDG_DATA_HOME.
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data_home.path()));
@@ -32,8 +31,7 @@ protected:
         Module1::size_tol = 1.0;
         Module1::view_imposed = false;
     }
-    ~shell_test() override
-    {
+    ~shell_test() override {
         menu.reset();
         Module1::openwindows.clear();
         // Freed here: at program exit the PDF library's own statics may be gone.
@@ -45,15 +43,16 @@ protected:
     std::string app_file(const std::string& name) const { return app_folder() + "/" + name; }
 
     // A main menu that has run its start-up.
-    main_menu& start()
-    {
+    main_menu& start() {
         menu = std::make_unique<main_menu>();
         started = menu->Event_Open();
         return *menu;
     }
 
     template <class T>
-    T* control(const char* name) const { return menu->findChild<T*>(name); }
+    T* control(const char* name) const {
+        return menu->findChild<T*>(name);
+    }
     QComboBox* unit_menu() const { return control<QComboBox>("unit_menu"); }
     QLineEdit* tolerance() const { return control<QLineEdit>("tolerance"); }
     QCheckBox* view_imposed_pdf() const { return control<QCheckBox>("view_imposed_pdf"); }

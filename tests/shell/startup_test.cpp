@@ -13,8 +13,7 @@ namespace fs = std::filesystem;
 using test_support::read_file;
 using test_support::write_file;
 
-TEST_F(shell_test, first_run_creates_the_folder_start_pdf_and_scripts)
-{
+TEST_F(shell_test, first_run_creates_the_folder_start_pdf_and_scripts) {
     main_menu& m = start();
     ASSERT_TRUE(started);
     EXPECT_TRUE(dialogs_.messages.empty());
@@ -54,8 +53,7 @@ TEST_F(shell_test, first_run_creates_the_folder_start_pdf_and_scripts)
     EXPECT_EQ(dialogs_.questions, std::vector<std::string>{"Save Preferences ?"});
 }
 
-TEST_F(shell_test, existing_start_pdf_is_left_alone)
-{
+TEST_F(shell_test, existing_start_pdf_is_left_alone) {
     fs::create_directories(app_folder());
     write_file(app_file("start_pdfo.pdf"), "");
     start();
@@ -65,8 +63,7 @@ TEST_F(shell_test, existing_start_pdf_is_left_alone)
     EXPECT_NE(Module1::pdfo, nullptr);
 }
 
-TEST_F(shell_test, start_pdf_that_cannot_be_written_is_reported_and_start_up_goes_on)
-{
+TEST_F(shell_test, start_pdf_that_cannot_be_written_is_reported_and_start_up_goes_on) {
     fs::create_directories(app_folder());
     fs::create_symlink(data_home.file("missing/folder/start.pdf"), app_file("start_pdfo.pdf"));
     start();
@@ -82,8 +79,7 @@ TEST_F(shell_test, start_pdf_that_cannot_be_written_is_reported_and_start_up_goe
     EXPECT_EQ(entries, (std::vector<std::string>{"scripts", "start_pdfo.pdf"}));
 }
 
-TEST_F(shell_test, application_folder_in_the_way_ends_start_up)
-{
+TEST_F(shell_test, application_folder_in_the_way_ends_start_up) {
     write_file(app_folder(), "not a folder");
     main_menu& m = start();
     EXPECT_FALSE(started);
@@ -103,16 +99,15 @@ struct pref_case {
     double size_tol;
     const char* field;
     bool view_imposed;
-    bool asks_at_quit;       // no usable preferences: the first quit offers to save
-    const char* message;     // nullptr: none
+    bool asks_at_quit;   // no usable preferences: the first quit offers to save
+    const char* message; // nullptr: none
 };
 
 void PrintTo(const pref_case& c, std::ostream* os) { *os << c.name; }
 
 class preference_lines : public shell_test, public ::testing::WithParamInterface<pref_case> {};
 
-TEST_P(preference_lines, give_unit_tolerance_and_box)
-{
+TEST_P(preference_lines, give_unit_tolerance_and_box) {
     const pref_case& c = GetParam();
     fs::create_directories(app_folder());
     write_file(app_file("pref.txt"), c.content);
@@ -141,23 +136,30 @@ const char* const damaged = "The preferences file is damaged. Default settings a
 INSTANTIATE_TEST_SUITE_P(
     shell, preference_lines,
     ::testing::Values(
-        pref_case{"capitals", "PREF_UNIT~IN|TOLERANCE~2|VIEW_IMPOSED~1\n", "in", 2, "2", true, false, nullptr},
-        pref_case{"empty_values", "pref_unit~|tolerance~|view_imposed~0\n", "mm", 0, "0", false, false, nullptr},
-        pref_case{"tolerance_in_mm", "pref_unit~cm|tolerance~3mm|view_imposed~0\n", "cm", 8.5, "8.50", false, false, nullptr},
-        pref_case{"second_line_ignored", "pref_unit~pt|tolerance~1.5|view_imposed~1\r\npref_unit~in|tolerance~9|view_imposed~0\n",
+        pref_case{"capitals", "PREF_UNIT~IN|TOLERANCE~2|VIEW_IMPOSED~1\n", "in", 2, "2", true, false,
+                  nullptr},
+        pref_case{"empty_values", "pref_unit~|tolerance~|view_imposed~0\n", "mm", 0, "0", false, false,
+                  nullptr},
+        pref_case{"tolerance_in_mm", "pref_unit~cm|tolerance~3mm|view_imposed~0\n", "cm", 8.5, "8.50", false,
+                  false, nullptr},
+        pref_case{"second_line_ignored",
+                  "pref_unit~pt|tolerance~1.5|view_imposed~1\r\npref_unit~in|tolerance~9|view_imposed~0\n",
                   "pt", 1.5, "1.5", true, false, nullptr},
         pref_case{"cr_ends_the_line", "pref_unit~in\rpref_unit~cm", "in", 0, "0", false, false, nullptr},
-        pref_case{"later_item_wins", "pref_unit~in|view_imposed~1|pref_unit~cm|view_imposed~0", "cm", 0, "0", false, false, nullptr},
-        pref_case{"text_after_second_tilde_dropped", "tolerance~4~9|pref_unit~in", "in", 4, "4", false, false, nullptr},
-        pref_case{"unknown_unit_and_keys_skipped", "colour~red|pref_unit~furlong|view_imposed~1", "mm", 0, "0", true, false, nullptr},
+        pref_case{"later_item_wins", "pref_unit~in|view_imposed~1|pref_unit~cm|view_imposed~0", "cm", 0, "0",
+                  false, false, nullptr},
+        pref_case{"text_after_second_tilde_dropped", "tolerance~4~9|pref_unit~in", "in", 4, "4", false, false,
+                  nullptr},
+        pref_case{"unknown_unit_and_keys_skipped", "colour~red|pref_unit~furlong|view_imposed~1", "mm", 0,
+                  "0", true, false, nullptr},
         pref_case{"empty_file", "", "mm", 1.0, "1", false, true, damaged},
         pref_case{"no_known_item", "hello world\n", "mm", 1.0, "1", false, true, damaged},
-        pref_case{"binary", std::string("pref_unit~in|\0\xff\xfe", 16), "mm", 1.0, "1", false, true, damaged}),
+        pref_case{"binary", std::string("pref_unit~in|\0\xff\xfe", 16), "mm", 1.0, "1", false, true,
+                  damaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(shell_test, unreadable_preferences_are_reported_and_defaults_used)
-{
-    fs::create_directories(app_file("pref.txt"));   // a folder where the file should be
+TEST_F(shell_test, unreadable_preferences_are_reported_and_defaults_used) {
+    fs::create_directories(app_file("pref.txt")); // a folder where the file should be
     start();
     ASSERT_TRUE(started);
     EXPECT_EQ(dialogs_.messages,
@@ -166,8 +168,7 @@ TEST_F(shell_test, unreadable_preferences_are_reported_and_defaults_used)
     EXPECT_DOUBLE_EQ(Module1::size_tol, 1.0);
 }
 
-TEST(shell_startup, fallback_font_prefers_helvetica_then_arial_then_courier)
-{
+TEST(shell_startup, fallback_font_prefers_helvetica_then_arial_then_courier) {
     struct {
         std::vector<std::string> installed;
         const char* font;
@@ -178,15 +179,13 @@ TEST(shell_startup, fallback_font_prefers_helvetica_then_arial_then_courier)
         {{"DejaVu Sans", "Liberation Serif"}, "DejaVu Sans"},
         {{}, "Helvetica"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(shell::fallback_font(c.installed), c.font) << c.font;
+    for (const auto& c : cases) EXPECT_EQ(shell::fallback_font(c.installed), c.font) << c.font;
 }
 
-TEST_F(shell_test, presets_file_font_settings_are_completed)
-{
+TEST_F(shell_test, presets_file_font_settings_are_completed) {
     struct {
         const char* line;
-        const char* font;   // nullptr: the fallback among the installed fonts
+        const char* font; // nullptr: the fallback among the installed fonts
         const char* style;
         int size;
     } cases[] = {
@@ -206,14 +205,12 @@ TEST_F(shell_test, presets_file_font_settings_are_completed)
     }
 }
 
-TEST(shell_startup, window_title_names_the_release_stage)
-{
+TEST(shell_startup, window_title_names_the_release_stage) {
     EXPECT_EQ(shell::window_title("TESSARIN", "final", "1.2.3"), "TESSARIN Utilities - Version : 1.2.3");
     EXPECT_EQ(shell::window_title("TESSARIN", "beta", "0.9.0"), "TESSARIN Utilities - Beta Version : 0.9.0");
 }
 
-TEST(shell_startup, installed_fonts_are_listed_once_each)
-{
+TEST(shell_startup, installed_fonts_are_listed_once_each) {
     const auto fonts = shell::installed_fonts();
     ASSERT_FALSE(fonts.empty());
     for (std::size_t i = 1; i < fonts.size(); ++i)

@@ -74,4 +74,4 @@ program_result run_program(const std::string& program, const std::vector<std::st
     return r;
 }
 
-}  // namespace test_support
+} // namespace test_support

@@ -28,4 +28,4 @@ struct program_result {
 };
 program_result run_program(const std::string& program, const std::vector<std::string>& args);
 
-}  // namespace test_support
+} // namespace test_support

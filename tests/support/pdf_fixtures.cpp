@@ -1,4 +1,4 @@
-#define POINTERHOLDER_TRANSITION 4   // qpdf without the old PointerHolder API
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
 #include "support/pdf_fixtures.h"
 
 #include <qpdf/QPDF.hh>
@@ -46,7 +46,8 @@ std::string num(double v) {
 }
 
 QPDFObjectHandle rotate_value(double r) {
-    if (r == std::floor(r) && std::abs(r) < 1e9) return QPDFObjectHandle::newInteger(static_cast<long long>(r));
+    if (r == std::floor(r) && std::abs(r) < 1e9)
+        return QPDFObjectHandle::newInteger(static_cast<long long>(r));
     return QPDFObjectHandle::newReal(r, 3, true);
 }
 
@@ -76,7 +77,7 @@ std::string page_content(const page_spec& p, const box& media, int number) {
     return c;
 }
 
-}  // namespace
+} // namespace
 
 void make_pdf(const std::string& path, const pdf_spec& spec) {
     QPDF q;
@@ -175,4 +176,4 @@ bool file_exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-}  // namespace test_support
+} // namespace test_support

@@ -44,18 +44,18 @@ struct box {
 };
 inline constexpr box a4_box{0, 0, 595.28, 841.89};
 
-struct mark {                          // a filled rectangle in page coordinates
+struct mark { // a filled rectangle in page coordinates
     double x = 0, y = 0, w = 0, h = 0;
     std::array<double, 3> rgb{0, 0, 0};
 };
 
 struct page_spec {
-    std::optional<box> media = a4_box;     // nullopt: inherited from the page tree
+    std::optional<box> media = a4_box; // nullopt: inherited from the page tree
     std::optional<box> crop, art, trim, bleed;
-    std::optional<double> rotate;          // /Rotate as written (any number)
-    std::string label;                     // empty: "Page N"
+    std::optional<double> rotate; // /Rotate as written (any number)
+    std::string label;            // empty: "Page N"
     std::vector<mark> marks;
-    std::string extra_content;             // raw operators appended to the page
+    std::string extra_content; // raw operators appended to the page
 };
 
 struct pdf_spec {
@@ -66,7 +66,7 @@ struct pdf_spec {
     std::optional<double> tree_rotate;
     // Encrypted (AES-256) with this user password when set; an empty one opens without asking.
     std::optional<std::string> user_password;
-    bool object_streams = false;  // write with object streams
+    bool object_streams = false; // write with object streams
 };
 
 void make_pdf(const std::string& path, const pdf_spec& spec);
@@ -79,7 +79,7 @@ void make_zero_page_pdf(const std::string& path);
 void make_encrypted_pdf(const std::string& path, const std::string& user_password);
 // Writes `bytes` as they are (garbage, truncated or hand-made PDFs).
 void write_file(const std::string& path, const std::string& bytes);
-std::string read_file(const std::string& path);   // empty when unreadable
+std::string read_file(const std::string& path); // empty when unreadable
 bool file_exists(const std::string& path);
 
-}  // namespace test_support
+} // namespace test_support

@@ -1,4 +1,4 @@
-#define POINTERHOLDER_TRANSITION 4   // qpdf without the old PointerHolder API
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
 #include "support/pdf_inspect.h"
 
 #include <poppler/cpp/poppler-document.h>
@@ -68,11 +68,9 @@ struct opened {
     }
 };
 
-}  // namespace
+} // namespace
 
-int page_count(const std::string& path) {
-    return static_cast<int>(opened(path).pages.size());
-}
+int page_count(const std::string& path) { return static_cast<int>(opened(path).pages.size()); }
 
 std::array<double, 4> media_box(const std::string& path, int page) {
     opened o(path);
@@ -84,8 +82,10 @@ std::string page_content(const std::string& path, int page) {
     opened o(path);
     QPDFObjectHandle contents = o.page(page).getObjectHandle().getKey("/Contents");
     std::vector<QPDFObjectHandle> streams;
-    if (contents.isArray()) streams = contents.getArrayAsVector();
-    else if (contents.isStream()) streams.push_back(contents);
+    if (contents.isArray())
+        streams = contents.getArrayAsVector();
+    else if (contents.isStream())
+        streams.push_back(contents);
     std::string all;
     for (auto& s : streams) {
         if (!s.isStream()) continue;
@@ -109,8 +109,8 @@ int count_objects(const std::string& path, const std::string& key, const std::st
 // ---- content-stream operators ------------------------------------------------
 
 matrix matrix::then(const matrix& o) const {
-    return {a * o.a + b * o.c,       a * o.b + b * o.d,       c * o.a + d * o.c,
-            c * o.b + d * o.d,       e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,       c * o.a + d * o.c,
+            c * o.b + d * o.d, e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
 }
 
 std::array<double, 2> matrix::apply(double x, double y) const {
@@ -146,7 +146,7 @@ private:
     std::vector<QPDFObjectHandle> operands;
     std::vector<gstate> stack;
     gstate gs;
-    std::vector<std::vector<std::array<double, 2>>> path;   // subpaths, page space
+    std::vector<std::vector<std::array<double, 2>>> path; // subpaths, page space
     std::vector<std::array<double, 2>> all_points;
     bool pending_clip = false;
 
@@ -163,11 +163,13 @@ private:
     void stroke() {
         for (const auto& sub : path)
             for (size_t i = 1; i < sub.size(); ++i)
-                ops.segments.push_back({sub[i - 1][0], sub[i - 1][1], sub[i][0], sub[i][1], gs.stroke, gs.width});
+                ops.segments.push_back(
+                    {sub[i - 1][0], sub[i - 1][1], sub[i][0], sub[i][1], gs.stroke, gs.width});
     }
     void fill(bool even_odd) {
         if (all_points.empty()) return;
-        filled_path f{all_points[0][0], all_points[0][1], all_points[0][0], all_points[0][1], gs.fill, even_odd};
+        filled_path f{all_points[0][0], all_points[0][1], all_points[0][0],
+                      all_points[0][1], gs.fill,          even_odd};
         for (const auto& p : all_points) {
             f.left = std::min(f.left, p[0]);
             f.right = std::max(f.right, p[0]);
@@ -251,7 +253,7 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 content_ops parse_content(const std::string& content) {
     QPDF q;
@@ -271,7 +273,7 @@ std::unique_ptr<poppler::document> load(const std::string& path) {
     return doc;
 }
 
-}  // namespace
+} // namespace
 
 std::string page_text(const std::string& path, int page) {
     auto doc = load(path);
@@ -309,8 +311,8 @@ rgb rendered_page::pixel(double x, double y) const {
     py = std::clamp(py, 0, d->image.height() - 1);
     auto* row = reinterpret_cast<const unsigned char*>(d->image.const_data()) +
                 static_cast<size_t>(py) * static_cast<size_t>(d->image.bytes_per_row());
-    const unsigned char* p = row + 4 * px;   // argb32 is stored little-endian: B G R A
+    const unsigned char* p = row + 4 * px; // argb32 is stored little-endian: B G R A
     return {p[2], p[1], p[0]};
 }
 
-}  // namespace test_support
+} // namespace test_support

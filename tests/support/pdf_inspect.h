@@ -22,7 +22,7 @@ namespace test_support {
 
 struct check_result {
     bool ok = false;
-    std::string output;   // what qpdf printed (standard output and error)
+    std::string output; // what qpdf printed (standard output and error)
 };
 // Runs `qpdf --check path` (no shell); ok when it exits 0 and warns of nothing.
 check_result qpdf_check(const std::string& path);
@@ -43,35 +43,35 @@ struct matrix {
     matrix then(const matrix& outer) const;
     std::array<double, 2> apply(double x, double y) const;
 };
-using cmyk = std::array<double, 4>;   // the colour set by k / K; black when none
+using cmyk = std::array<double, 4>; // the colour set by k / K; black when none
 
-struct placement {         // one Do
-    std::string name;      // resource name without the slash, e.g. "T1"
-    matrix ctm;            // the full CTM in force (q/Q and every cm resolved)
+struct placement {    // one Do
+    std::string name; // resource name without the slash, e.g. "T1"
+    matrix ctm;       // the full CTM in force (q/Q and every cm resolved)
 };
-struct segment {           // one straight piece of a stroked path, in page space
+struct segment { // one straight piece of a stroked path, in page space
     double x0, y0, x1, y1;
     cmyk color;
-    double line_width;     // in user space of the stroke; 1 when never set
+    double line_width; // in user space of the stroke; 1 when never set
 };
-struct filled_path {       // one fill, in page space
-    double left, bottom, right, top;   // bounding box of its points (control points included)
+struct filled_path {                 // one fill, in page space
+    double left, bottom, right, top; // bounding box of its points (control points included)
     cmyk color;
     bool even_odd;
 };
-struct text_show {         // one Tj / TJ string, raw operand text as written
+struct text_show { // one Tj / TJ string, raw operand text as written
     std::string operand;
-    std::string font;      // resource name of the font in force
+    std::string font; // resource name of the font in force
     cmyk color;
 };
 struct content_ops {
-    std::vector<std::string> operators;   // every operator in order
-    std::vector<matrix> cms;              // every cm operand, in order, as written
+    std::vector<std::string> operators; // every operator in order
+    std::vector<matrix> cms;            // every cm operand, in order, as written
     std::vector<placement> placements;
     std::vector<segment> segments;
     std::vector<filled_path> fills;
     std::vector<text_show> texts;
-    int clips = 0;                        // W or W* operators
+    int clips = 0; // W or W* operators
 };
 content_ops parse_content(const std::string& content);
 
@@ -97,4 +97,4 @@ private:
     std::unique_ptr<impl> d;
 };
 
-}  // namespace test_support
+} // namespace test_support

@@ -30,9 +30,11 @@ content_split split_against(std::string_view content, std::string_view other, si
     const std::vector<size_t> at = part_boundaries(content);
     const size_t n = content.size();
     size_t same_start = 0;
-    while (same_start < n && same_start < other.size() && content[same_start] == other[same_start]) ++same_start;
+    while (same_start < n && same_start < other.size() && content[same_start] == other[same_start])
+        ++same_start;
     size_t same_end = 0;
-    while (same_end < n && same_end < other.size() && content[n - 1 - same_end] == other[other.size() - 1 - same_end])
+    while (same_end < n && same_end < other.size() &&
+           content[n - 1 - same_end] == other[other.size() - 1 - same_end])
         ++same_end;
     // Up to the same point, both contents pass the same boundaries; the ends of
     // whole contents are at depth 0, so a boundary counted from the end is one in both.
@@ -83,8 +85,8 @@ std::vector<QPDFObjectHandle> content_store::add(std::string content) {
         if (best.end_start < content.size()) parts.push_back(stream_for(all.substr(best.end_start)));
     }
     recent_.push_front({std::move(content), parts});
-    if (recent_.size() > 2) recent_.pop_back();   // fronts and backs alternate
+    if (recent_.size() > 2) recent_.pop_back(); // fronts and backs alternate
     return parts;
 }
 
-}  // namespace pdf_detail
+} // namespace pdf_detail

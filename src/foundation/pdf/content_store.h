@@ -6,7 +6,7 @@
 // Viewers join a page's streams into one content stream.
 #pragma once
 
-#include "foundation/pdf/pdf_fonts.h"   // qpdf headers in the order clang needs
+#include "foundation/pdf/pdf_fonts.h" // qpdf headers in the order clang needs
 
 #include <qpdf/Buffer.hh>
 
@@ -44,9 +44,9 @@ private:
         std::string content;
         std::vector<QPDFObjectHandle> parts;
     };
-    std::deque<page> recent_;   // the last pages, newest first
+    std::deque<page> recent_; // the last pages, newest first
     // Every stream made, by its text (a view into the stream's own buffer).
     std::unordered_map<std::string_view, QPDFObjectHandle> streams_;
 };
 
-}  // namespace pdf_detail
+} // namespace pdf_detail

@@ -8,7 +8,7 @@ namespace pdf_detail {
 
 void append_number(std::string& out, double v) {
     if (!std::isfinite(v)) v = 0;
-    v = std::clamp(v, -1e9, 1e9);   // beyond any page; keeps the text short
+    v = std::clamp(v, -1e9, 1e9); // beyond any page; keeps the text short
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
     char* end = r.ptr;
@@ -81,16 +81,22 @@ bool strokes(int mode) {
 }
 const char* paint_operator(int mode) {
     switch (mode) {
-    case paint_fill: return "f";
-    case paint_stroke: return "S";
-    case paint_fill_stroke: return "B";
-    case paint_fill_even_odd: return "f*";
-    case paint_fill_stroke_even_odd: return "B*";
-    default: return "n";
+    case paint_fill:
+        return "f";
+    case paint_stroke:
+        return "S";
+    case paint_fill_stroke:
+        return "B";
+    case paint_fill_even_odd:
+        return "f*";
+    case paint_fill_stroke_even_odd:
+        return "B*";
+    default:
+        return "n";
     }
 }
 
-}  // namespace
+} // namespace
 
 void content_writer::emit_state(int mode) {
     auto color = [this](const std::optional<cmyk>& wanted, std::optional<cmyk>& written, const char* op) {
@@ -145,8 +151,8 @@ void content_writer::rectangle(double x, double y, double w, double h, int mode)
 
 void content_writer::circle(double x, double y, double r, int mode) {
     r = std::abs(r);
-    if (!(r > 0) || !std::isfinite(r)) return;   // nothing to see
-    const double k = 0.5522847498 * r;            // Bezier quarter-circle handle length
+    if (!(r > 0) || !std::isfinite(r)) return; // nothing to see
+    const double k = 0.5522847498 * r;         // Bezier quarter-circle handle length
     const double pts[][6] = {{x + r, y + k, x + k, y + r, x, y + r},
                              {x - k, y + r, x - r, y + k, x - r, y},
                              {x - r, y - k, x - k, y - r, x, y - r},
@@ -174,7 +180,8 @@ void content_writer::draw_xobject(const std::string& name, double a, double d, d
     out_ += " Do Q\n";
 }
 
-void content_writer::text(const std::string& font, double size, double x, double y, const std::string& hex_codes) {
+void content_writer::text(const std::string& font, double size, double x, double y,
+                          const std::string& hex_codes) {
     emit_state(paint_fill);
     out_ += "BT /";
     out_ += font;
@@ -198,4 +205,4 @@ std::string content_writer::release() {
     return content;
 }
 
-}  // namespace pdf_detail
+} // namespace pdf_detail

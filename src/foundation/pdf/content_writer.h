@@ -27,7 +27,7 @@ enum paint_mode : int {
     paint_fill_stroke = 2,
     paint_fill_even_odd = 3,
     paint_fill_stroke_even_odd = 4,
-    paint_none = 10   // path only
+    paint_none = 10 // path only
 };
 
 class content_writer {
@@ -39,7 +39,7 @@ public:
     void set_line_width(double w) { cur_.wanted.width = w; }
 
     void save();
-    void restore();   // ignored when nothing is saved
+    void restore(); // ignored when nothing is saved
     void concat(double a, double b, double c, double d, double e, double f);
 
     // Path construction (held back until painted).
@@ -47,7 +47,7 @@ public:
     void line_to(double x, double y);
     void rectangle_path(double x, double y, double w, double h);
     void stroke();
-    void clip(int clip_mode, int mode);   // clip_mode 0: even-odd, otherwise non-zero
+    void clip(int clip_mode, int mode); // clip_mode 0: even-odd, otherwise non-zero
 
     // Whole painted objects, independent of the path under construction.
     void rectangle(double x, double y, double w, double h, int mode);
@@ -79,4 +79,4 @@ private:
     std::vector<level> saved_;
 };
 
-}  // namespace pdf_detail
+} // namespace pdf_detail

@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -54,14 +54,14 @@ bool starts_like_pdf(const std::string& path, bool& readable) {
 }
 
 struct input_page {
-    std::array<std::optional<pdf_rect>, 5> boxes;   // by pdf_box number
+    std::array<std::optional<pdf_rect>, 5> boxes; // by pdf_box number
     int rotation = 0;
 };
 
 struct template_info {
     QPDFObjectHandle xobject;
     pdf_rect box;
-    std::string name;   // resource name
+    std::string name; // resource name
 };
 
 // The page being drawn; written into the output document at the next append.
@@ -92,7 +92,7 @@ live_documents& live() {
             warm_up.emptyPDF();
             warm_up.getAllPages();
         }
-        auto* documents = new live_documents;   // never destroyed: the handler needs it at exit
+        auto* documents = new live_documents; // never destroyed: the handler needs it at exit
         std::atexit([] {
             std::lock_guard<std::mutex> hold(live().lock);
             for (pdf_document* doc : live().all) doc->free_pdf();
@@ -102,7 +102,7 @@ live_documents& live() {
     return *made;
 }
 
-}  // namespace
+} // namespace
 
 int pdf_normalise_rotation(double degrees) {
     if (!std::isfinite(degrees)) return 0;
@@ -116,7 +116,7 @@ int pdf_normalise_rotation(double degrees) {
 struct pdf_document::impl {
     std::unique_ptr<QPDF> out;
     std::string out_path;
-    bool open = false;   // create_new_pdf called and not yet closed
+    bool open = false; // create_new_pdf called and not yet closed
 
     // Inputs stay alive until free_pdf: streams copied from them are read
     // when the output is written.
@@ -124,13 +124,13 @@ struct pdf_document::impl {
     QPDF* in = nullptr;
     std::vector<QPDFObjectHandle> in_page_objects;
     std::vector<input_page> in_pages;
-    std::unordered_map<int, pdf_template> imported;   // input page -> template
+    std::unordered_map<int, pdf_template> imported; // input page -> template
 
-    std::vector<template_info> templates;   // handle = index + 1
+    std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
-    std::set<QPDFObjGen> adopted_streams;    // copied content streams already serving as a form
+    std::set<QPDFObjGen> adopted_streams; // copied content streams already serving as a form
 
-    std::vector<std::vector<QPDFObjectHandle>> finished;   // content streams of each written page
+    std::vector<std::vector<QPDFObjectHandle>> finished; // content streams of each written page
     std::optional<output_page> current;
     std::unique_ptr<pdf_detail::content_store> contents;
     QPDFObjectHandle kids;
@@ -148,7 +148,8 @@ struct pdf_document::impl {
     output_page* page() { return open && current ? &*current : nullptr; }
     int page_count() const { return static_cast<int>(finished.size()) + (current ? 1 : 0); }
     const template_info* find_template(pdf_template t) const {
-        return t >= 1 && t <= static_cast<int>(templates.size()) ? &templates[static_cast<size_t>(t - 1)] : nullptr;
+        return t >= 1 && t <= static_cast<int>(templates.size()) ? &templates[static_cast<size_t>(t - 1)]
+                                                                 : nullptr;
     }
     pdf_template add_template(QPDFObjectHandle xobject, const pdf_rect& box) {
         templates.push_back({xobject, box, "T" + std::to_string(templates.size() + 1)});
@@ -179,11 +180,11 @@ pdf_document::~pdf_document() {
 QPDFObjectHandle pdf_document::impl::rect_array(const pdf_rect& r) {
     QPDFObjectHandle& a = rects[{r.left, r.bottom, r.right, r.top}];
     if (!a.isInitialized())
-        a = QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-            QPDFObjectHandle::newReal(pdf_detail::format_number(r.left)),
-            QPDFObjectHandle::newReal(pdf_detail::format_number(r.bottom)),
-            QPDFObjectHandle::newReal(pdf_detail::format_number(r.right)),
-            QPDFObjectHandle::newReal(pdf_detail::format_number(r.top))});
+        a = QPDFObjectHandle::newArray(
+            std::vector<QPDFObjectHandle>{QPDFObjectHandle::newReal(pdf_detail::format_number(r.left)),
+                                          QPDFObjectHandle::newReal(pdf_detail::format_number(r.bottom)),
+                                          QPDFObjectHandle::newReal(pdf_detail::format_number(r.right)),
+                                          QPDFObjectHandle::newReal(pdf_detail::format_number(r.top))});
     return a;
 }
 
@@ -229,7 +230,8 @@ void pdf_document::impl::read_input(const std::string& path) {
     std::vector<QPDFObjectHandle> objects = q->getAllPages();
     if (objects.empty()) {
         if (!q->getWarnings().empty())
-            throw pdf_error(pdf_error::damaged, "The PDF document is damaged and cannot be repaired: " + path);
+            throw pdf_error(pdf_error::damaged,
+                            "The PDF document is damaged and cannot be repaired: " + path);
         throw pdf_error(pdf_error::no_pages, "The PDF document has no pages: " + path);
     }
     std::vector<input_page> info(objects.size());
@@ -268,9 +270,7 @@ void pdf_document::open_import_file(const std::string& path) {
     }
 }
 
-int pdf_document::get_in_page_count() const {
-    return static_cast<int>(d->in_pages.size());
-}
+int pdf_document::get_in_page_count() const { return static_cast<int>(d->in_pages.size()); }
 
 std::optional<pdf_rect> pdf_document::get_in_bbox(int page, int box) const {
     if (page < 1 || page > get_in_page_count() || box < 0 || box > 4) return std::nullopt;
@@ -314,13 +314,16 @@ QPDFObjectHandle pdf_document::impl::shared_resources(QPDFObjectHandle resources
 QPDFObjectHandle pdf_document::impl::form_stream(QPDFObjectHandle page, QPDFObjectHandle copied) {
     if (copied.isInitialized() && copied.isStream() && adopted_streams.insert(copied.getObjGen()).second) {
         QPDFObjectHandle dict = copied.getDict();
-        for (const char* key : {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"}) dict.removeKey(key);
+        for (const char* key : {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"})
+            dict.removeKey(key);
         return copied;
     }
     QPDFObjectHandle contents = page.getKey("/Contents");
     std::vector<QPDFObjectHandle> parts;
-    if (contents.isArray()) parts = contents.getArrayAsVector();
-    else if (contents.isStream()) parts.push_back(contents);
+    if (contents.isArray())
+        parts = contents.getArrayAsVector();
+    else if (contents.isStream())
+        parts.push_back(contents);
     std::string data;
     for (QPDFObjectHandle& s : parts) {
         if (!s.isStream()) continue;
@@ -341,7 +344,7 @@ pdf_template pdf_document::import_page(int page) {
     const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
     pdf_rect box = *info.boxes[box_media];
     const auto& crop = info.boxes[box_crop];
-    if (crop && crop->width() >= 1) box = *crop;   // a crop box under 1 point wide is a producer's slip
+    if (crop && crop->width() >= 1) box = *crop; // a crop box under 1 point wide is a producer's slip
     try {
         QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
         QPDFPageObjectHelper helper(obj);
@@ -349,12 +352,14 @@ pdf_template pdf_document::import_page(int page) {
         QPDFObjectHandle group = obj.getKey("/Group");
         QPDFObjectHandle contents = obj.getKey("/Contents");
 
-        QPDFObjectHandle form = d->form_stream(obj, contents.isStream() ? d->copy_in(contents) : QPDFObjectHandle());
+        QPDFObjectHandle form =
+            d->form_stream(obj, contents.isStream() ? d->copy_in(contents) : QPDFObjectHandle());
         QPDFObjectHandle dict = form.getDict();
-        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));   // /Type is optional: not written
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form")); // /Type is optional: not written
         dict.replaceKey("/BBox", d->rect_array(box));
-        dict.replaceKey("/Resources", d->shared_resources(resources.isDictionary() ? d->copy_in(resources)
-                                                                                 : QPDFObjectHandle::newDictionary()));
+        dict.replaceKey("/Resources",
+                        d->shared_resources(resources.isDictionary() ? d->copy_in(resources)
+                                                                     : QPDFObjectHandle::newDictionary()));
         if (group.isDictionary()) dict.replaceKey("/Group", d->copy_in(group));
         pdf_template t = d->add_template(form, box);
         d->imported.emplace(page, t);
@@ -362,8 +367,8 @@ pdf_template pdf_document::import_page(int page) {
     } catch (const pdf_error&) {
         throw;
     } catch (const std::exception&) {
-        throw pdf_error(pdf_error::damaged,
-                        "Page " + std::to_string(page) + " of the PDF document is damaged and cannot be read.");
+        throw pdf_error(pdf_error::damaged, "Page " + std::to_string(page) +
+                                                " of the PDF document is damaged and cannot be read.");
     }
 }
 
@@ -379,9 +384,12 @@ pdf_template pdf_document::rotate_template(pdf_template t, int angle) {
     const pdf_rect b = inner->box;
     // The page turned clockwise by `a`, moved so that its box starts at the origin.
     double m[6];
-    if (a == 90) m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, m[4] = -b.bottom, m[5] = b.right;
-    else if (a == 180) m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, m[4] = b.right, m[5] = b.top;
-    else m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, m[4] = b.top, m[5] = -b.left;
+    if (a == 90)
+        m[0] = 0, m[1] = -1, m[2] = 1, m[3] = 0, m[4] = -b.bottom, m[5] = b.right;
+    else if (a == 180)
+        m[0] = -1, m[1] = 0, m[2] = 0, m[3] = -1, m[4] = b.right, m[5] = b.top;
+    else
+        m[0] = 0, m[1] = 1, m[2] = -1, m[3] = 0, m[4] = b.top, m[5] = -b.left;
     std::string content = "q ";
     for (double v : m) {
         pdf_detail::append_number(content, v);
@@ -460,7 +468,8 @@ void pdf_document::impl::write_output() {
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0)
-        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + out_path + " (" + std::strerror(errno) + ")");
+        throw pdf_error(pdf_error::cannot_write,
+                        "The file cannot be written: " + out_path + " (" + std::strerror(errno) + ")");
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         ::close(fd);
@@ -485,19 +494,21 @@ void pdf_document::impl::write_output() {
     if (failure.empty() && std::rename(temp.c_str(), out_path.c_str()) != 0) failure = std::strerror(errno);
     if (!failure.empty()) {
         ::unlink(temp.c_str());
-        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + out_path + " (" + failure + ")");
+        throw pdf_error(pdf_error::cannot_write,
+                        "The file cannot be written: " + out_path + " (" + failure + ")");
     }
 }
 
 void pdf_document::close_file() {
     d->require_output();
-    d->open = false;   // one attempt per job, whatever happens
+    d->open = false; // one attempt per job, whatever happens
     try {
         d->write_output();
     } catch (const pdf_error&) {
         throw;
     } catch (const std::exception& e) {
-        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + d->out_path + " (" + e.what() + ")");
+        throw pdf_error(pdf_error::cannot_write,
+                        "The file cannot be written: " + d->out_path + " (" + e.what() + ")");
     }
 }
 
@@ -509,9 +520,7 @@ void pdf_document::free_pdf() {
     }
 }
 
-bool pdf_document::has_output() const {
-    return d->open;
-}
+bool pdf_document::has_output() const { return d->open; }
 
 // ---- output pages -----------------------------------------------------------------
 
@@ -530,9 +539,7 @@ void pdf_document::set_page_height(double h) {
     if (auto* p = d->page(); p && std::isfinite(h) && h > 0) p->height = h;
 }
 
-int pdf_document::page_count() const {
-    return d->page_count();
-}
+int pdf_document::page_count() const { return d->page_count(); }
 
 std::string pdf_document::page_content(int page) const {
     if (page < 1 || page > page_count()) return {};
@@ -547,13 +554,9 @@ std::string pdf_document::page_content(int page) const {
 
 // ---- graphics ---------------------------------------------------------------------
 
-void pdf_document::set_color_space(int space) {
-    d->color_space = space;
-}
+void pdf_document::set_color_space(int space) { d->color_space = space; }
 
-int pdf_document::get_color_space() const {
-    return d->color_space;
-}
+int pdf_document::get_color_space() const { return d->color_space; }
 
 void pdf_document::set_fill_color(double c, double m, double y, double k) {
     if (auto* p = d->page()) p->content.set_fill({c, m, y, k});
@@ -582,11 +585,16 @@ void pdf_document::rotate_coords(double angle, double x, double y) {
     double turns = std::fmod(angle, 360.0);
     if (turns < 0) turns += 360;
     // quarter turns exactly, so that pages land on whole points
-    if (turns == 0) c = 1, s = 0;
-    else if (turns == 90) c = 0, s = 1;
-    else if (turns == 180) c = -1, s = 0;
-    else if (turns == 270) c = 0, s = -1;
-    else c = std::cos(turns * M_PI / 180), s = std::sin(turns * M_PI / 180);
+    if (turns == 0)
+        c = 1, s = 0;
+    else if (turns == 90)
+        c = 0, s = 1;
+    else if (turns == 180)
+        c = -1, s = 0;
+    else if (turns == 270)
+        c = 0, s = -1;
+    else
+        c = std::cos(turns * M_PI / 180), s = std::sin(turns * M_PI / 180);
     p->content.concat(c, s, -s, c, x, y);
 }
 
@@ -650,6 +658,4 @@ double pdf_document::get_text_width(const std::string& utf8) const {
     return d->font < 0 ? 0 : d->fonts.text_width(d->font, utf8, d->font_size);
 }
 
-double pdf_document::get_descent() const {
-    return d->font < 0 ? 0 : d->fonts.descent(d->font, d->font_size);
-}
+double pdf_document::get_descent() const { return d->font < 0 ? 0 : d->fonts.descent(d->font, d->font_size); }

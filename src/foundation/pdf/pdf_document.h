@@ -10,7 +10,7 @@
 #include <string>
 
 struct pdf_rect {
-    double left = 0, bottom = 0, right = 0, top = 0;   // normalised: left <= right, bottom <= top
+    double left = 0, bottom = 0, right = 0, top = 0; // normalised: left <= right, bottom <= top
     double width() const { return right - left; }
     double height() const { return top - bottom; }
 };
@@ -25,12 +25,16 @@ public:
     kind what_kind;
 };
 
-using pdf_template = int;   // handle of an imported page or a turned copy; 0 = none
+using pdf_template = int; // handle of an imported page or a turned copy; 0 = none
 
 // Paint modes of rectangle, draw_circle and clip_path (fill_mode).
 enum pdf_fill_mode : int {
-    fill_nonzero = 0, fill_stroke_only = 1, fill_and_stroke = 2,
-    fill_even_odd = 3, fill_and_stroke_even_odd = 4, fill_path_only = 10
+    fill_nonzero = 0,
+    fill_stroke_only = 1,
+    fill_and_stroke = 2,
+    fill_even_odd = 3,
+    fill_and_stroke_even_odd = 4,
+    fill_path_only = 10
 };
 
 // A page rotation in degrees as 0, 90, 180 or 270: -90 is 270, 450 is 90, and
@@ -50,7 +54,7 @@ public:
     // Opens `path` for import. Throws pdf_error: not a PDF, damaged beyond
     // repair, password-protected, no pages, a page of zero width or height.
     void open_import_file(const std::string& path);
-    int get_in_page_count() const;                          // 0 when nothing is open
+    int get_in_page_count() const; // 0 when nothing is open
     // The page's box (1-based page), normalised; media and crop are inherited
     // through the page tree. nullopt when the page has no such box.
     std::optional<pdf_rect> get_in_bbox(int page, int box) const;
@@ -77,10 +81,10 @@ public:
     bool has_output() const;
 
     // ---- output pages -------------------------------------------------------
-    void append();                      // new page, current until the next append
+    void append(); // new page, current until the next append
     void set_page_width(double w);
     void set_page_height(double h);
-    int page_count() const;             // output pages so far
+    int page_count() const; // output pages so far
 
     // ---- graphics -----------------------------------------------------------
     // 1 = DeviceCMYK (the only one used; colours are always written as CMYK).
@@ -96,15 +100,16 @@ public:
     // stroke_path() or clip_path() paints it, so state set meanwhile applies to it.
     void save_graphic_state();
     void restore_graphic_state();
-    void translate_coords(double x, double y);             // 1 0 0 1 x y cm
-    void rotate_coords(double angle, double x, double y);  // (x,y) new origin, axes turned anticlockwise
+    void translate_coords(double x, double y);            // 1 0 0 1 x y cm
+    void rotate_coords(double angle, double x, double y); // (x,y) new origin, axes turned anticlockwise
     void place_template(pdf_template t, double x, double y, double w, double h);
     void move_to(double x, double y);
     void line_to(double x, double y);
     void stroke_path();
-    void rectangle(double x, double y, double w, double h, int fill_mode);  // 10: path only, not painted
-    void clip_path(int clip_mode, int fill_mode);   // clip to the path: clip_mode 1 non-zero (W), 0 even-odd (W*)
-    void draw_circle(double x, double y, double r, int fill_mode);          // 3: filled, no outline; r 0 draws nothing
+    void rectangle(double x, double y, double w, double h, int fill_mode); // 10: path only, not painted
+    void clip_path(int clip_mode,
+                   int fill_mode); // clip to the path: clip_mode 1 non-zero (W), 0 even-odd (W*)
+    void draw_circle(double x, double y, double r, int fill_mode); // 3: filled, no outline; r 0 draws nothing
     void set_line_width(double w);
 
     // ---- text ---------------------------------------------------------------
@@ -114,8 +119,8 @@ public:
     // Text in the fill colour, baseline from (x, y); without set_font the
     // fallback face at 10 points.
     void write_text(double x, double y, const std::string& utf8);
-    double get_text_width(const std::string& utf8) const;   // sum of advances, points
-    double get_descent() const;                             // negative, points
+    double get_text_width(const std::string& utf8) const; // sum of advances, points
+    double get_descent() const;                           // negative, points
 
     // The raw content stream of output page `page` (1-based) as written so far;
     // for tests and diagnostics.

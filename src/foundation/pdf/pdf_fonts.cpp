@@ -25,14 +25,10 @@
 #if defined(__SANITIZE_ADDRESS__) || defined(TESSARIN_ASAN)
 // fontconfig 2.14 loses a few bytes while parsing its configuration, once per
 // process; the leak checker of sanitizer builds must not count it as ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 // Programs whose standard error is part of their output (the job runner) must
 // not get the checker's list of suppressions used.
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace pdf_detail {
@@ -69,7 +65,8 @@ std::u32string decode_utf8(const std::string& s) {
 struct font_set::library {
     FT_Library ft = nullptr;
     library() {
-        if (FT_Init_FreeType(&ft) != 0) throw pdf_error(pdf_error::other, "The font engine cannot be started.");
+        if (FT_Init_FreeType(&ft) != 0)
+            throw pdf_error(pdf_error::other, "The font engine cannot be started.");
     }
     ~library() { FT_Done_FreeType(ft); }
 };
@@ -77,14 +74,14 @@ struct font_set::library {
 struct font_set::face {
     std::string path;
     int index = 0;
-    std::vector<std::string> families;   // names that selected this face
+    std::vector<std::string> families; // names that selected this face
     FT_Face ft = nullptr;
     double upem = 1000;
     std::unordered_map<char32_t, unsigned> gid_of;
-    std::unordered_map<unsigned, double> advance_of;   // font units
-    std::map<unsigned, char32_t> used;                 // glyph -> first character it printed
+    std::unordered_map<unsigned, double> advance_of; // font units
+    std::map<unsigned, char32_t> used;               // glyph -> first character it printed
     QPDFObjectHandle object;
-    std::string name;                                  // resource name
+    std::string name; // resource name
 
     ~face() {
         if (ft) FT_Done_Face(ft);
@@ -112,15 +109,14 @@ struct font_set::face {
 font_set::font_set() = default;
 font_set::~font_set() = default;
 
-void font_set::clear() {
-    faces_.clear();
-}
+void font_set::clear() { faces_.clear(); }
 
 namespace {
 
 bool same_text(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -151,7 +147,7 @@ bool find_installed(const std::string& family, bool accept_substitute, std::stri
     return found;
 }
 
-}  // namespace
+} // namespace
 
 int font_set::select(const std::string& family) {
     for (size_t i = 0; i < faces_.size(); ++i)
@@ -161,7 +157,8 @@ int font_set::select(const std::string& family) {
     std::string path;
     int index = 0;
     if (family.empty() || !find_installed(family, false, path, index)) {
-        if (!find_installed(fallback_family, false, path, index) && !find_installed(fallback_family, true, path, index))
+        if (!find_installed(fallback_family, false, path, index) &&
+            !find_installed(fallback_family, true, path, index))
             throw pdf_error(pdf_error::other, "No font is installed.");
     }
     // Several names may lead to one file: one face per file, so one subset per file.
@@ -178,7 +175,7 @@ int font_set::select(const std::string& family) {
         throw pdf_error(pdf_error::other, "The font \"" + family + "\" cannot be loaded.");
     f->upem = f->ft->units_per_EM > 0 ? f->ft->units_per_EM : 1000;
     f->name = std::to_string(faces_.size() + 1);
-    f->name.insert(f->name.begin(), 'F');   // not "F" + ...: GCC 12 warns falsely about that form
+    f->name.insert(f->name.begin(), 'F'); // not "F" + ...: GCC 12 warns falsely about that form
     faces_.push_back(std::move(f));
     return static_cast<int>(faces_.size() - 1);
 }
@@ -209,9 +206,7 @@ std::string font_set::encode(int font, const std::string& utf8) {
     return out + ">";
 }
 
-std::string font_set::resource_name(int font) const {
-    return faces_.at(static_cast<size_t>(font))->name;
-}
+std::string font_set::resource_name(int font) const { return faces_.at(static_cast<size_t>(font))->name; }
 
 QPDFObjectHandle font_set::object(int font, QPDF& out) {
     face& f = *faces_.at(static_cast<size_t>(font));
@@ -269,21 +264,21 @@ std::string hex4(unsigned v) {
 }
 
 std::string to_unicode_cmap(const std::map<unsigned, char32_t>& used) {
-    std::string s =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::string s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                    "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
     std::vector<std::pair<unsigned, char32_t>> entries;
     for (const auto& e : used)
-        if (e.first != 0) entries.push_back(e);   // glyph 0 stands for every missing character
+        if (e.first != 0) entries.push_back(e); // glyph 0 stands for every missing character
     for (size_t i = 0; i < entries.size(); i += 100) {
         size_t n = std::min<size_t>(100, entries.size() - i);
         s += std::to_string(n) + " beginbfchar\n";
         for (size_t j = i; j < i + n; ++j) {
             char32_t cp = entries[j].second;
             std::string utf16 = cp < 0x10000 ? hex4(cp)
-                                             : hex4(0xD800 + ((cp - 0x10000) >> 10)) + hex4(0xDC00 + ((cp - 0x10000) & 0x3FF));
+                                             : hex4(0xD800 + ((cp - 0x10000) >> 10)) +
+                                                   hex4(0xDC00 + ((cp - 0x10000) & 0x3FF));
             s += '<';
             s += hex4(entries[j].first);
             s += "> <";
@@ -304,11 +299,9 @@ std::string subset_tag(const std::map<unsigned, char32_t>& used) {
     return tag;
 }
 
-QPDFObjectHandle number(double v) {
-    return QPDFObjectHandle::newReal(format_number(v));
-}
+QPDFObjectHandle number(double v) { return QPDFObjectHandle::newReal(format_number(v)); }
 
-}  // namespace
+} // namespace
 
 void font_set::embed(QPDF& out) {
     for (auto& fp : faces_) {
@@ -320,7 +313,8 @@ void font_set::embed(QPDF& out) {
         if (!truetype && !f.has_table(TTAG_CFF))
             throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
         std::string program = make_subset(f.path, f.index, f.used);
-        if (program.empty()) throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
+        if (program.empty())
+            throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
 
         const char* ps = FT_Get_Postscript_Name(f.ft);
         std::string base;
@@ -331,7 +325,8 @@ void font_set::embed(QPDF& out) {
 
         QPDFObjectHandle file = out.newStream(program);
         if (truetype) {
-            file.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
+            file.getDict().replaceKey("/Length1",
+                                      QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
         } else {
             file.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
         }
@@ -340,10 +335,11 @@ void font_set::embed(QPDF& out) {
         QPDFObjectHandle descriptor = out.makeIndirectObject(QPDFObjectHandle::newDictionary());
         descriptor.replaceKey("/Type", QPDFObjectHandle::newName("/FontDescriptor"));
         descriptor.replaceKey("/FontName", QPDFObjectHandle::newName("/" + base));
-        descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4));   // symbolic: glyphs chosen by number
-        descriptor.replaceKey("/FontBBox", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
-                                               number(scale(f.ft->bbox.xMin)), number(scale(f.ft->bbox.yMin)),
-                                               number(scale(f.ft->bbox.xMax)), number(scale(f.ft->bbox.yMax))}));
+        descriptor.replaceKey("/Flags", QPDFObjectHandle::newInteger(4)); // symbolic: glyphs chosen by number
+        descriptor.replaceKey("/FontBBox",
+                              QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                                  number(scale(f.ft->bbox.xMin)), number(scale(f.ft->bbox.yMin)),
+                                  number(scale(f.ft->bbox.xMax)), number(scale(f.ft->bbox.yMax))}));
         descriptor.replaceKey("/ItalicAngle", QPDFObjectHandle::newInteger(0));
         descriptor.replaceKey("/Ascent", number(scale(f.ft->ascender)));
         descriptor.replaceKey("/Descent", number(scale(f.ft->descender)));
@@ -379,9 +375,10 @@ void font_set::embed(QPDF& out) {
         f.object.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type0"));
         f.object.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + base));
         f.object.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
-        f.object.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cid}));
+        f.object.replaceKey("/DescendantFonts",
+                            QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{cid}));
         f.object.replaceKey("/ToUnicode", out.newStream(to_unicode_cmap(f.used)));
     }
 }
 
-}  // namespace pdf_detail
+} // namespace pdf_detail

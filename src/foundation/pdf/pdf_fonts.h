@@ -4,10 +4,10 @@
 #pragma once
 
 #ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4   // qpdf without the old PointerHolder API
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
 #endif
 
-#include <qpdf/JSON.hh>   // complete before QPDF.hh: clang rejects its vector of an incomplete type
+#include <qpdf/JSON.hh> // complete before QPDF.hh: clang rejects its vector of an incomplete type
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -28,11 +28,11 @@ public:
     // installed is replaced by DejaVu Sans (fonts-dejavu-core), so text always
     // prints; throws pdf_error only when no font at all can be loaded.
     int select(const std::string& family);
-    double text_width(int font, const std::string& utf8, double size);   // points, no kerning
-    double descent(int font, double size) const;                         // points, negative
+    double text_width(int font, const std::string& utf8, double size); // points, no kerning
+    double descent(int font, double size) const;                       // points, negative
     // The text as hex glyph codes ("<0012003A>"); remembers the glyphs for the subset.
     std::string encode(int font, const std::string& utf8);
-    std::string resource_name(int font) const;     // "F1", ...
+    std::string resource_name(int font) const; // "F1", ...
     // The font dictionary in `out`, created on first use, completed by embed().
     QPDFObjectHandle object(int font, QPDF& out);
     // Writes the subsets of every font that has an object. Throws pdf_error.
@@ -50,4 +50,4 @@ private:
 // character (line breaks, tabs) a blank.
 std::u32string decode_utf8(const std::string& s);
 
-}  // namespace pdf_detail
+} // namespace pdf_detail

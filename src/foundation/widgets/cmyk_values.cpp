@@ -18,14 +18,10 @@ namespace {
 double percent(const QLineEdit* field) { return Module1::val(field->text().toStdString()); }
 
 // The whole part of a field, as the slider and the preview show it.
-int whole_percent(const QLineEdit* field)
-{
-    return Module1::to_int(std::trunc(percent(field)));
-}
+int whole_percent(const QLineEdit* field) { return Module1::to_int(std::trunc(percent(field))); }
 
 // One ink of the colour text: "0", "1" or a point and two digits (.05).
-std::string component(double pct)
-{
+std::string component(double pct) {
     // Clamped so the text always holds fractions from 0 to 1; the sum turns
     // a negative zero into zero.
     pct = std::clamp(pct, 0.0, 100.0) + 0.0;
@@ -37,8 +33,7 @@ std::string component(double pct)
 } // namespace
 
 cmyk_values::cmyk_values(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("cmyk_values"));
     setWindowTitle(QStringLiteral("CMYK Color Values"));
     setFixedSize(394, 226);
@@ -72,8 +67,7 @@ cmyk_values::cmyk_values(QWidget* parent)
     note->setGeometry(0, 150, 394, 20);
     note->setAlignment(Qt::AlignCenter);
 
-    if (Module1::cmyk.empty())
-        Module1::cmyk = "0 0 0 1";
+    if (Module1::cmyk.empty()) Module1::cmyk = "0 0 0 1";
     const Module1::cmyk_color c = Module1::read_color(Module1::cmyk);
     const double parts[4] = {c.c, c.m, c.y, c.k};
     for (int n = 0; n < 4; ++n) {
@@ -83,9 +77,8 @@ cmyk_values::cmyk_values(QWidget* parent)
     }
 }
 
-cmyk_values::ink cmyk_values::add_ink(int top, int field_left, const char* label_name,
-                                      const char* caption, const char* field_name)
-{
+cmyk_values::ink cmyk_values::add_ink(int top, int field_left, const char* label_name, const char* caption,
+                                      const char* field_name) {
     auto* label = new QLabel(QString::fromLatin1(caption), this);
     label->setObjectName(QString::fromLatin1(label_name));
     label->setGeometry(11, top, 59, 20);
@@ -117,10 +110,8 @@ cmyk_values::ink cmyk_values::add_ink(int top, int field_left, const char* label
     return {field, slider};
 }
 
-void cmyk_values::show_color()
-{
-    if (!color_box)
-        return;
+void cmyk_values::show_color() {
+    if (!color_box) return;
     auto channel = [this](int ink_index) {
         const int ink = std::clamp(whole_percent(inks[ink_index].field), 0, 100);
         const int black = std::clamp(whole_percent(inks[3].field), 0, 100);
@@ -128,25 +119,22 @@ void cmyk_values::show_color()
         return std::max(0, 255 - Module1::to_int(amount));
     };
     const QColor colour(channel(0), channel(1), channel(2));
-    color_box->setStyleSheet(QStringLiteral("QFrame { background: %1; border: 1px solid black; }")
-                                 .arg(colour.name()));
+    color_box->setStyleSheet(
+        QStringLiteral("QFrame { background: %1; border: 1px solid black; }").arg(colour.name()));
 }
 
-void cmyk_values::ok_pressed()
-{
+void cmyk_values::ok_pressed() {
     double pct[4];
-    for (int n = 0; n < 4; ++n)
-        pct[n] = std::clamp(percent(inks[n].field), 0.0, 100.0);
-    if (pct[3] == 100 && (pct[0] != 0 || pct[1] != 0 || pct[2] != 0)
-        && !Module1::confirm("Black is 100%. Ok to proceed ?"))
+    for (int n = 0; n < 4; ++n) pct[n] = std::clamp(percent(inks[n].field), 0.0, 100.0);
+    if (pct[3] == 100 && (pct[0] != 0 || pct[1] != 0 || pct[2] != 0) &&
+        !Module1::confirm("Black is 100%. Ok to proceed ?"))
         return;
-    Module1::cmyk = component(pct[0]) + " " + component(pct[1]) + " " + component(pct[2]) + " "
-        + component(pct[3]);
+    Module1::cmyk =
+        component(pct[0]) + " " + component(pct[1]) + " " + component(pct[2]) + " " + component(pct[3]);
     accept();
 }
 
-void cmyk_values::keyPressEvent(QKeyEvent* event)
-{
+void cmyk_values::keyPressEvent(QKeyEvent* event) {
     // No button cancels: Escape leaves the dialog as it is.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
@@ -155,8 +143,7 @@ void cmyk_values::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void cmyk_values::ask(QWidget* parent)
-{
+void cmyk_values::ask(QWidget* parent) {
     cmyk_values dialog(parent ? parent->window() : nullptr);
     dialog.exec();
 }

@@ -27,10 +27,9 @@ private:
         QLineEdit* field;
         QSlider* slider;
     };
-    ink inks[4] = {};   // cyan, magenta, yellow, black
+    ink inks[4] = {}; // cyan, magenta, yellow, black
     QFrame* color_box = nullptr;
 
-    ink add_ink(int top, int field_left, const char* label_name, const char* caption,
-                const char* field_name);
+    ink add_ink(int top, int field_left, const char* label_name, const char* caption, const char* field_name);
     void ok_pressed();
 };

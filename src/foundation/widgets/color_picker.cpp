@@ -6,14 +6,12 @@
 #include <QLineEdit>
 
 // "Custom" never hands out its own row value: the custom colour stands in.
-color_picker::color_picker(QWidget* parent) : QComboBox(parent)
-{
+color_picker::color_picker(QWidget* parent) : QComboBox(parent) {
     for (const Module1::named_color& row : Module1::color_rows()) {
         cname.emplace_back(row.name);
         cvalue.emplace_back(row.text);
     }
-    for (const std::string& name : cname)
-        addItem(QString::fromStdString(name));
+    for (const std::string& name : cname) addItem(QString::fromStdString(name));
     setCurrentIndex(0);
 
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -22,20 +20,18 @@ color_picker::color_picker(QWidget* parent) : QComboBox(parent)
         // within the same event; that is not a second choice. The mark is
         // cleared once control is back in the event loop.
         index_just_changed_ = true;
-        QMetaObject::invokeMethod(this, [this] { index_just_changed_ = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { index_just_changed_ = false; }, Qt::QueuedConnection);
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
         const bool repeated = !index_just_changed_;
         index_just_changed_ = false;
-        if (repeated)
-            emit row_chosen(index);
+        if (repeated) emit row_chosen(index);
     });
 }
 
-std::string color_picker::color_value(int index)
-{
-    if (index < 0 || index >= static_cast<int>(cname.size()))
-        return {};
+std::string color_picker::color_value(int index) {
+    if (index < 0 || index >= static_cast<int>(cname.size())) return {};
     if (Module1::equals_ci(cname[index], "Custom")) {
         cmyk_values::ask(this);
         return Module1::cmyk;
@@ -43,8 +39,7 @@ std::string color_picker::color_value(int index)
     return cvalue[index];
 }
 
-void color_picker::set_color(const std::string& name)
-{
+void color_picker::set_color(const std::string& name) {
     for (std::size_t i = 0; i < cname.size(); ++i) {
         if (Module1::equals_ci(cname[i], name)) {
             setCurrentIndex(static_cast<int>(i));
@@ -53,12 +48,10 @@ void color_picker::set_color(const std::string& name)
     }
 }
 
-void bind_color_field(color_picker* picker, QLineEdit* field)
-{
+void bind_color_field(color_picker* picker, QLineEdit* field) {
     field->hide();
     field->setText(QStringLiteral("0 0 0 1"));
     QObject::connect(picker, &color_picker::row_chosen, field, [picker, field](int index) {
-        if (index >= 0)
-            field->setText(QString::fromStdString(picker->color_value(index)));
+        if (index >= 0) field->setText(QString::fromStdString(picker->color_value(index)));
     });
 }

@@ -13,8 +13,8 @@ class color_picker : public QComboBox {
 public:
     explicit color_picker(QWidget* parent = nullptr);
 
-    std::vector<std::string> cname;    // row names, in row order
-    std::vector<std::string> cvalue;   // colour text of each row
+    std::vector<std::string> cname;  // row names, in row order
+    std::vector<std::string> cvalue; // colour text of each row
 
     // The colour text of a row; for "Custom" the dialog opens (modal) and the
     // custom colour is returned. Empty for an index that is no row.

@@ -22,27 +22,21 @@ QWidget* dialog_parent() { return QApplication::activeWindow(); }
 QString to_qpath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 std::string from_qpath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString desktop_folder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
+QString desktop_folder() { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); }
 
 QFileDialog::Options chooser_options() { return QFileDialog::HideNameFilterDetails; }
 
 } // namespace
 
-QString qt_name_filter(const std::string& filter)
-{
+QString qt_name_filter(const std::string& filter) {
     const std::string patterns = FileTypes1::name_patterns(filter);
-    if (patterns.empty())
-        return {};
+    if (patterns.empty()) return {};
     QStringList names = QString::fromStdString(filter).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" (") + QString::fromStdString(patterns)
-        + QLatin1Char(')');
+    return names.join(QStringLiteral(", ")) + QStringLiteral(" (") + QString::fromStdString(patterns) +
+           QLatin1Char(')');
 }
 
-void qt_dialogs::message(const std::string& text)
-{
+void qt_dialogs::message(const std::string& text) {
     QMessageBox box(dialog_parent());
     // Plain text: a file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -51,8 +45,7 @@ void qt_dialogs::message(const std::string& text)
     box.exec();
 }
 
-bool qt_dialogs::question(const std::string& text)
-{
+bool qt_dialogs::question(const std::string& text) {
     QMessageBox box(dialog_parent());
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(Module1::linefeed(text)));
@@ -64,37 +57,30 @@ bool qt_dialogs::question(const std::string& text)
     return box.clickedButton() == yes;
 }
 
-std::vector<std::string> qt_dialogs::choose_open_files(const std::string& title,
-                                                       const std::string& filter,
-                                                       const std::string& start_folder)
-{
+std::vector<std::string> qt_dialogs::choose_open_files(const std::string& title, const std::string& filter,
+                                                       const std::string& start_folder) {
     const QString start = start_folder.empty() ? desktop_folder() : to_qpath(start_folder);
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        dialog_parent(), QString::fromStdString(title), start, qt_name_filter(filter), nullptr,
-        chooser_options());
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(dialog_parent(), QString::fromStdString(title), start,
+                                      qt_name_filter(filter), nullptr, chooser_options());
     std::vector<std::string> paths;
-    for (const QString& path : chosen)
-        paths.push_back(from_qpath(path));
+    for (const QString& path : chosen) paths.push_back(from_qpath(path));
     return paths;
 }
 
-std::string qt_dialogs::choose_open_file(const std::string& title, const std::string& filter)
-{
+std::string qt_dialogs::choose_open_file(const std::string& title, const std::string& filter) {
     return from_qpath(QFileDialog::getOpenFileName(dialog_parent(), QString::fromStdString(title),
-                                                   desktop_folder(), qt_name_filter(filter),
-                                                   nullptr, chooser_options()));
-}
-
-std::string qt_dialogs::choose_save_file(const std::string& title, const std::string& filter,
-                                         const std::string& suggested_name)
-{
-    const QString suggested = QDir(desktop_folder()).filePath(to_qpath(suggested_name));
-    return from_qpath(QFileDialog::getSaveFileName(dialog_parent(), QString::fromStdString(title),
-                                                   suggested, qt_name_filter(filter), nullptr,
+                                                   desktop_folder(), qt_name_filter(filter), nullptr,
                                                    chooser_options()));
 }
 
-void qt_dialogs::open_in_default_app(const std::string& path)
-{
+std::string qt_dialogs::choose_save_file(const std::string& title, const std::string& filter,
+                                         const std::string& suggested_name) {
+    const QString suggested = QDir(desktop_folder()).filePath(to_qpath(suggested_name));
+    return from_qpath(QFileDialog::getSaveFileName(dialog_parent(), QString::fromStdString(title), suggested,
+                                                   qt_name_filter(filter), nullptr, chooser_options()));
+}
+
+void qt_dialogs::open_in_default_app(const std::string& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(to_qpath(path)));
 }

@@ -11,8 +11,7 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn) {
             if (auto* field = qobject_cast<QLineEdit*>(watched)) {
                 field->selectAll();
@@ -27,7 +26,4 @@ protected:
 
 } // namespace
 
-void select_all_on_focus(QLineEdit* field)
-{
-    field->installEventFilter(new focus_selector(field));
-}
+void select_all_on_focus(QLineEdit* field) { field->installEventFilter(new focus_selector(field)); }

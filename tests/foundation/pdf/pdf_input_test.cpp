@@ -18,20 +18,20 @@ void expect_box(const std::optional<pdf_rect>& r, const pdf_rect& want, const st
     EXPECT_NEAR(r->top, want.top, 1e-9) << what;
 }
 
-}  // namespace
+} // namespace
 
 TEST(pdf_input, boxes_are_normalised_inherited_where_the_format_says_and_absent_otherwise) {
     temp_folder dir;
     pdf_spec spec;
     spec.tree_media = box{0, 0, 612, 792};
     spec.tree_crop = box{10, 20, 600, 780};
-    page_spec own;   // every box of its own, written right-to-left / top-down
+    page_spec own; // every box of its own, written right-to-left / top-down
     own.media = box{500, 700, 0, 0};
     own.crop = box{490, 690, 10, 10};
     own.art = box{100, 100, 50, 60};
     own.trim = box{20.5, 30.25, 480.5, 670.75};
     own.bleed = box{17, 27, 484, 674};
-    page_spec inherits;   // media and crop from the tree, nothing else
+    page_spec inherits; // media and crop from the tree, nothing else
     inherits.media.reset();
     spec.pages = {own, inherits};
     make_pdf(dir.file("in.pdf"), spec);
@@ -61,10 +61,22 @@ TEST(pdf_input, rotation_is_inherited_and_normalised) {
     struct {
         std::optional<double> written;
         int read;
-    } cases[] = {{std::nullopt, 180},   // from the tree
-                 {0, 0},     {90, 90},    {180, 180}, {270, 270}, {360, 0},   {450, 90},
-                 {-90, 270}, {-180, 180}, {-270, 90}, {-450, 270}, {720, 0},  {89.9, 90},
-                 {44, 0},    {46, 90},    {900090, 90}};
+    } cases[] = {{std::nullopt, 180}, // from the tree
+                 {0, 0},
+                 {90, 90},
+                 {180, 180},
+                 {270, 270},
+                 {360, 0},
+                 {450, 90},
+                 {-90, 270},
+                 {-180, 180},
+                 {-270, 90},
+                 {-450, 270},
+                 {720, 0},
+                 {89.9, 90},
+                 {44, 0},
+                 {46, 90},
+                 {900090, 90}};
     pdf_spec spec;
     spec.tree_rotate = 180;
     for (const auto& c : cases) {

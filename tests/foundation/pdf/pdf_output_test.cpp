@@ -12,9 +12,9 @@
 #include <sys/resource.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 using namespace test_support;
@@ -38,7 +38,7 @@ std::string bulky_content() {
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST(pdf_output, a_page_placed_sixteen_times_is_stored_once_with_shared_resources_copied_once) {
     temp_folder dir;
@@ -55,7 +55,7 @@ TEST(pdf_output, a_page_placed_sixteen_times_is_stored_once_with_shared_resource
     doc.set_page_width(4 * 600);
     doc.set_page_height(4 * 850);
     for (int i = 0; i < 16; ++i) doc.place_template(t, (i % 4) * 600, (i / 4) * 850, 595.28, 841.89);
-    doc.append();   // the other pages share the first one's font
+    doc.append(); // the other pages share the first one's font
     doc.place_template(doc.import_page(2), 0, 0, 595.28, 841.89);
     doc.place_template(doc.import_page(3), 0, 0, 595.28, 841.89);
     doc.close_file();
@@ -90,7 +90,7 @@ TEST(pdf_output, turned_templates_show_the_page_as_a_viewer_does) {
     pdf_document doc;
     doc.create_new_pdf(dir.file("out.pdf"));
     doc.open_import_file(dir.file("in.pdf"));
-    const double x0 = 40, y0 = 30;   // where each turned page is placed on its sheet
+    const double x0 = 40, y0 = 30; // where each turned page is placed on its sheet
     for (int page = 1; page <= 4; ++page) {
         pdf_template t = doc.rotate_template(doc.import_page(page), doc.get_in_orientation(page));
         double w = doc.template_width(t), h = doc.template_height(t);
@@ -106,7 +106,7 @@ TEST(pdf_output, turned_templates_show_the_page_as_a_viewer_does) {
     const rgb red{255, 0, 0}, white{255, 255, 255};
     std::vector<int> corners_seen;
     for (int page = 1; page <= 4; ++page) {
-        rendered_page viewer(dir.file("in.pdf"), page, 72);   // shows the crop box, turned
+        rendered_page viewer(dir.file("in.pdf"), page, 72); // shows the crop box, turned
         rendered_page sheet(dir.file("out.pdf"), page, 72);
         double w = viewer.width(), h = viewer.height();
         ASSERT_EQ(std::min(w, h), 100);
@@ -118,7 +118,7 @@ TEST(pdf_output, turned_templates_show_the_page_as_a_viewer_does) {
             if (want == red) red_corner = c;
         }
         corners_seen.push_back(red_corner);
-        EXPECT_EQ(sheet.pixel(x0 - 5, y0 - 5), white);          // nothing outside the crop box
+        EXPECT_EQ(sheet.pixel(x0 - 5, y0 - 5), white); // nothing outside the crop box
         EXPECT_EQ(sheet.pixel(x0 + w + 5, y0 + h + 5), white);
     }
     // upright: top-left; a quarter turn clockwise each: top-right, bottom-right, bottom-left
@@ -133,10 +133,10 @@ TEST(pdf_output, imported_box_is_the_crop_box_unless_it_is_narrower_than_a_point
         pdf_rect form;
     } cases[] = {{std::nullopt, {0, 0, 300, 200}},
                  {box{50, 50, 250, 150}, {50, 50, 250, 150}},
-                 {box{50, 50, 50.5, 150}, {0, 0, 300, 200}},     // 0.5 wide
-                 {box{50, 50, 51, 150}, {50, 50, 51, 150}},      // exactly 1 wide
-                 {box{50, 50, 250, 50.5}, {50, 50, 250, 50.5}},  // 0.5 high
-                 {box{50, 50, 250, 50}, {50, 50, 250, 50}}};     // no height at all
+                 {box{50, 50, 50.5, 150}, {0, 0, 300, 200}},    // 0.5 wide
+                 {box{50, 50, 51, 150}, {50, 50, 51, 150}},     // exactly 1 wide
+                 {box{50, 50, 250, 50.5}, {50, 50, 250, 50.5}}, // 0.5 high
+                 {box{50, 50, 250, 50}, {50, 50, 250, 50}}};    // no height at all
     std::vector<page_spec> pages;
     for (const auto& c : cases) {
         page_spec p;
@@ -152,14 +152,16 @@ TEST(pdf_output, imported_box_is_the_crop_box_unless_it_is_narrower_than_a_point
     for (size_t i = 0; i < std::size(cases); ++i) {
         pdf_template t = doc.import_page(static_cast<int>(i) + 1);
         const pdf_rect& want = cases[i].form;
-        EXPECT_EQ(std::pair(doc.template_width(t), doc.template_height(t)), std::pair(want.width(), want.height()))
+        EXPECT_EQ(std::pair(doc.template_width(t), doc.template_height(t)),
+                  std::pair(want.width(), want.height()))
             << "page " << i + 1;
         doc.append();
         doc.place_template(t, 10, 10, want.width(), want.height());
         // the form's own box: its lower-left corner lands on (10, 10)
         auto ops = parse_content(doc.page_content(static_cast<int>(i) + 1));
         ASSERT_EQ(ops.placements.size(), 1u);
-        EXPECT_EQ(ops.placements[0].ctm.apply(want.left, want.bottom), (std::array<double, 2>{10, 10})) << i + 1;
+        EXPECT_EQ(ops.placements[0].ctm.apply(want.left, want.bottom), (std::array<double, 2>{10, 10}))
+            << i + 1;
     }
     doc.close_file();
     expect_valid(dir.file("out.pdf"));
@@ -171,7 +173,7 @@ TEST(pdf_output, rotate_coords_and_place_template_cover_the_expected_area) {
     temp_folder dir;
     page_spec p;
     p.media = box{0, 0, 200, 100};
-    p.crop = box{10, 20, 210, 120};   // placement maps the crop box, wherever it lies
+    p.crop = box{10, 20, 210, 120}; // placement maps the crop box, wherever it lies
     make_pdf(dir.file("in.pdf"), {p});
     pdf_document doc;
     doc.create_new_pdf(dir.file("out.pdf"));
@@ -180,7 +182,7 @@ TEST(pdf_output, rotate_coords_and_place_template_cover_the_expected_area) {
     const double w = 200, h = 100;
     struct {
         double angle, x, y;
-        std::array<double, 4> area;   // left, bottom, right, top before the call
+        std::array<double, 4> area; // left, bottom, right, top before the call
     } cases[] = {{0, 0, 0, {0, 0, w, h}},
                  {90, h, 0, {0, 0, h, w}},
                  {180, w, h, {0, 0, w, h}},
@@ -218,7 +220,7 @@ TEST(pdf_output, paths_are_never_interrupted_and_colour_follows_save_and_restore
     doc.set_stroke_color(1, 0, 0, 0);
     doc.move_to(0, 0);
     doc.line_to(10, 0);
-    doc.set_stroke_color(0, 0, 0, 1);   // while the path is open
+    doc.set_stroke_color(0, 0, 0, 1); // while the path is open
     doc.set_line_width(0.5);
     doc.line_to(10, 10);
     doc.stroke_path();
@@ -250,8 +252,9 @@ TEST(pdf_output, paths_are_never_interrupted_and_colour_follows_save_and_restore
     EXPECT_EQ((std::vector<cmyk>{ops.segments[0].color, ops.segments[2].color, ops.segments[3].color}),
               (std::vector<cmyk>{black, magenta, black}));
     ASSERT_EQ(ops.fills.size(), 1u);
-    EXPECT_EQ((std::array<double, 4>{ops.fills[0].left, ops.fills[0].bottom, ops.fills[0].right, ops.fills[0].top}),
-              (std::array<double, 4>{40, 40, 60, 60}));
+    EXPECT_EQ(
+        (std::array<double, 4>{ops.fills[0].left, ops.fills[0].bottom, ops.fills[0].right, ops.fills[0].top}),
+        (std::array<double, 4>{40, 40, 60, 60}));
     EXPECT_EQ(ops.clips, 1);
 
     // Without a width set, none is written; an unbalanced save is closed at the end.
@@ -261,7 +264,7 @@ TEST(pdf_output, paths_are_never_interrupted_and_colour_follows_save_and_restore
     doc.line_to(1, 1);
     doc.stroke_path();
     doc.restore_graphic_state();
-    doc.restore_graphic_state();   // one too many: ignored
+    doc.restore_graphic_state(); // one too many: ignored
     EXPECT_EQ(doc.page_content(2), "q\n0 0 m\n1 1 l\nS\nQ\n");
 }
 
@@ -269,9 +272,11 @@ TEST(pdf_output, numbers_are_short) {
     struct {
         double v;
         const char* text;
-    } cases[] = {{1.5, "1.5"},     {2, "2"},          {-0.00001, "0"},   {0.12345678, "0.1235"},
-                 {-3.25, "-3.25"}, {595.28, "595.28"}, {1e15, "1000000000"}, {std::nan(""), "0"},
-                 {-0.0, "0"},      {1234567.00004, "1234567"}};
+    } cases[] = {{1.5, "1.5"},         {2, "2"},
+                 {-0.00001, "0"},      {0.12345678, "0.1235"},
+                 {-3.25, "-3.25"},     {595.28, "595.28"},
+                 {1e15, "1000000000"}, {std::nan(""), "0"},
+                 {-0.0, "0"},          {1234567.00004, "1234567"}};
     for (const auto& c : cases) EXPECT_EQ(pdf_detail::format_number(c.v), c.text) << c.text;
 }
 
@@ -281,7 +286,7 @@ TEST(pdf_output, numbers_ignore_a_decimal_comma_locale) {
         GTEST_SKIP() << "no decimal-comma locale is installed and localedef could not make one";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    EXPECT_STREQ(probe, "1,5");   // the locale really writes a comma
+    EXPECT_STREQ(probe, "1,5"); // the locale really writes a comma
 
     temp_folder dir;
     pdf_document doc;
@@ -304,7 +309,7 @@ TEST(pdf_output, a_failed_write_throws_and_leaves_no_file) {
     write_file(dir.file("a_file"), "x");
     struct {
         std::string target;
-        bool limit_size;   // the disk "fills up" while writing
+        bool limit_size; // the disk "fills up" while writing
     } cases[] = {{dir.file("no_such_folder/out.pdf"), false},
                  {dir.file("a_file/out.pdf"), false},
                  {dir.file("full.pdf"), true}};
@@ -368,7 +373,7 @@ TEST(pdf_output, free_pdf_readies_the_object_for_the_next_job) {
 namespace {
 // Like the program's shared document: destroyed with the other statics at exit.
 std::unique_ptr<pdf_document> kept_until_exit;
-}  // namespace
+} // namespace
 
 TEST(pdf_output, a_document_still_holding_files_at_program_exit_is_freed_safely) {
     temp_folder dir;
@@ -378,7 +383,7 @@ TEST(pdf_output, a_document_still_holding_files_at_program_exit_is_freed_safely)
         {
             kept_until_exit = std::make_unique<pdf_document>();
             kept_until_exit->open_import_file(in);
-            kept_until_exit->free_pdf();   // a finished job: the library's statics are made now
+            kept_until_exit->free_pdf(); // a finished job: the library's statics are made now
             kept_until_exit->create_new_pdf(out);
             kept_until_exit->open_import_file(in);
             kept_until_exit->append();

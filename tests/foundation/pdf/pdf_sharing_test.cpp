@@ -21,14 +21,14 @@ TEST(pdf_sharing, contents_split_only_between_whole_blocks_and_only_for_long_sha
         size_t min_shared;
         size_t start_end, end_start;
     } cases[] = {
-        {"q\nA\nQ\nB\n", "q\nA\nQ\nC\n", 2, 6, 8},             // shared start
-        {"B\nq\nA\nQ\n", "C\nq\nA\nQ\n", 2, 0, 2},             // shared end
-        {"X\nS\nY\n", "Z\nS\nW\n", 2, 0, 6},                   // shared middle: not split
-        {"q\nA\nX\nQ\nB\n", "q\nA\nY\nQ\nB\n", 2, 0, 8},       // never inside q ... Q
+        {"q\nA\nQ\nB\n", "q\nA\nQ\nC\n", 2, 6, 8},       // shared start
+        {"B\nq\nA\nQ\n", "C\nq\nA\nQ\n", 2, 0, 2},       // shared end
+        {"X\nS\nY\n", "Z\nS\nW\n", 2, 0, 6},             // shared middle: not split
+        {"q\nA\nX\nQ\nB\n", "q\nA\nY\nQ\nB\n", 2, 0, 8}, // never inside q ... Q
         {"q 1 0 0 1 0 0 cm /T1 Do Q\nB\n", "q 1 0 0 1 0 0 cm /T1 Do Q\nC\n", 2, 26, 28},
-        {"q\nA\nQ\nB\n", "q\nA\nQ\nC\n", 7, 0, 8},             // too short to be worth a stream
-        {"A\nB\n", "A\nB\n", 2, 4, 4},                         // the same
-        {"A\nB", "A\nC", 2, 2, 3},                             // last line without its end
+        {"q\nA\nQ\nB\n", "q\nA\nQ\nC\n", 7, 0, 8}, // too short to be worth a stream
+        {"A\nB\n", "A\nB\n", 2, 4, 4},             // the same
+        {"A\nB", "A\nC", 2, 2, 3},                 // last line without its end
         {"", "A\n", 1, 0, 0},
     };
     for (const auto& c : cases) {
@@ -41,8 +41,8 @@ TEST(pdf_sharing, contents_split_only_between_whole_blocks_and_only_for_long_sha
 namespace {
 
 struct written_contents {
-    std::vector<std::string> pages;   // each page's streams joined, as a viewer reads them
-    size_t stored = 0;                // bytes of distinct content streams
+    std::vector<std::string> pages; // each page's streams joined, as a viewer reads them
+    size_t stored = 0;              // bytes of distinct content streams
 };
 
 written_contents read_contents(const std::string& path) {
@@ -52,8 +52,8 @@ written_contents read_contents(const std::string& path) {
     std::set<QPDFObjGen> seen;
     for (QPDFObjectHandle page : q.getAllPages()) {
         QPDFObjectHandle contents = page.getKey("/Contents");
-        std::vector<QPDFObjectHandle> parts = contents.isArray() ? contents.getArrayAsVector()
-                                                                 : std::vector<QPDFObjectHandle>{contents};
+        std::vector<QPDFObjectHandle> parts =
+            contents.isArray() ? contents.getArrayAsVector() : std::vector<QPDFObjectHandle>{contents};
         std::string all;
         for (QPDFObjectHandle& part : parts) {
             auto data = part.getStreamData(qpdf_dl_generalized);
@@ -78,7 +78,7 @@ void draw_marks(pdf_document& doc, int variant) {
     doc.restore_graphic_state();
 }
 
-}  // namespace
+} // namespace
 
 // Sheets that differ only in their description (and fronts and backs that
 // alternate) keep their whole content, but store the shared marks once.
@@ -117,7 +117,8 @@ TEST(pdf_sharing, sheets_drawn_alike_store_their_common_content_once) {
         size_t all = 0;
         for (const std::string& d : drawn) all += d.size();
         // each sheet's own text, and each kind of sheet's marks at most twice
-        EXPECT_LT(w.stored, 4 * drawn[0].size() + 200 * sheets) << c.what << ": " << w.stored << " of " << all;
+        EXPECT_LT(w.stored, 4 * drawn[0].size() + 200 * sheets)
+            << c.what << ": " << w.stored << " of " << all;
         EXPECT_GT(all, 12 * drawn[0].size() * 9 / 10) << "sheets of about equal size";
         EXPECT_NE(page_text(out, 7).find("Sheet 7 of 12"), std::string::npos) << c.what;
     }
@@ -138,10 +139,11 @@ TEST(pdf_sharing, imported_pages_with_equal_direct_resources_share_them) {
             QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /ProcSet [/PDF /Text] >>");
             resources.replaceKey("/Font", QPDFObjectHandle::newDictionary({{"/F1", font}}));
             page.replaceKey("/Resources", resources);
-            page.replaceKey("/Contents", q.newStream("BT /F1 20 Tf 10 10 Td (Page " + std::to_string(i) + ") Tj ET"));
+            page.replaceKey("/Contents",
+                            q.newStream("BT /F1 20 Tf 10 10 Td (Page " + std::to_string(i) + ") Tj ET"));
             pages.addPage(QPDFPageObjectHelper(q.makeIndirectObject(page)), false);
         }
-        const std::string in = dir.file("in.pdf");   // the writer keeps the name until write()
+        const std::string in = dir.file("in.pdf"); // the writer keeps the name until write()
         QPDFWriter w(q, in.c_str());
         w.write();
     }
@@ -160,10 +162,12 @@ TEST(pdf_sharing, imported_pages_with_equal_direct_resources_share_them) {
     q.processFile(dir.file("out.pdf").c_str());
     std::vector<QPDFObjectHandle> resources;
     for (QPDFObjectHandle page : q.getAllPages())
-        resources.push_back(page.getKey("/Resources").getKey("/XObject").getKey("/T1").getDict().getKey("/Resources"));
+        resources.push_back(
+            page.getKey("/Resources").getKey("/XObject").getKey("/T1").getDict().getKey("/Resources"));
     ASSERT_EQ(resources.size(), 3u);
     EXPECT_TRUE(resources[1].isIndirect() && resources[2].isIndirect());
     EXPECT_EQ(resources[1].getObjGen(), resources[2].getObjGen());
     for (int p = 1; p <= 3; ++p)
-        EXPECT_NE(page_text(dir.file("out.pdf"), p).find("Page " + std::to_string(p)), std::string::npos) << p;
+        EXPECT_NE(page_text(dir.file("out.pdf"), p).find("Page " + std::to_string(p)), std::string::npos)
+            << p;
 }

@@ -9,16 +9,19 @@ using namespace test_support;
 
 TEST(pdf_text, any_file_name_prints_and_extracts_as_it_is) {
     // characters that would break a literal string, accents, Greek, Cyrillic
-    const std::vector<std::string> lines = {"job (1)\\final).pdf", "caf\xc3\xa9 \xc3\xa9t\xc3\xa9", "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xd0\x96\xd1\x83\xd0\xba"};
+    const std::vector<std::string> lines = {
+        "job (1)\\final).pdf", "caf\xc3\xa9 \xc3\xa9t\xc3\xa9",
+        "\xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xd0\x96\xd1\x83\xd0\xba"};
     temp_folder dir;
     pdf_document doc;
     doc.create_new_pdf(dir.file("out.pdf"));
     doc.append();
     doc.set_font("DejaVu Sans", 12);
     doc.set_fill_color(0, 1, 0, 0);
-    for (size_t i = 0; i < lines.size(); ++i) doc.write_text(20, 700 - 40.0 * static_cast<double>(i), lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i)
+        doc.write_text(20, 700 - 40.0 * static_cast<double>(i), lines[i]);
     doc.append();
-    doc.set_font("DejaVu Sans", 9);   // the same face at another size: one font object
+    doc.set_font("DejaVu Sans", 9); // the same face at another size: one font object
     doc.write_text(20, 20, lines[0]);
     doc.close_file();
 
@@ -43,7 +46,7 @@ TEST(pdf_text, widths_and_descent_come_from_the_font) {
     double a = doc.get_text_width("A"), v = doc.get_text_width("V");
     EXPECT_GT(a, 5);
     EXPECT_LT(a, 10);
-    EXPECT_DOUBLE_EQ(doc.get_text_width("AV"), a + v);   // no kerning
+    EXPECT_DOUBLE_EQ(doc.get_text_width("AV"), a + v); // no kerning
     EXPECT_EQ(doc.get_text_width(""), 0);
     EXPECT_LT(doc.get_descent(), -1);
     EXPECT_GT(doc.get_descent(), -4);

@@ -10,10 +10,10 @@ TEST(test_support, generated_pdf_is_valid_and_reads_back) {
     temp_folder dir;
     pdf_spec spec;
     spec.tree_media = box{0, 0, 300, 400};
-    page_spec own;                       // own media box
+    page_spec own; // own media box
     own.media = box{0, 0, 200, 100};
     own.marks.push_back({10, 10, 20, 20, {1, 0, 0}});
-    page_spec inherited;                 // inherits the tree's
+    page_spec inherited; // inherits the tree's
     inherited.media.reset();
     spec.pages = {own, inherited};
     make_pdf(dir.file("a.pdf"), spec);
@@ -41,10 +41,9 @@ TEST(test_support, broken_files_are_what_they_claim) {
 }
 
 TEST(test_support, content_parser_resolves_nesting_colours_and_paths) {
-    auto ops = parse_content(
-        "q 1 0 0 1 100 50 cm q 0 1 -1 0 10 0 cm /T1 Do Q /T2 Do Q /T3 Do\n"
-        "0 0 0 1 K 2 w 0 0 m 10 0 l S 1 0 0 0 k 5 5 10 20 re f* 0 0 5 5 re W n\n"
-        "BT /F1 9 Tf 0 0 Td <0012> Tj ET");
+    auto ops = parse_content("q 1 0 0 1 100 50 cm q 0 1 -1 0 10 0 cm /T1 Do Q /T2 Do Q /T3 Do\n"
+                             "0 0 0 1 K 2 w 0 0 m 10 0 l S 1 0 0 0 k 5 5 10 20 re f* 0 0 5 5 re W n\n"
+                             "BT /F1 9 Tf 0 0 Td <0012> Tj ET");
     ASSERT_EQ(ops.placements.size(), 3u);
     EXPECT_EQ(ops.placements[0].name, "T1");
     // turned a quarter anticlockwise about (10, 0), then moved by (100, 50)

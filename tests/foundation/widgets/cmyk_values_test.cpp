@@ -22,15 +22,13 @@ protected:
     scoped_dialog_handler seam{answers};
 
     QLineEdit* field(QWidget* d, int ink) { return child<QLineEdit>(d, ink_names[ink]); }
-    QSlider* slider(QWidget* d, int ink)
-    {
+    QSlider* slider(QWidget* d, int ink) {
         return child<QSlider>(d, (std::string(ink_names[ink]) + "_slider").c_str());
     }
 
     // Types each text over its field's whole text, as a user would (a text
     // set in one go is cut to its whole part by the slider).
-    void set_fields(QWidget* d, const std::array<const char*, 4>& texts)
-    {
+    void set_fields(QWidget* d, const std::array<const char*, 4>& texts) {
         for (int n = 0; n < 4; ++n) {
             field(d, n)->selectAll();
             if (*texts[n])
@@ -40,8 +38,7 @@ protected:
         }
     }
 
-    QRgb preview(QWidget* d)
-    {
+    QRgb preview(QWidget* d) {
         auto* box = child<QFrame>(d, "color_box");
         return box->grab().toImage().pixel(60, 60);
     }
@@ -49,8 +46,7 @@ protected:
     void press(QWidget* d, const char* button) { child<QPushButton>(d, button)->click(); }
 };
 
-TEST_F(custom_colour_dialog, opens_on_the_custom_colour)
-{
+TEST_F(custom_colour_dialog, opens_on_the_custom_colour) {
     struct opening_case {
         const char* cmyk;
         std::array<const char*, 4> fields;
@@ -79,23 +75,26 @@ TEST_F(custom_colour_dialog, opens_on_the_custom_colour)
     EXPECT_EQ(first.size(), QSize(394, 226));
 }
 
-TEST_F(custom_colour_dialog, layout_captions_and_tab_order)
-{
+TEST_F(custom_colour_dialog, layout_captions_and_tab_order) {
     Module1::cmyk = "0 0 0 0";
     cmyk_values d;
     d.show();
     const struct {
         const char* name;
         QRect geometry;
-        const char* caption;   // label or button text; nullptr for the rest
+        const char* caption; // label or button text; nullptr for the rest
     } controls[] = {
-        {"Label1", {11, 20, 59, 20}, "Cyan"},     {"cyan", {80, 20, 50, 22}, nullptr},
+        {"Label1", {11, 20, 59, 20}, "Cyan"},
+        {"cyan", {80, 20, 50, 22}, nullptr},
         {"cyan_slider", {142, 22, 100, 23}, nullptr},
-        {"Label2", {11, 52, 59, 20}, "Magenta"},  {"magenta", {80, 52, 50, 22}, nullptr},
+        {"Label2", {11, 52, 59, 20}, "Magenta"},
+        {"magenta", {80, 52, 50, 22}, nullptr},
         {"magenta_slider", {142, 54, 100, 23}, nullptr},
-        {"Label3", {11, 84, 59, 20}, "Yellow"},   {"yellow", {80, 84, 50, 22}, nullptr},
+        {"Label3", {11, 84, 59, 20}, "Yellow"},
+        {"yellow", {80, 84, 50, 22}, nullptr},
         {"yellow_slider", {142, 86, 100, 23}, nullptr},
-        {"Label4", {11, 116, 59, 20}, "Black"},   {"black", {82, 116, 50, 22}, nullptr},
+        {"Label4", {11, 116, 59, 20}, "Black"},
+        {"black", {82, 116, 50, 22}, nullptr},
         {"black_slider", {142, 118, 100, 23}, nullptr},
         {"PushButton1", {118, 186, 59, 20}, "Cancel"},
         {"PushButton2", {196, 186, 80, 20}, "OK"},
@@ -104,8 +103,7 @@ TEST_F(custom_colour_dialog, layout_captions_and_tab_order)
     };
     for (const auto& c : controls) {
         QWidget* w = child<QWidget>(&d, c.name);
-        if (!w)
-            continue;
+        if (!w) continue;
         EXPECT_EQ(w->geometry(), c.geometry) << c.name;
         if (auto* label = qobject_cast<QLabel*>(w); label) {
             EXPECT_EQ(label->text(), c.caption);
@@ -131,19 +129,17 @@ TEST_F(custom_colour_dialog, layout_captions_and_tab_order)
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
 
     // Tab order: each field, then its slider, ink by ink, then "Cancel" and "OK".
-    const char* order[] = {"cyan",  "cyan_slider",  "magenta", "magenta_slider", "yellow",
-                           "yellow_slider", "black", "black_slider", "PushButton1", "PushButton2"};
+    const char* order[] = {"cyan",          "cyan_slider", "magenta",      "magenta_slider", "yellow",
+                           "yellow_slider", "black",       "black_slider", "PushButton1",    "PushButton2"};
     QWidget* w = child<QWidget>(&d, order[0]);
     for (std::size_t i = 1; w && i < std::size(order); ++i) {
         w = w->nextInFocusChain();
-        while (w && w->focusPolicy() == Qt::NoFocus)
-            w = w->nextInFocusChain();
+        while (w && w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
         EXPECT_EQ(w ? w->objectName() : QString(), order[i]);
     }
 }
 
-TEST_F(custom_colour_dialog, fields_and_sliders_keep_in_step)
-{
+TEST_F(custom_colour_dialog, fields_and_sliders_keep_in_step) {
     Module1::cmyk = "0 0 0 0";
     cmyk_values d;
     QLineEdit* cyan = field(&d, 0);
@@ -153,36 +149,33 @@ TEST_F(custom_colour_dialog, fields_and_sliders_keep_in_step)
     cyan->setText("");
     type_text(cyan, "12");
     EXPECT_EQ(cyan_slider->value(), 12);
-    type_text(cyan, ".7");   // a decimal tail stays while the whole part agrees
+    type_text(cyan, ".7"); // a decimal tail stays while the whole part agrees
     EXPECT_EQ(cyan->text(), "12.7");
     EXPECT_EQ(cyan_slider->value(), 12);
 
     cyan_slider->setValue(30);
     EXPECT_EQ(cyan->text(), "30");
 
-    cyan->setText("abc");   // a word reads as 0
+    cyan->setText("abc"); // a word reads as 0
     EXPECT_EQ(cyan_slider->value(), 0);
     EXPECT_EQ(cyan->text(), "0");
 
     cyan->setText("15");
-    type_text(cyan, "0");   // 150: the slider stops at 100 and the field follows
+    type_text(cyan, "0"); // 150: the slider stops at 100 and the field follows
     EXPECT_EQ(cyan_slider->value(), 100);
     EXPECT_EQ(cyan->text(), "100");
 }
 
-TEST_F(custom_colour_dialog, preview_follows_the_fields)
-{
+TEST_F(custom_colour_dialog, preview_follows_the_fields) {
     struct preview_case {
         std::array<const char*, 4> fields;
         QRgb colour;
     };
     const preview_case cases[] = {
-        {{"0", "0", "0", "0"}, qRgb(255, 255, 255)},
-        {{"100", "0", "0", "0"}, qRgb(0, 255, 255)},
-        {{"50", "0", "0", "0"}, qRgb(128, 255, 255)},
-        {{"0", "40", "0", "60"}, qRgb(102, 0, 102)},
-        {{"0", "0", "20.9", "0"}, qRgb(255, 255, 204)},   // whole part only
-        {{"-20", "0", "0", "0"}, qRgb(255, 255, 255)},    // out of range counts as 0
+        {{"0", "0", "0", "0"}, qRgb(255, 255, 255)},    {{"100", "0", "0", "0"}, qRgb(0, 255, 255)},
+        {{"50", "0", "0", "0"}, qRgb(128, 255, 255)},   {{"0", "40", "0", "60"}, qRgb(102, 0, 102)},
+        {{"0", "0", "20.9", "0"}, qRgb(255, 255, 204)}, // whole part only
+        {{"-20", "0", "0", "0"}, qRgb(255, 255, 255)},  // out of range counts as 0
     };
     for (const preview_case& c : cases) {
         Module1::cmyk = "0 0 0 0";
@@ -193,8 +186,7 @@ TEST_F(custom_colour_dialog, preview_follows_the_fields)
     }
 }
 
-TEST_F(custom_colour_dialog, ok_stores_the_colour_text)
-{
+TEST_F(custom_colour_dialog, ok_stores_the_colour_text) {
     struct ok_case {
         std::array<const char*, 4> fields;
         const char* cmyk;
@@ -210,8 +202,7 @@ TEST_F(custom_colour_dialog, ok_stores_the_colour_text)
         Module1::cmyk = "";
         cmyk_values d;
         set_fields(&d, c.fields);
-        for (int n = 0; n < 4; ++n)
-            ASSERT_EQ(field(&d, n)->text(), c.fields[n]) << ink_names[n];
+        for (int n = 0; n < 4; ++n) ASSERT_EQ(field(&d, n)->text(), c.fields[n]) << ink_names[n];
         press(&d, "PushButton2");
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(Module1::cmyk, c.cmyk)
@@ -228,8 +219,7 @@ TEST_F(custom_colour_dialog, ok_stores_the_colour_text)
     EXPECT_TRUE(answers.questions.empty());
 }
 
-TEST_F(custom_colour_dialog, full_black_with_other_inks_asks_first)
-{
+TEST_F(custom_colour_dialog, full_black_with_other_inks_asks_first) {
     const char* question = "Black is 100%. Ok to proceed ?";
     Module1::cmyk = ".10 0 0 0";
     {
@@ -268,8 +258,7 @@ TEST_F(custom_colour_dialog, full_black_with_other_inks_asks_first)
     }
 }
 
-TEST_F(custom_colour_dialog, cancel_and_escape_keep_the_colour)
-{
+TEST_F(custom_colour_dialog, cancel_and_escape_keep_the_colour) {
     Module1::cmyk = ".50 0 0 0";
     cmyk_values d;
     d.show();

@@ -20,8 +20,7 @@ protected:
     QLineEdit* colour_text = nullptr;
     cmyk_dialog_answerer dialog;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         Module1::cmyk = "";
         auto* layout = new QHBoxLayout(window.get());
         auto* p = new color_picker;
@@ -36,14 +35,10 @@ protected:
         colour_text = child<QLineEdit>(window.get(), "cut_mark_color");
     }
 
-    static void press(cmyk_values* d, const char* button)
-    {
-        d->findChild<QPushButton*>(button)->click();
-    }
+    static void press(cmyk_values* d, const char* button) { d->findChild<QPushButton*>(button)->click(); }
 
     // Picks a row as the user does: opens the list and presses Return on it.
-    void user_picks(int row)
-    {
+    void user_picks(int row) {
         QCoreApplication::processEvents();
         picker->showPopup();
         QAbstractItemView* list = picker->view();
@@ -52,30 +47,27 @@ protected:
     }
 };
 
-TEST_F(colour_choice, offers_twelve_rows_and_starts_on_black)
-{
-    const char* names[] = {"Black", "White", "Red",    "Green",    "Blue",   "Cyan",
+TEST_F(colour_choice, offers_twelve_rows_and_starts_on_black) {
+    const char* names[] = {"Black",   "White",  "Red",    "Green",    "Blue",   "Cyan",
                            "Magenta", "Yellow", "Custom", "Gradient", "Random", "None"};
     ASSERT_EQ(picker->count(), 12);
-    for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(picker->itemText(i), names[i]) << "row " << i;
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(picker->itemText(i), names[i]) << "row " << i;
     EXPECT_EQ(picker->currentText(), "Black");
     EXPECT_EQ(colour_text->text(), "0 0 0 1");
     EXPECT_FALSE(colour_text->isVisible());
 }
 
-TEST_F(colour_choice, the_hidden_field_follows_the_chosen_row)
-{
+TEST_F(colour_choice, the_hidden_field_follows_the_chosen_row) {
     struct row_case {
         const char* name;
         int row;
         const char* colour;
     };
     const row_case cases[] = {
-        {"White", 1, "0 0 0 0"},    {"Red", 2, "0 1 1 0"},        {"green", 3, "1 0 1 0"},
-        {"BLUE", 4, "1 1 0 0"},     {"Cyan", 5, "1 0 0 0"},       {"Magenta", 6, "0 1 0 0"},
-        {"yellow", 7, "0 0 1 0"},   {"Gradient", 9, "Gradient"},  {"Random", 10, "Random"},
-        {"none", 11, "None"},       {"Black", 0, "0 0 0 1"},
+        {"White", 1, "0 0 0 0"},  {"Red", 2, "0 1 1 0"},       {"green", 3, "1 0 1 0"},
+        {"BLUE", 4, "1 1 0 0"},   {"Cyan", 5, "1 0 0 0"},      {"Magenta", 6, "0 1 0 0"},
+        {"yellow", 7, "0 0 1 0"}, {"Gradient", 9, "Gradient"}, {"Random", 10, "Random"},
+        {"none", 11, "None"},     {"Black", 0, "0 0 0 1"},
     };
     for (const row_case& c : cases) {
         picker->set_color(c.name);
@@ -87,8 +79,7 @@ TEST_F(colour_choice, the_hidden_field_follows_the_chosen_row)
     EXPECT_EQ(colour_text->text(), "Random");
 }
 
-TEST_F(colour_choice, an_unknown_name_changes_nothing)
-{
+TEST_F(colour_choice, an_unknown_name_changes_nothing) {
     picker->set_color("Red");
     for (const char* name : {"Purple", "", "Re", "Red "}) {
         picker->set_color(name);
@@ -99,8 +90,7 @@ TEST_F(colour_choice, an_unknown_name_changes_nothing)
     EXPECT_EQ(picker->color_value(12), "");
 }
 
-TEST_F(colour_choice, custom_opens_the_dialog_every_time)
-{
+TEST_F(colour_choice, custom_opens_the_dialog_every_time) {
     // First time: the dialog starts on black; cancelling still hands out black.
     dialog.expect([](cmyk_values* d) { press(d, "PushButton1"); });
     picker->set_color("custom");
@@ -131,8 +121,7 @@ TEST_F(colour_choice, custom_opens_the_dialog_every_time)
 
 // The user choosing "Custom" while it is already the chosen row asks again;
 // a choice that changes the row asks once, not twice.
-TEST_F(colour_choice, choosing_custom_again_asks_again)
-{
+TEST_F(colour_choice, choosing_custom_again_asks_again) {
     dialog.expect([](cmyk_values* d) {
         d->findChild<QLineEdit*>("black")->setText("0");
         d->findChild<QLineEdit*>("cyan")->setText("50");
@@ -170,8 +159,7 @@ TEST_F(colour_choice, choosing_custom_again_asks_again)
     EXPECT_EQ(colour_text->text(), "1 0 1 0");
 }
 
-TEST_F(colour_choice, pickers_share_one_custom_colour)
-{
+TEST_F(colour_choice, pickers_share_one_custom_colour) {
     color_picker second;
     QLineEdit second_text;
     bind_color_field(&second, &second_text);

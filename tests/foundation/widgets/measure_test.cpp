@@ -19,8 +19,7 @@ protected:
     measure_n* signed_field = nullptr;
     QLineEdit* other = nullptr;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         auto* layout = new QVBoxLayout(window.get());
         auto* a = new measure;
         a->setObjectName("sh_wd");
@@ -39,16 +38,14 @@ protected:
 
     // Gives the field the focus, types, and returns the text while the field
     // still has the focus.
-    QString typed(QLineEdit* field, const QString& keys)
-    {
+    QString typed(QLineEdit* field, const QString& keys) {
         field->clear();
         field->setFocus(Qt::TabFocusReason);
         type_text(field, keys);
         return field->text();
     }
 
-    QString after_leaving(QLineEdit* field, const QString& text)
-    {
+    QString after_leaving(QLineEdit* field, const QString& text) {
         field->setFocus(Qt::TabFocusReason);
         field->setText(text);
         other->setFocus(Qt::TabFocusReason);
@@ -62,18 +59,16 @@ struct typing_case {
     const char* expected;
 };
 
-TEST_F(length_fields, typing_a_unit_converts_to_the_current_unit)
-{
+TEST_F(length_fields, typing_a_unit_converts_to_the_current_unit) {
     const typing_case cases[] = {
-        {"mm", "12in", "304.80"},   {"mm", "12 in", "304.80"},  {"mm", "12  IN", "304.80"},
-        {"mm", "mm", ""},           {"mm", " cm", ""},          {"mm", "min", "min"},
-        {"mm", "MAX", "MAX"},       {"mm", "5pt", "1.76"},      {"mm", "-1in", "-25.40"},
-        {"mm", "2.54cm", "25.40"},  {"mm", "12", "12"},         {"mm", "1inch", "25.40ch"},
-        {"in", "25.4mm", "1.00"},   {"in", "72pt", "1.00"},     {"in", "2.54cm", "1.00"},
-        {"in", "10mm", "0.39"},     {"in", "in", ""},
-        {"cm", "10mm", "1.00"},     {"cm", "1in", "2.54"},      {"cm", "72 pt", "2.54"},
-        {"pt", "1in", "72.00"},     {"pt", "10mm", "28.35"},    {"pt", "1 cm", "28.35"},
-        {"pt", "-10mm", "-28.35"},
+        {"mm", "12in", "304.80"},  {"mm", "12 in", "304.80"}, {"mm", "12  IN", "304.80"},
+        {"mm", "mm", ""},          {"mm", " cm", ""},         {"mm", "min", "min"},
+        {"mm", "MAX", "MAX"},      {"mm", "5pt", "1.76"},     {"mm", "-1in", "-25.40"},
+        {"mm", "2.54cm", "25.40"}, {"mm", "12", "12"},        {"mm", "1inch", "25.40ch"},
+        {"in", "25.4mm", "1.00"},  {"in", "72pt", "1.00"},    {"in", "2.54cm", "1.00"},
+        {"in", "10mm", "0.39"},    {"in", "in", ""},          {"cm", "10mm", "1.00"},
+        {"cm", "1in", "2.54"},     {"cm", "72 pt", "2.54"},   {"pt", "1in", "72.00"},
+        {"pt", "10mm", "28.35"},   {"pt", "1 cm", "28.35"},   {"pt", "-10mm", "-28.35"},
     };
     for (const typing_case& c : cases) {
         Module1::pref_unit = c.unit;
@@ -82,8 +77,7 @@ TEST_F(length_fields, typing_a_unit_converts_to_the_current_unit)
     }
 }
 
-TEST_F(length_fields, texts_set_by_a_window_show_in_the_current_unit)
-{
+TEST_F(length_fields, texts_set_by_a_window_show_in_the_current_unit) {
     Module1::pref_unit = "in";
     plain->setText("12.5mm");
     EXPECT_EQ(plain->text(), "0.49");
@@ -100,8 +94,7 @@ TEST_F(length_fields, texts_set_by_a_window_show_in_the_current_unit)
     EXPECT_EQ(plain->text(), "12");
 }
 
-TEST_F(length_fields, leaving_the_field_writes_two_decimals)
-{
+TEST_F(length_fields, leaving_the_field_writes_two_decimals) {
     Module1::pref_unit = "mm";
     struct leaving_case {
         const char* text;
@@ -129,8 +122,7 @@ TEST_F(length_fields, leaving_the_field_writes_two_decimals)
     }
 }
 
-TEST_F(length_fields, gaining_focus_selects_the_whole_text)
-{
+TEST_F(length_fields, gaining_focus_selects_the_whole_text) {
     plain->setText("12.50");
     other->setFocus(Qt::TabFocusReason);
     plain->setFocus(Qt::OtherFocusReason);

@@ -10,19 +10,16 @@
 
 namespace {
 
-bool filter_accepts(const QString& filter, const QString& file_name)
-{
+bool filter_accepts(const QString& filter, const QString& file_name) {
     const QString patterns = filter.section(QLatin1Char('('), 1).chopped(1);
     for (const QString& p : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p));
-        if (re.match(file_name).hasMatch())
-            return true;
+        if (re.match(file_name).hasMatch()) return true;
     }
     return false;
 }
 
-TEST(qt_dialogs_filter, matches_extensions_in_any_letter_case)
-{
+TEST(qt_dialogs_filter, matches_extensions_in_any_letter_case) {
     const QString pdf = qt_name_filter(FileTypes1::Pdf().name + ";");
     for (const char* name : {"a.pdf", "B.PDF", "c.Pdf", "d.pDf", "my file.PDF"})
         EXPECT_TRUE(filter_accepts(pdf, name)) << name << " in " << pdf.toStdString();
@@ -43,13 +40,11 @@ struct question_case {
     bool expected;
 };
 
-TEST(qt_dialogs_question, yes_is_true_anything_else_false)
-{
+TEST(qt_dialogs_question, yes_is_true_anything_else_false) {
     auto click = [](const char* caption) {
         return [caption](QMessageBox* box) {
             for (QAbstractButton* b : box->buttons())
-                if (b->text() == caption)
-                    b->click();
+                if (b->text() == caption) b->click();
         };
     };
     const question_case cases[] = {
@@ -65,8 +60,7 @@ TEST(qt_dialogs_question, yes_is_true_anything_else_false)
         QStringList captions;
         QString text;
         answerer.expect([&](QMessageBox* box) {
-            for (QAbstractButton* b : box->buttons())
-                captions << b->text();
+            for (QAbstractButton* b : box->buttons()) captions << b->text();
             text = box->text();
             c.answer(box);
         });
@@ -78,13 +72,13 @@ TEST(qt_dialogs_question, yes_is_true_anything_else_false)
     EXPECT_EQ(answerer.opened, 5);
 }
 
-TEST(qt_dialogs_message, shows_line_breaks_and_plain_text)
-{
+TEST(qt_dialogs_message, shows_line_breaks_and_plain_text) {
     const struct {
         const char* text;
         const char* shown;
     } cases[] = {
-        {"Unable to delete existing a.pdf\rI/O Error Code : 13", "Unable to delete existing a.pdf\nI/O Error Code : 13"},
+        {"Unable to delete existing a.pdf\rI/O Error Code : 13",
+         "Unable to delete existing a.pdf\nI/O Error Code : 13"},
         {"one\r\ntwo\nthree", "one\ntwo\nthree"},
         {"<b>x.pdf</b> created.", "<b>x.pdf</b> created."},
     };

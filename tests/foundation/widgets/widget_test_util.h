@@ -13,12 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
-inline void send_key(QWidget* target, int key, const QString& text = {})
-{
+inline void send_key(QWidget* target, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -26,8 +25,7 @@ inline void send_key(QWidget* target, int key, const QString& text = {})
 }
 
 // Types `text` one character at a time into the focused-or-not widget.
-inline void type_text(QWidget* target, const QString& text)
-{
+inline void type_text(QWidget* target, const QString& text) {
     for (QChar ch : text) {
         int key = ch.toUpper().unicode();
         send_key(target, key, QString(ch));
@@ -38,8 +36,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 inline void PrintTo(const QColor& c, std::ostream* os) { *os << c.name().toStdString(); }
 
 // Shows the window and makes it active so that focus changes are real.
-inline void show_active(QWidget* window)
-{
+inline void show_active(QWidget* window) {
     window->show();
     window->activateWindow();
     QApplication::setActiveWindow(window);
@@ -50,8 +47,7 @@ inline void show_active(QWidget* window)
 class module1_state_guard {
 public:
     module1_state_guard() : unit(Module1::pref_unit), cmyk(Module1::cmyk) {}
-    ~module1_state_guard()
-    {
+    ~module1_state_guard() {
         Module1::pref_unit = unit;
         Module1::cmyk = cmyk;
     }
@@ -61,8 +57,7 @@ private:
 };
 
 template <class T>
-T* child(QWidget* parent, const char* name)
-{
+T* child(QWidget* parent, const char* name) {
     T* w = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << "no control " << name;
     return w;
@@ -82,11 +77,9 @@ public:
 private:
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-    void poll(std::function<void(Dialog*)> act, int tries)
-    {
+    void poll(std::function<void(Dialog*)> act, int tries) {
         QTimer::singleShot(0, [this, act, tries, alive = alive] {
-            if (!*alive)
-                return;
+            if (!*alive) return;
             auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             if (!dialog) {
                 if (tries > 0)
