@@ -100,7 +100,7 @@ int run_ups(const std::string& input) {
     Module1::pdfo = std::make_unique<pdf_document>();
     Module1::size_tol = 1;
     Module1::set_fixed_date("01-01-2030");
-    job_settings s;
+    tessarin::multiple_copies::job_settings s;
     s.unit = "mm";
     s.sh_wd = "320";
     s.sh_ht = "450";
@@ -114,7 +114,7 @@ int run_ups(const std::string& input) {
     s.cut_mark_color = "0 0 0 1";
     s.job_desc = "[filename] [date] [pageof]";
     s.job_desc_size = "10";
-    ups_engine engine;
+    tessarin::multiple_copies::ups_engine engine;
     job_observer observer;
     const bool ok = engine.write_pdf(s, input, observer);
     for (const std::string& m : quiet.messages) std::fprintf(stderr, "message: %s\n", m.c_str());

@@ -12,6 +12,9 @@
 #include "multiple_copies/job_settings.h"
 #include "multiple_copies/ups_engine.h"
 
+using tessarin::multiple_copies::job_settings;
+using tessarin::multiple_copies::ups_engine;
+
 namespace {
 
 // Runs one file; sets `output` to the file written (or meant to be written).

@@ -11,6 +11,8 @@
 #include "foundation/module1.h"
 #include "multiple_copies/turn_tumble_layout.h"
 
+namespace tessarin::multiple_copies {
+
 namespace {
 
 std::string joined(const std::vector<int>& positions) {
@@ -41,9 +43,9 @@ public:
             return false;
 
         e.compute_sheet_area(2);
-        const engine_frame::grid_rules rules = turn_tumble_grid_rules(kind);
+        const imposition::engine_frame::grid_rules rules = turn_tumble_grid_rules(kind);
         if (!e.fit_grid(e.p_w[1], e.p_h[1], rules)) return false;
-        if (e.total > engine_frame::max_cells_per_sheet) // refused like a grid that holds nothing
+        if (e.total > imposition::engine_frame::max_cells_per_sheet) // refused like a grid that holds nothing
             return e.abort_pdf(rules.too_small);
         e.place_grid(false);
 
@@ -128,12 +130,18 @@ private:
 } // namespace
 
 bool ups_engine::write_turn(const job_settings& settings, const std::string& input, job_observer& observer) {
-    return run_job(settings, input, observer,
-                   [&] { return turn_tumble_job(*this, turn_kind::turn, observer).run(); });
+    return run_job(settings, input, observer, [&] {
+        js = settings;
+        return turn_tumble_job(*this, turn_kind::turn, observer).run();
+    });
 }
 
 bool ups_engine::write_tumble(const job_settings& settings, const std::string& input,
                               job_observer& observer) {
-    return run_job(settings, input, observer,
-                   [&] { return turn_tumble_job(*this, turn_kind::tumble, observer).run(); });
+    return run_job(settings, input, observer, [&] {
+        js = settings;
+        return turn_tumble_job(*this, turn_kind::tumble, observer).run();
+    });
 }
+
+} // namespace tessarin::multiple_copies

@@ -1,7 +1,9 @@
 #include "multiple_copies/turn_tumble_layout.h"
 
-engine_frame::grid_rules turn_tumble_grid_rules(turn_kind kind) {
-    engine_frame::grid_rules r;
+namespace tessarin::multiple_copies {
+
+imposition::engine_frame::grid_rules turn_tumble_grid_rules(turn_kind kind) {
+    imposition::engine_frame::grid_rules r;
     r.upright_letter = 'P';
     r.turned_letter = 'L';
     r.exchange_gutters = false;
@@ -67,3 +69,5 @@ std::vector<int> turn_angles(turn_kind kind, bool landscape, bool head, bool fli
     if (second_half && flip_back) angles.push_back(180);
     return angles;
 }
+
+} // namespace tessarin::multiple_copies

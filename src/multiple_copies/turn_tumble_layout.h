@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "multiple_copies/engine_frame.h"
+#include "imposition/engine_frame.h"
+
+namespace tessarin::multiple_copies {
 
 enum class turn_kind { turn, tumble };
 
@@ -16,7 +18,7 @@ enum class turn_kind { turn, tumble };
 // splits into halves (columns in turn, rows in tumble) is made even, the
 // turned grid keeps the gutters in their directions and takes typed counts,
 // orientation letters "P"/"L", and the engine's own empty-grid message.
-engine_frame::grid_rules turn_tumble_grid_rules(turn_kind kind);
+imposition::engine_frame::grid_rules turn_tumble_grid_rules(turn_kind kind);
 
 // The pages given to the padding positions that fill the last sheet of n
 // pages at q cells a sheet: the pages again from 1 with fill_blanks, else
@@ -45,3 +47,5 @@ std::vector<int> turn_angles(turn_kind kind, bool landscape, bool head, bool fli
 // Whether a cell holds a back: the right half of the columns in turn, the
 // upper half of the rows in tumble.
 bool in_second_half(turn_kind kind, cell_index c, int ocol, int orow);
+
+} // namespace tessarin::multiple_copies

@@ -2,8 +2,11 @@
 
 #include "foundation/module1.h"
 
+namespace tessarin::multiple_copies {
+
 bool ups_engine::write_pdf(const job_settings& settings, const std::string& input, job_observer& observer) {
     return run_job(settings, input, observer, [&] {
+        js = settings;
         if (!prepare_output("_ups.pdf")) return false;
         const int n = open_input();
         if (n < 0) return false;
@@ -61,3 +64,5 @@ void ups_engine::fill_sheet(int page, pdf_template t, double w, double h, int ro
         yield();
     }
 }
+
+} // namespace tessarin::multiple_copies

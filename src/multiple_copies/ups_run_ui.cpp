@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <cmath>
 
+using tessarin::multiple_copies::job_settings;
+using tessarin::multiple_copies::ups_engine;
+
 namespace {
 
 std::string text_of(const QLineEdit* field) { return field->text().toStdString(); }
@@ -39,7 +42,7 @@ job_settings ups::settings() const {
 }
 
 // One job at a time in the whole program.
-bool ups::can_start() const { return !running_ && !engine_frame::job_running(); }
+bool ups::can_start() const { return !running_ && !tessarin::imposition::engine_frame::job_running(); }
 
 bool ups::size_check() {
     for (const QLineEdit* f : {sh_wd, sh_ht, prt_wd, prt_ht}) {

@@ -41,7 +41,7 @@ public:
     QLabel* unit_label(int index) const;
 
     // The job settings as the controls hold them now.
-    job_settings settings() const;
+    tessarin::multiple_copies::job_settings settings() const;
 
     // Checks the sizes and imposes every file of Module1::files in order.
     void do_action();

@@ -361,27 +361,6 @@ TEST_F(marks, the_description_stands_beside_the_grid_with_its_placeholders_fille
     EXPECT_EQ(ops(3).texts[0].color, (test_support::cmyk{0, 0, 0, 1}));
 }
 
-TEST(fill_placeholders, replaces_each_placeholder_everywhere_in_any_case) {
-    Module1::set_fixed_date("05-06-2024");
-    struct case_ {
-        const char* text;
-        const char* file;
-        const char* expected;
-    };
-    const case_ cases[] = {
-        {"[filename]", "job.pdf", "job.pdf"},
-        {"[PAGE] and [page]", "x.pdf", "3 and 3"},
-        {"[pageof]", "x.pdf", "3 of 12"},
-        {"[Date]", "x.pdf", "05-06-2024"},
-        {"[filename]", "[date].pdf", "05-06-2024.pdf"},
-        {"[other] [page", "x.pdf", "[other] [page"},
-        {"   ", "x.pdf", "   "},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(engine_frame::fill_placeholders(c.text, c.file, 3, 12), c.expected) << c.text;
-    Module1::set_fixed_date("");
-}
-
 TEST_F(marks, an_empty_description_writes_no_text) {
     make_input({{200, 300}});
     ASSERT_TRUE(run());

@@ -15,6 +15,8 @@
 #include <set>
 #include <sstream>
 
+using namespace tessarin::multiple_copies;
+
 namespace {
 
 const turn_kind T = turn_kind::turn;
@@ -42,11 +44,11 @@ struct grid_fixture {
     }
     bool fit(turn_kind kind, double opx, double opy, const char* xg, const char* yg, double w, double h,
              const char* columns, const char* rows, bool auto_rotate) {
-        e.js.xg = xg;
-        e.js.yg = yg;
-        e.js.columns = columns;
-        e.js.rows = rows;
-        e.js.auto_rotate = auto_rotate;
+        e.fs.xg = xg;
+        e.fs.yg = yg;
+        e.fs.columns = columns;
+        e.fs.rows = rows;
+        e.fs.auto_rotate = auto_rotate;
         e.opx = opx;
         e.opy = opy;
         return e.fit_grid(w, h, turn_tumble_grid_rules(kind));

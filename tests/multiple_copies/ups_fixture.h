@@ -17,6 +17,9 @@
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
+using namespace tessarin::multiple_copies;
+using tessarin::imposition::engine_frame;
+
 class ups_fixture : public ::testing::Test {
 public:
     test_support::temp_folder dir;

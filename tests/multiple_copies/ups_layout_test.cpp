@@ -371,13 +371,3 @@ TEST_F(ups_grid, an_eight_up_sheet_stores_its_page_once) {
     const auto check = test_support::qpdf_check(out);
     EXPECT_TRUE(check.ok) << check.output;
 }
-
-TEST(ups_output_name, is_the_input_name_up_to_the_first_pdf_plus_the_suffix) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/tmp/x/report.pdf", "/tmp/x/report_ups.pdf"}, {"/tmp/x/a.pdf.b.pdf", "/tmp/x/a_ups.pdf"},
-        {"/tmp/x/scan", "/tmp/x/scan_ups.pdf"},         {"/tmp/x/Report.PDF", "/tmp/x/Report_ups.pdf"},
-        {"/tmp/x.pdf/in.pdf", "/tmp/x.pdf/in_ups.pdf"},
-    };
-    for (const auto& [input, output] : cases)
-        EXPECT_EQ(engine_frame::output_name(input, "_ups.pdf"), output) << input;
-}

@@ -773,7 +773,7 @@ TEST_F(UpsWindow, SettingsAreTakenFromTheControls) {
     for (const char* a : {"set xg 4.5", "tick lmark", "tick turn", "set job_desc [page] of [pageof]",
                           "choose cut_color_picker Red", "type rows 2", "set bleed_offset -0.3"})
         act(a);
-    const job_settings s = w->settings();
+    const auto s = w->settings();
     EXPECT_EQ(s.unit, "cm");
     EXPECT_EQ(s.sh_wd, "32.00");
     EXPECT_EQ(s.prt_ht, "45.00");

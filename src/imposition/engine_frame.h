@@ -10,7 +10,9 @@
 
 #include "foundation/job_observer.h"
 #include "foundation/pdf/pdf_document.h"
-#include "multiple_copies/job_settings.h"
+#include "imposition/frame_settings.h"
+
+namespace tessarin::imposition {
 
 class engine_frame {
 public:
@@ -44,8 +46,8 @@ public:
     std::string pmode = "p";         // "p"/"P" upright, "l"/"L" turned
     std::string fb = "f";            // side being drawn: "f" front, "b" back
 
-    // The settings of the job in progress (a copy taken by begin_job).
-    job_settings js;
+    // The shared settings of the job in progress (a copy taken by begin_job).
+    frame_settings fs;
 
     // ---- reading the settings (in the job's unit) ------------------------
     double length(const std::string& text) const;        // points, sign dropped
@@ -55,12 +57,12 @@ public:
     // ---- job frame ---------------------------------------------------------
     // Takes the settings and the observer, puts the job's unit in force and
     // claims the document; false when another job holds it.
-    bool begin_job(const job_settings& settings, const std::string& input, job_observer& observer);
+    bool begin_job(const frame_settings& settings, const std::string& input, job_observer& observer);
     // Releases the claim and the unit; run by the engine on every exit.
     void end_job();
     // begin_job, `body`, end_job; a PDF-layer failure inside `body` ends the
     // job through abort_pdf with the message for it.
-    bool run_job(const job_settings& settings, const std::string& input, job_observer& observer,
+    bool run_job(const frame_settings& settings, const std::string& input, job_observer& observer,
                  const std::function<bool()>& body);
 
     // Output path for `input`: its name up to the first ".pdf" (any case) plus
@@ -135,3 +137,5 @@ private:
     bool claimed = false;
     std::string saved_unit;
 };
+
+} // namespace tessarin::imposition

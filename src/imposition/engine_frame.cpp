@@ -1,0 +1,206 @@
+#include "imposition/engine_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <new>
+
+#include "foundation/dialogs.h"
+#include "foundation/module1.h"
+#include "imposition/frame_helpers.h"
+
+namespace fsys = std::filesystem;
+
+namespace tessarin::imposition {
+
+using detail::file_name;
+using detail::pdf;
+
+namespace {
+
+bool running = false;
+
+// A difference of exactly the tolerance must pass although the two sizes
+// went through binary fractions.
+constexpr double tolerance_slack = 1e-9;
+
+} // namespace
+
+engine_frame::~engine_frame() {
+    if (claimed) end_job();
+}
+
+bool engine_frame::job_running() { return running; }
+
+double engine_frame::length(const std::string& text) const {
+    return Module1::val(Module1::points(Module1::val(text)));
+}
+
+double engine_frame::signed_length(const std::string& text) const {
+    return Module1::val(Module1::spoints(Module1::val(text)));
+}
+
+int engine_frame::count(const std::string& text) { return Module1::to_int(std::trunc(Module1::val(text))); }
+
+std::string engine_frame::unable_to_open() const {
+    return "Unable to open " + file_name(pdf_in) + " as a PDF file.";
+}
+
+void engine_frame::caption(const std::string& text) {
+    if (obs) obs->set_caption(text);
+}
+
+void engine_frame::yield() {
+    if (obs) obs->yield();
+}
+
+// ---- job frame ----------------------------------------------------------------
+
+bool engine_frame::begin_job(const frame_settings& settings, const std::string& input,
+                             job_observer& observer) {
+    if (running) return false;
+    running = true;
+    claimed = true;
+    fs = settings;
+    obs = &observer;
+    pdf_in = input;
+    pdf_out.clear();
+    saved_unit = Module1::pref_unit;
+    if (!fs.unit.empty()) Module1::pref_unit = fs.unit;
+    if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_document>();
+    return true;
+}
+
+void engine_frame::end_job() {
+    if (!claimed) return;
+    Module1::pref_unit = saved_unit;
+    claimed = false;
+    running = false;
+}
+
+bool engine_frame::run_job(const frame_settings& settings, const std::string& input, job_observer& observer,
+                           const std::function<bool()>& body) {
+    if (!begin_job(settings, input, observer)) return false;
+    bool ok = false;
+    try {
+        ok = body();
+    } catch (const pdf_error& e) {
+        ok = abort_pdf(e.what_kind == pdf_error::cannot_write ? "Unable to write " + file_name(pdf_out) + "."
+                                                              : unable_to_open());
+    } catch (const std::bad_alloc&) {
+        ok = abort_pdf(unable_to_open());
+    }
+    end_job();
+    return ok;
+}
+
+std::string engine_frame::output_name(const std::string& input, const std::string& suffix) {
+    const fsys::path in(input);
+    std::string name = in.filename().string();
+    const std::size_t at = Module1::find_ci(name, ".pdf");
+    if (at != std::string::npos) name.erase(at);
+    return (in.parent_path() / (name + suffix)).string();
+}
+
+bool engine_frame::prepare_output(const std::string& suffix) {
+    pdf_out = output_name(pdf_in, suffix);
+    std::error_code ec;
+    const bool present = fsys::exists(fsys::symlink_status(pdf_out, ec)); // ec: not found
+    ec.clear();
+    if (present) fsys::remove(pdf_out, ec);
+    if (ec) {
+        Module1::msg_box("Unable to delete existing " + file_name(pdf_out) + "\n" +
+                         "I/O Error Code : " + std::to_string(ec.value()));
+        pdf_out.clear(); // not ours: nothing may remove it later
+        return false;
+    }
+    return true;
+}
+
+int engine_frame::open_input() {
+    try {
+        pdf().create_new_pdf(pdf_out);
+        pdf().open_import_file(pdf_in);
+    } catch (const pdf_error&) {
+        abort_pdf(unable_to_open());
+        return -1;
+    }
+    const int n = pdf().get_in_page_count();
+    if (n < 1) {
+        abort_pdf(unable_to_open());
+        return -1;
+    }
+    return n;
+}
+
+bool engine_frame::read_page_sizes(int n, const page_check& check) {
+    caption("Reading page sizes.");
+    p_w.assign(1, 0.0);
+    p_h.assign(1, 0.0);
+    p_r.assign(1, 0);
+    p_p.assign(1, 0);
+    for (int i = 1; i <= n; ++i) {
+        const auto media = pdf().get_in_bbox(i, box_media);
+        const auto crop = pdf().get_in_bbox(i, box_crop);
+        const int r = ((pdf().get_in_orientation(i) % 360) + 360) % 360;
+        double w = crop ? crop->width() : 0;
+        double h = crop ? crop->height() : 0;
+        if (w < 1) {
+            w = media ? media->width() : 0;
+            h = media ? media->height() : 0;
+        }
+        if (r == 90 || r == 270) std::swap(w, h);
+        if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return abort_pdf(unable_to_open());
+        p_w.push_back(w);
+        p_h.push_back(h);
+        p_r.push_back(r);
+        p_p.push_back(i);
+        if (check && !check(i, w, h)) return false;
+        yield();
+    }
+    return true;
+}
+
+bool engine_frame::check_page_pairs(int i, double w, double h) {
+    return check_page_size(i, w, h, i % 2 == 1);
+}
+
+bool engine_frame::check_page_size(int i, double w, double h, bool reference) {
+    if (reference) {
+        cw = w;
+        ch = h;
+        return true;
+    }
+    const double tol = Module1::size_tol + tolerance_slack;
+    if (std::fabs(w - cw) > tol || std::fabs(h - ch) > tol)
+        return abort_pdf("Pages " + std::to_string(i - 1) + " and " + std::to_string(i) +
+                         " are of different sizes.");
+    return true;
+}
+
+bool engine_frame::finish_pdf(const std::string& text) {
+    caption(text);
+    if (obs) {
+        obs->set_progress(0);
+        obs->show_progress(false);
+    }
+    try {
+        pdf().close_file();
+    } catch (const pdf_error&) {
+        return abort_pdf("Unable to write " + file_name(pdf_out) + ".");
+    }
+    pdf().free_pdf();
+    return true;
+}
+
+bool engine_frame::abort_pdf(const std::string& message) {
+    if (!message.empty()) Module1::msg_box(message);
+    pdf().free_pdf();
+    if (!pdf_out.empty()) {
+        std::error_code ec;
+        fsys::remove(pdf_out, ec);
+    }
+    return false;
+}
+
+} // namespace tessarin::imposition
