@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "app_data/app_data_path.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
 #include "multiple_copies/ups_window.h"
@@ -160,7 +161,7 @@ bool main_menu::Event_Open() {
     setWindowTitle(QString::fromStdString(title));
     menu_panel->setTabText(0, windowTitle());
 
-    const std::string folder = shell::app_data_path();
+    const std::string folder = app_data_path();
     if (!shell::make_app_folder(folder)) {
         Module1::msg_box("Unable to install application.");
         return false;

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <fontconfig/fontconfig.h>
 
@@ -13,12 +12,6 @@
 #include <set>
 
 namespace shell {
-
-std::string app_data_path() {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) return {};
-    return QDir(base).filePath("TESSARIN").toStdString();
-}
 
 bool make_app_folder(const std::string& path) {
     if (path.empty()) return false;

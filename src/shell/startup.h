@@ -7,10 +7,6 @@
 
 namespace shell {
 
-// The application-data folder: "TESSARIN" under the generic data location.
-// Empty when the platform gives no data location.
-std::string app_data_path();
-
 // Makes sure the application-data folder exists as a folder; false when it
 // cannot (for example when a file of that name is in the way).
 bool make_app_folder(const std::string& path);
