@@ -2,6 +2,7 @@
 // list must stay as long as its record list.
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
+#include "foundation/presets_file.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     for (const std::string& n : Module1::default_group_name)
         if (n.empty() || n.find(':') != std::string::npos) __builtin_trap();
+    // The exported form goes through the same reader behind its header.
+    if (const auto p = presets_file::parse_export(std::string(reinterpret_cast<const char*>(data), size)))
+        if (p->sheet_names.size() != p->sheet_records.size() ||
+            p->plate_names.size() != p->plate_records.size())
+            __builtin_trap();
     quiet.messages.clear();
     return 0;
 }

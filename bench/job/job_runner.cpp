@@ -1,14 +1,13 @@
 #include "job_runner.h"
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
+#include "foundation/text_file.h"
 #include "multiple_copies/job_settings.h"
 #include "multiple_copies/ups_engine.h"
 
@@ -50,30 +49,12 @@ int usage(const std::string& problem) {
     return 2;
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 // Reads the settings file into `s` and the program-wide values; an error text
 // when it cannot.
 std::string read_settings(const std::string& path, job_settings& s) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read " + path;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const std::string& line : split_lines(text)) {
+    std::string text;
+    if (read_text_file(path, text) != text_read::read) return "cannot read " + path;
+    for (const std::string& line : text_lines(text)) {
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return "not a name=value line: " + line;

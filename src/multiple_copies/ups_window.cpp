@@ -2,6 +2,7 @@
 
 #include "foundation/file_types.h"
 #include "foundation/module1.h"
+#include "foundation/sheet_record.h"
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/measure.h"
 #include "multiple_copies/action_button_ui.h"
@@ -357,12 +358,9 @@ void ups::load_defaults(const std::string& name) {
         bleed_offset->setText("1.00mm");
         cut_color_picker->set_color("Black");
     } else {
-        const auto& names = Module1::default_group_name;
-        const auto found = std::find_if(names.begin(), names.end(),
-                                        [&](const std::string& n) { return Module1::equals_ci(n, name); });
-        const auto at = static_cast<std::size_t>(found - names.begin());
+        const auto at = sheet_record::find(Module1::default_group_name, name);
         // A set deleted or renamed since the menu was filled changes nothing.
-        if (found == names.end() || at >= Module1::default_group_val.size()) return;
+        if (!at || *at >= Module1::default_group_val.size()) return;
         const std::pair<const char*, measure*> lengths[] = {{"sh_wd", sh_wd},
                                                             {"sh_ht", sh_ht},
                                                             {"prt_wd", prt_wd},
@@ -371,18 +369,7 @@ void ups::load_defaults(const std::string& name) {
                                                             {"bleed_length", bleed_length},
                                                             {"bleed_offset", bleed_offset}};
         std::string unit;
-        for (const std::string& line : Module1::split_line(Module1::default_group_val[at])) {
-            // name:key:value; a value ends at a further ":".
-            std::string part[3];
-            std::size_t from = 0;
-            for (int i = 0; i < 3 && from <= line.size(); ++i) {
-                const std::size_t colon = line.find(':', from);
-                part[i] = line.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-                from = colon == std::string::npos ? line.size() + 1 : colon + 1;
-            }
-            if (!Module1::equals_ci(part[0], name)) continue;
-            const std::string& key = part[1];
-            const std::string& value = part[2];
+        for (const auto& [key, value] : sheet_record::read(Module1::default_group_val[*at], name)) {
             const auto as_length = [&] {
                 return QString::fromStdString(Module1::convert_units(value + unit));
             };

@@ -1,12 +1,6 @@
-#include "shell/preferences.h"
+#include "foundation/preferences.h"
 
 #include "foundation/module1.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
-
-namespace shell {
 
 namespace {
 
@@ -14,18 +8,12 @@ std::string first_line(const std::string& content) {
     return content.substr(0, content.find_first_of("\r\n"));
 }
 
-bool is_text(const std::string& line) {
-    if (line.find('\0') != std::string::npos) return false;
-    const QByteArray bytes(line.data(), static_cast<qsizetype>(line.size()));
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
-}
-
 } // namespace
 
 preferences parse_preferences(const std::string& content) {
     preferences prefs;
     const std::string line = first_line(content);
-    if (!is_text(line)) {
+    if (!is_utf8_text(line)) {
         prefs.damaged = true;
         return prefs;
     }
@@ -67,25 +55,10 @@ std::string preferences_line(const std::string& unit, const std::string& toleran
            Module1::one_zero(view_imposed);
 }
 
-pref_read read_preferences_file(const std::string& path, std::string& content) {
-    QFile file(QString::fromStdString(path));
-    if (!file.exists()) return pref_read::missing;
-    if (!file.open(QIODevice::ReadOnly)) return pref_read::unreadable;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return pref_read::unreadable;
-    content.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return pref_read::read;
+text_read read_preferences_file(const std::string& path, std::string& content) {
+    return read_text_file(path, content);
 }
 
 bool write_preferences_file(const std::string& path, const std::string& line) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const std::string text = line + "\n";
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return write_text_file(path, line + "\n");
 }
-
-} // namespace shell
