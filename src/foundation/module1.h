@@ -57,6 +57,8 @@ std::string points(double x);
 std::string spoints(double x);
 std::string pref_units_string(double x);
 std::string convert_units(const std::string& s);
+// The same into `unit` in place of pref_unit.
+std::string convert_units(const std::string& s, const std::string& unit);
 std::string convert_unitsd(const std::string& s, int d);
 bool is_unit(const std::string& s); // one of the four, case ignored
 

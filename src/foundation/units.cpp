@@ -94,10 +94,10 @@ double between_units(double v, int from, int to) {
     }
 }
 
-std::string convert_with_mask(const std::string& s, const std::string& mask) {
+std::string convert_with_mask(const std::string& s, const std::string& mask, const std::string& unit) {
     if (!s.empty() && is_digit(s.back())) return format(val(s), mask);
     if (is_unit(trim_blanks(s))) return {};
-    int current = unit_index(pref_unit);
+    int current = unit_index(unit);
     if (current < 0) return {};
     if (s.size() < 2) return "0";
     int suffix = unit_index(s.substr(s.size() - 2));
@@ -258,10 +258,14 @@ std::string pref_units_string(double x) {
     return format(round_decimal(from_points(x, unit), 2), "-0.00");
 }
 
-std::string convert_units(const std::string& s) { return convert_with_mask(s, "-0.00"); }
+std::string convert_units(const std::string& s) { return convert_with_mask(s, "-0.00", pref_unit); }
+
+std::string convert_units(const std::string& s, const std::string& unit) {
+    return convert_with_mask(s, "-0.00", unit);
+}
 
 std::string convert_unitsd(const std::string& s, int d) {
-    return convert_with_mask(s, "-0." + replicate("0", std::min(d, max_decimals)));
+    return convert_with_mask(s, "-0." + replicate("0", std::min(d, max_decimals)), pref_unit);
 }
 
 bool is_unit(const std::string& s) { return unit_index(s) >= 0; }

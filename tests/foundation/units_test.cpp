@@ -88,6 +88,11 @@ TEST(units, convert_units_table) {
         EXPECT_EQ(Module1::convert_units(c.text), c.expected)
             << "unit \"" << c.unit << "\" text \"" << c.text << "\"";
     }
+    // The same with the unit given, whatever unit is in force.
+    unit_scope other("pt");
+    for (const length_case& c : convert_cases)
+        EXPECT_EQ(Module1::convert_units(c.text, c.unit), c.expected)
+            << "given unit \"" << c.unit << "\" text \"" << c.text << "\"";
 }
 
 TEST(units, convert_unitsd_uses_the_given_decimals) {

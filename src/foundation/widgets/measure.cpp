@@ -38,7 +38,8 @@ void measure::text_changed(const QString& text) {
     if (is_max_or_min(text) || !ends_in_unit(text)) return;
     // The converted text ends in a digit or is empty, so the change this
     // causes comes back here and stops.
-    setText(QString::fromStdString(Module1::convert_units(text.toStdString())));
+    const std::string& unit = unit_.empty() ? Module1::pref_unit : unit_;
+    setText(QString::fromStdString(Module1::convert_units(text.toStdString(), unit)));
 }
 
 void measure::focusOutEvent(QFocusEvent* event) {

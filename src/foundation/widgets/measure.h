@@ -4,11 +4,16 @@
 #pragma once
 
 #include <QLineEdit>
+#include <string>
 
 class measure : public QLineEdit {
     Q_OBJECT
 public:
     explicit measure(QWidget* parent = nullptr);
+
+    // The unit a typed suffix is converted into; empty (the default) follows
+    // Module1::pref_unit. A window that keeps the unit it opened with sets it.
+    void set_unit(const std::string& unit) { unit_ = unit; }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -17,6 +22,7 @@ protected:
 
 private:
     void text_changed(const QString& text);
+    std::string unit_;
 };
 
 // The signed variant: an empty text stays empty, any other text becomes a

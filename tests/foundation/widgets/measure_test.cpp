@@ -94,6 +94,19 @@ TEST_F(length_fields, texts_set_by_a_window_show_in_the_current_unit) {
     EXPECT_EQ(plain->text(), "12");
 }
 
+TEST_F(length_fields, a_field_given_a_unit_keeps_it) {
+    plain->set_unit("mm");
+    signed_field->set_unit("cm");
+    Module1::pref_unit = "in";
+    EXPECT_EQ(typed(plain, "1in"), "25.40");
+    EXPECT_EQ(typed(signed_field, "-10mm"), "-1.00");
+    plain->setText("72pt");
+    EXPECT_EQ(plain->text(), "25.40");
+    plain->set_unit("");
+    plain->setText("72pt");
+    EXPECT_EQ(plain->text(), "1.00");
+}
+
 TEST_F(length_fields, leaving_the_field_writes_two_decimals) {
     Module1::pref_unit = "mm";
     struct leaving_case {
