@@ -165,7 +165,7 @@ bool engine_frame::check_page_pairs(int i, double w, double h) {
     return check_page_size(i, w, h, i % 2 == 1);
 }
 
-bool engine_frame::check_page_size(int i, double w, double h, bool reference) {
+bool engine_frame::check_page_size(int i, double w, double h, bool reference, const std::string& mismatch) {
     if (reference) {
         cw = w;
         ch = h;
@@ -173,8 +173,9 @@ bool engine_frame::check_page_size(int i, double w, double h, bool reference) {
     }
     const double tol = Module1::size_tol + tolerance_slack;
     if (std::fabs(w - cw) > tol || std::fabs(h - ch) > tol)
-        return abort_pdf("Pages " + std::to_string(i - 1) + " and " + std::to_string(i) +
-                         " are of different sizes.");
+        return abort_pdf(!mismatch.empty() ? mismatch
+                                           : "Pages " + std::to_string(i - 1) + " and " + std::to_string(i) +
+                                                 " are of different sizes.");
     return true;
 }
 

@@ -81,8 +81,9 @@ public:
     bool check_page_pairs(int i, double w, double h);
     // The size check both page rules share: a reference page's size is kept
     // in cw/ch; any other page must match it within the size tolerance, else
-    // "Pages <i-1> and <i> are of different sizes." ends the job.
-    bool check_page_size(int i, double w, double h, bool reference);
+    // "Pages <i-1> and <i> are of different sizes." (or `mismatch` when
+    // given) ends the job.
+    bool check_page_size(int i, double w, double h, bool reference, const std::string& mismatch = {});
     // Sheet, print area, gutters and mark allowance; `allowance_sides` is how
     // many times the mark length plus offset comes off the print area (2 or 1).
     void compute_sheet_area(double allowance_sides);
@@ -99,6 +100,8 @@ public:
         bool typed_counts_for_turned = false; // typed counts also serve the turned grid
         bool even_columns = false;            // one off an odd column count
         bool even_rows = false;               // one off an odd row count
+        bool may_turn = true;                 // auto_rotate may take the turned grid
+        bool turn_every_page = false;         // cells hold every page turned a quarter, counts as upright
         std::string too_small = "Sheet size is small.";
     };
     // Counts, orientation, cell size and centring margins; false after abort_pdf.
@@ -114,7 +117,9 @@ public:
     void draw_sheet_marks(double w, double h, int cols, int rows, bool draw, const std::string& color);
     static std::string fill_placeholders(const std::string& text, const std::string& file_name,
                                          long long page, long long page_count);
-    void write_job_desc(const std::string& text, double size, double x, double y);
+    // The description with its origin at (x, y), reading up the sheet when
+    // `turned`, else along it.
+    void write_job_desc(const std::string& text, double size, double x, double y, bool turned = true);
     // The description of sheet `page` beside the grid, when there is one.
     void job_description(long long page, long long page_count, double size);
     // One copy at (x, y) turned by `turns` in order, then its cut marks.

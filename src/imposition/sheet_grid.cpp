@@ -51,7 +51,7 @@ bool engine_frame::fit_grid(double w, double h, const grid_rules& rules) {
     orow = even(orow, rules.even_rows);
 
     rocol = rorow = 0;
-    if (fs.auto_rotate) {
+    if (fs.auto_rotate && rules.may_turn) {
         const double gap_across = rules.exchange_gutters ? ogy : ogx;
         const double gap_up = rules.exchange_gutters ? ogx : ogy;
         const bool typed_cols = rules.typed_counts_for_turned && !fs.columns.empty();
@@ -71,8 +71,8 @@ bool engine_frame::fit_grid(double w, double h, const grid_rules& rules) {
         ch = w;
     } else {
         pmode = std::string(1, rules.upright_letter);
-        cw = w;
-        ch = h;
+        cw = rules.turn_every_page ? h : w;
+        ch = rules.turn_every_page ? w : h;
     }
 
     plm = (osx - ocol * cw - (ocol - 1.0) * ogx) / 2;

@@ -44,11 +44,11 @@ std::string engine_frame::fill_placeholders(const std::string& text, const std::
     return replace_all_ci(s, "[pageof]", std::to_string(page) + " of " + std::to_string(page_count));
 }
 
-void engine_frame::write_job_desc(const std::string& text, double size, double x, double y) {
+void engine_frame::write_job_desc(const std::string& text, double size, double x, double y, bool turned) {
     pdf().set_font(Module1::default_font, size);
     pdf().save_graphic_state();
     pdf().translate_coords(x, y);
-    pdf().rotate_coords(90, 0, 0);
+    if (turned) pdf().rotate_coords(90, 0, 0);
     pdf().set_fill_color(0, 0, 0, 1);
     pdf().write_text(0, 0, text);
     pdf().restore_graphic_state();

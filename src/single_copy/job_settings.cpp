@@ -1,0 +1,30 @@
+#include "single_copy/job_settings.h"
+
+namespace tessarin::single_copy {
+
+std::string rotation_caption(const std::string& rows, const std::string& columns) {
+    return rows.empty() && columns.empty() ? "Auto Rotate" : "Rotate";
+}
+
+// This module's fields, then the shared ones. The rotation box's caption is
+// derived, not set by name.
+const imposition::setting_table<job_settings>& job_setting_table() {
+    using S = job_settings;
+    static const imposition::setting_table<S> table{{
+                                                        {"duplex", nullptr, &S::duplex},
+                                                        {"flip_back", nullptr, &S::flip_back},
+                                                        {"cut_stack", nullptr, &S::cut_stack},
+                                                        {"layout", &S::layout},
+                                                        {"job_location", &S::job_location},
+                                                    },
+                                                    imposition::frame_setting_table()};
+    return table;
+}
+
+bool set_job_setting(job_settings& settings, const std::string& name, const std::string& value) {
+    return job_setting_table().set(settings, name, value);
+}
+
+bool is_job_setting(const std::string& name) { return job_setting_table().knows(name); }
+
+} // namespace tessarin::single_copy
