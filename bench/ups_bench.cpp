@@ -8,91 +8,16 @@
 //       files for inspection; --images gives every page its own 90 x 90 RGB
 //       image (about 24 KB), a second input whose pages weigh what print
 //       pages with pictures do, against the default text pages of about 1 KB.
-#define POINTERHOLDER_TRANSITION 4
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
+#include "bench_support.h"
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
 #include "multiple_copies/ups_engine.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// A page of running text: 50 lines of words drawn from a small vocabulary,
-// different on every page, so that each page weighs what a text page does.
-std::string text_lines(int page) {
-    static const char* const words[] = {"sheet",  "press",    "plate", "ink",   "cut",   "fold",
-                                        "margin", "gutter",   "bleed", "proof", "paper", "grain",
-                                        "colour", "register", "stock", "trim"};
-    unsigned seed = 2654435761u * static_cast<unsigned>(page);
-    std::string out = "BT /F1 10 Tf 12 TL 56 780 Td";
-    for (int line = 0; line < 50; ++line) {
-        out += " (";
-        for (int w = 0; w < 11; ++w) {
-            seed = seed * 1103515245u + 12345u;
-            out += words[(seed >> 16) % 16];
-            out += ' ';
-        }
-        out += ") '";
-    }
-    return out + " ET";
-}
-
-// `pages` A4 pages, each a grey page-sized square, its label and a page of
-// text, in one shared font; with `images`, each also shows an image of its own.
-void make_input(const std::string& path, int pages, bool images) {
-    QPDF pdf;
-    pdf.emptyPDF();
-    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
-    QPDFPageDocumentHelper helper(pdf);
-    for (int i = 1; i <= pages; ++i) {
-        std::string content = "q 0.8 g 0 0 595.28 841.89 re f Q BT /F1 36 Tf 72 400 Td (Page " +
-                              std::to_string(i) + ") Tj ET " + text_lines(i);
-        QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595.28 841.89] >>");
-        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-        QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-        fonts.replaceKey("/F1", font);
-        resources.replaceKey("/Font", fonts);
-        if (images) {
-            std::string pixels(90 * 90 * 3, '\0');
-            unsigned seed = 2246822519u * static_cast<unsigned>(i);
-            for (char& c : pixels) {
-                seed = seed * 1103515245u + 12345u;
-                c = static_cast<char>(seed >> 24);
-            }
-            QPDFObjectHandle image = pdf.newStream(pixels);
-            image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-            image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-            image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(90));
-            image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(90));
-            image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
-            image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-            resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary({{"/Im1", image}}));
-            content += " q 300 0 0 300 150 450 cm /Im1 Do Q";
-        }
-        page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", pdf.newStream(content));
-        helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
-    }
-    QPDFWriter w(pdf, path.c_str());
-    w.write();
-}
 
 int run_ups(const std::string& input) {
     scripted_dialogs quiet;
@@ -121,79 +46,8 @@ int run_ups(const std::string& input) {
     return ok ? 0 : 1;
 }
 
-struct measure {
-    double seconds = 0;
-    long peak_kb = 0;
-    int status = -1;
-};
-
-measure run_child(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    std::vector<std::string> copy = args;
-    for (std::string& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    measure m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peak_kb = usage.ru_maxrss;
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--run-ups") return run_ups(argv[2]);
-
-    int pages = 1000;
-    bool keep = false, images = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--keep")
-            keep = true;
-        else if (arg == "--images")
-            images = true;
-        else
-            pages = std::max(1, std::atoi(arg.c_str()));
-    }
-    const fs::path dir = fs::temp_directory_path() / ("ups_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string input = (dir / "in.pdf").string();
-    const std::string rewrite = (dir / "rewrite.pdf").string();
-    const std::string imposed = (dir / "in_ups.pdf").string();
-    make_input(input, pages, images);
-
-    const measure q = run_child({"qpdf", input, rewrite});
-    const measure u = run_child({"/proc/self/exe", "--run-ups", input});
-    if (q.status != 0 || u.status != 0) {
-        std::fprintf(stderr, "ups_bench: qpdf exit %d, engine exit %d\n", q.status, u.status);
-        fs::remove_all(dir);
-        return 1;
-    }
-    const auto in_size = fs::file_size(input);
-    const auto q_size = fs::file_size(rewrite);
-    const auto u_size = fs::file_size(imposed);
-    std::printf("input: %d A4 pages%s, %ju bytes, %ju a page\n", pages,
-                images ? " with an image each" : " of text", static_cast<std::uintmax_t>(in_size),
-                static_cast<std::uintmax_t>(in_size / pages));
-    std::printf("%-24s %10s %12s %14s\n", "", "time s", "peak kB", "output bytes");
-    std::printf("%-24s %10.3f %12ld %14ju\n", "qpdf in.pdf out.pdf", q.seconds, q.peak_kb,
-                static_cast<std::uintmax_t>(q_size));
-    std::printf("%-24s %10.3f %12ld %14ju\n", "ups, 8-up with marks", u.seconds, u.peak_kb,
-                static_cast<std::uintmax_t>(u_size));
-    std::printf("ratios (ups / qpdf): time %.2f, peak memory %.2f, size %.3f\n", u.seconds / q.seconds,
-                static_cast<double>(u.peak_kb) / q.peak_kb, static_cast<double>(u_size) / q_size);
-    if (keep)
-        std::printf("files kept in %s\n", dir.string().c_str());
-    else
-        fs::remove_all(dir);
-    return 0;
+    return bench::engine_bench(argc, argv, {"ups_bench", "_ups.pdf", "ups, 8-up with marks", run_ups});
 }

@@ -619,6 +619,5 @@ TEST_F(single_grid, lays_out_the_grid_each_setting_asks_for) {
             for (std::size_t k = 0; k < c.back_lefts.size(); ++k)
                 EXPECT_NEAR(back[k].left, c.back_lefts[k], eps) << "back column " << k + 1;
         }
-        expect_valid_output();
     }
 }

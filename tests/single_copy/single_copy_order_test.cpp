@@ -60,7 +60,6 @@ TEST_F(single_order, places_every_page_once_in_reading_or_cut_and_stack_order) {
             EXPECT_EQ(engine.p_h[k], engine.p_h[1]);
             EXPECT_EQ(engine.p_r[k], engine.p_r[1]);
         }
-        expect_valid_output();
     }
 }
 

@@ -197,7 +197,6 @@ TEST_F(single_run, a_job_shows_its_status_texts_stores_each_page_once_and_writes
     for (int side = 1; side <= 4; ++side)
         EXPECT_EQ(test_support::media_box(out, side), (std::array<double, 4>{0, 0, 600, 800}));
     EXPECT_EQ(test_support::form_xobject_count(out), 9);
-    expect_valid_output();
     EXPECT_EQ(Module1::pref_unit, "mm"); // the job's unit held only for the job
 }
 

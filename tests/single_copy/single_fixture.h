@@ -151,6 +151,7 @@ public:
     bool run() {
         const bool ok = engine.write_pdf(s, in, observer);
         if (!ok) ADD_FAILURE() << "engine messages: " << ::testing::PrintToString(answers.messages);
+        if (ok) expect_valid_output(); // every file the engine writes passes qpdf --check
         return ok;
     }
 

@@ -1,0 +1,36 @@
+// What the engine benchmarks share: a large input like a print job's, and a
+// child process measured on its own (time, peak memory, exit status).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// `pages` A4 pages, each a grey page-sized square, its label and a page of
+// running text, in one shared font; with `images`, each also shows a 90 × 90
+// RGB image of its own (about 24 KB).
+void make_input(const std::string& path, int pages, bool images);
+
+struct measure {
+    double seconds = 0;
+    long peak_kb = 0;
+    int status = -1;
+};
+// Runs `args` (no shell) and waits for it.
+measure run_child(const std::vector<std::string>& args);
+
+struct engine_bench_spec {
+    const char* program;                  // for messages and the temporary folder's name
+    const char* suffix;                   // of the engine's output, "_ups.pdf"
+    const char* label;                    // the engine's row in the table
+    int (*run)(const std::string& input); // imposes the input; 0 on success
+};
+// The whole benchmark: `program [PAGES] [--keep] [--images]` makes the input
+// (1000 pages by default) in a fresh folder, then runs a plain `qpdf in.pdf
+// out.pdf` and the engine (this program again, `--run INPUT`) each as a child
+// process and prints time, peak memory and output size of both and their
+// ratios; --keep leaves the files. `program --run INPUT` is the engine's side.
+int engine_bench(int argc, char** argv, const engine_bench_spec& spec);
+
+} // namespace bench

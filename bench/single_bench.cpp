@@ -1,0 +1,55 @@
+// Single-copy engine against a plain qpdf rewrite of the same input: a
+// 1000-page A4 file imposed 2-up, duplex, in cut-and-stack order on SRA3
+// landscape (450 × 320 mm) with cut marks and a description on every side.
+// Each side runs as a fresh child process, so that time and peak memory
+// (ru_maxrss) are its own.
+//
+//   single_bench [PAGES] [--keep] [--images]
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench_support.h"
+#include "foundation/dialogs.h"
+#include "foundation/module1.h"
+#include "foundation/pdf/pdf_document.h"
+#include "single_copy/single_copy_engine.h"
+
+namespace {
+
+int run_single(const std::string& input) {
+    scripted_dialogs quiet; // a page count that leaves blanks is padded
+    scoped_dialog_handler handler(quiet);
+    Module1::pdfo = std::make_unique<pdf_document>();
+    Module1::size_tol = 1;
+    Module1::set_fixed_date("01-01-2030");
+    tessarin::single_copy::job_settings s;
+    s.unit = "mm";
+    s.sh_wd = "450";
+    s.sh_ht = "320";
+    s.prt_wd = "440";
+    s.prt_ht = "310";
+    s.columns = "2";
+    s.rows = "1";
+    s.auto_rotate_caption = tessarin::single_copy::rotation_caption(s.rows, s.columns);
+    s.duplex = true;
+    s.cut_stack = true;
+    s.cut_marks = true;
+    s.bleed_length = "3";
+    s.bleed_offset = "2";
+    s.cut_mark_color = "0 0 0 1";
+    s.job_desc = "[filename] [date] [pageof]";
+    s.job_desc_size = "10";
+    tessarin::single_copy::single_copy_engine engine;
+    job_observer observer;
+    const bool ok = engine.write_pdf(s, input, observer);
+    for (const std::string& m : quiet.messages) std::fprintf(stderr, "message: %s\n", m.c_str());
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return bench::engine_bench(
+        argc, argv, {"single_bench", "_single.pdf", "single, 2-up duplex cut and stack", run_single});
+}
