@@ -8,7 +8,7 @@ pkgs=(
   libqpdf-dev qpdf
   libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev
-  poppler-utils libpoppler-cpp-dev
+  poppler-utils libpoppler-cpp-dev mupdf-tools
   clang libclang-rt-14-dev
   xvfb xauth locales
 )

@@ -1,6 +1,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
+#include "foundation/program_locale.h"
 #include "foundation/widgets/qt_dialogs.h"
 #include "shell/main_menu.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_environment_locale();
     qt_dialogs windows_dialogs;
     install_dialog_handler(&windows_dialogs);
 

@@ -55,6 +55,7 @@ QPDFObjectHandle content_store::stream_for(std::string_view text) {
     if (!text.empty()) std::memcpy(data->getBuffer(), text.data(), text.size());
     QPDFObjectHandle stream = out_.newStream();
     stream.replaceStreamData(data, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    if (text.empty()) stream.setFilterOnWrite(false); // a filter over no data reads as damaged
     std::string_view key(text.empty() ? "" : reinterpret_cast<const char*>(data->getBuffer()), text.size());
     streams_.emplace(key, stream);
     return stream;

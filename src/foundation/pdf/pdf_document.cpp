@@ -4,11 +4,15 @@
 #include "foundation/pdf/content_writer.h"
 #include "foundation/pdf/pdf_fonts.h"
 
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,16 +46,166 @@ std::optional<pdf_rect> read_box(QPDFObjectHandle v) {
     return pdf_rect{std::min(n[0], n[2]), std::min(n[1], n[3]), std::max(n[0], n[2]), std::max(n[1], n[3])};
 }
 
-bool starts_like_pdf(const std::string& path, bool& readable) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    readable = f != nullptr;
-    if (!f) return false;
+// The input opened for reading, refused at once when it is not a regular
+// file: opening a pipe would wait for a writer, reading a device for ever.
+FILE* open_regular_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        throw pdf_error(pdf_error::other,
+                        std::string("The file cannot be opened: ") + std::strerror(error) + ".", path);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw pdf_error(pdf_error::not_regular, "It is a folder, a pipe or a device, not a regular file.",
+                        path);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        throw pdf_error(pdf_error::other,
+                        std::string("The file cannot be opened: ") + std::strerror(error) + ".", path);
+    }
+    return f;
+}
+
+bool starts_like_pdf(FILE* f) {
     char buf[1024];
-    size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::fclose(f);
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::rewind(f);
     static const char sig[] = "%PDF-";
     return std::search(buf, buf + n, sig, sig + 5) != buf + n;
 }
+
+// Refuses page trees deeper than the limit before the PDF library walks
+// them, as it does, recursively. Iterative; a node met twice (a loop) is
+// walked once.
+void check_page_tree_depth(QPDF& q, const std::string& path) {
+    std::vector<std::pair<QPDFObjectHandle, int>> todo{{q.getRoot().getKey("/Pages"), 1}};
+    std::set<QPDFObjGen> seen;
+    while (!todo.empty()) {
+        auto [node, depth] = todo.back();
+        todo.pop_back();
+        if (depth > pdf_document::max_page_tree_depth)
+            throw pdf_error(pdf_error::too_deep, "The page tree of the PDF document is nested too deeply.",
+                            path);
+        QPDFObjectHandle kids = node.isDictionary() ? node.getKey("/Kids") : QPDFObjectHandle::newNull();
+        if (!kids.isArray()) continue;
+        for (QPDFObjectHandle& kid : kids.getArrayAsVector())
+            if (kid.isDictionary() && (!kid.isIndirect() || seen.insert(kid.getObjGen()).second))
+                todo.emplace_back(kid, depth + 1);
+    }
+}
+
+const char* const damaged_text = "The PDF document is damaged and cannot be repaired.";
+
+pdf_error cannot_write(const std::string& why, const std::string& path) {
+    return pdf_error(pdf_error::cannot_write, "The file cannot be written: " + why + ".", path);
+}
+
+pdf_error too_large(int page) {
+    return pdf_error(pdf_error::too_large,
+                     "Page " + std::to_string(page) + " has more content than can be imposed.");
+}
+
+std::string page_damaged(int page) {
+    return "Page " + std::to_string(page) + " of the PDF document is damaged and cannot be read.";
+}
+
+// Counts decoded bytes against a budget; keeps them when `keep` is given.
+class counting_pipeline : public Pipeline {
+public:
+    counting_pipeline(unsigned long long budget, std::string* keep = nullptr)
+        : Pipeline("content size", nullptr), left(budget), kept(keep) {}
+    void write(unsigned char const* data, size_t len) override {
+        count += len;
+        if (len > left) {
+            over = true;
+            throw std::length_error("page content too large"); // stops the decoder
+        }
+        left -= len;
+        if (kept) {
+            try {
+                kept->append(reinterpret_cast<const char*>(data), len);
+            } catch (const std::bad_alloc&) {
+                out_of_memory = true; // the PDF library turns every exception into a failed decode
+                throw;
+            }
+        }
+    }
+    void finish() override {}
+    unsigned long long count = 0, left;
+    std::string* kept;
+    bool over = false, out_of_memory = false;
+};
+
+// Passes data on to the next pipeline without finishing it, so that several
+// streams can be written into one.
+class joining_pipeline : public Pipeline {
+public:
+    explicit joining_pipeline(Pipeline* next) : Pipeline("joined content", next) {}
+    void write(unsigned char const* data, size_t len) override {
+        try {
+            getNext()->write(data, len);
+        } catch (const std::bad_alloc&) {
+            out_of_memory = true; // the PDF library turns every exception into a failed decode
+            throw;
+        }
+    }
+    void finish() override {}
+    bool out_of_memory = false;
+};
+
+// A page's content streams decoded and joined when the output is written, so
+// that no page's content is held in memory meanwhile. A stream listed more
+// than once is decoded once.
+class joined_content : public QPDFObjectHandle::StreamDataProvider {
+public:
+    joined_content(std::vector<QPDFObjectHandle> parts, std::set<QPDFObjGen> repeated, std::string before,
+                   std::string after)
+        : parts(std::move(parts)), repeated(std::move(repeated)), before(std::move(before)),
+          after(std::move(after)) {}
+
+    void provideStreamData(QPDFObjGen const&, Pipeline* out) override {
+        std::map<QPDFObjGen, std::string> decoded;
+        out->writeString(before);
+        for (QPDFObjectHandle& part : parts) {
+            if (repeated.count(part.getObjGen())) {
+                auto [it, first] = decoded.emplace(part.getObjGen(), std::string());
+                if (first) it->second = decode(part);
+                out->writeString(it->second);
+            } else {
+                joining_pipeline join(out);
+                pipe(part, join);
+            }
+            out->writeCStr("\n");
+        }
+        out->writeString(after);
+        out->finish();
+    }
+
+private:
+    static std::string decode(QPDFObjectHandle& part) {
+        std::string data;
+        counting_pipeline keep(pdf_document::max_page_content, &data); // the size was checked on import
+        joining_pipeline join(&keep);
+        pipe(part, join);
+        if (keep.out_of_memory) throw std::bad_alloc();
+        return data;
+    }
+    static void pipe(QPDFObjectHandle& part, joining_pipeline& join) {
+        const bool ok = part.pipeStreamData(&join, 0, qpdf_dl_generalized, true);
+        if (join.out_of_memory) throw std::bad_alloc();
+        if (!ok) throw std::runtime_error("a page's content can no longer be decoded");
+    }
+
+    std::vector<QPDFObjectHandle> parts;
+    std::set<QPDFObjGen> repeated;
+    std::string before, after;
+};
 
 struct input_page {
     std::array<std::optional<pdf_rect>, 5> boxes; // by pdf_box number
@@ -125,10 +279,12 @@ struct pdf_document::impl {
     std::vector<QPDFObjectHandle> in_page_objects;
     std::vector<input_page> in_pages;
     std::unordered_map<int, pdf_template> imported; // input page -> template
+    bool repaired = false;                          // the input was read with warnings
 
     std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
-    std::set<QPDFObjGen> adopted_streams; // copied content streams already serving as a form
+    std::set<QPDFObjGen> adopted_streams;               // copied content streams already serving as a form
+    std::map<QPDFObjGen, QPDFObjectHandle> appearances; // of the current input's annotations, copied
 
     std::vector<std::vector<QPDFObjectHandle>> finished; // content streams of each written page
     std::optional<output_page> current;
@@ -158,7 +314,13 @@ struct pdf_document::impl {
     void require_output() const {
         if (!open) throw pdf_error(pdf_error::other, "No output document is open.");
     }
-    QPDFObjectHandle form_stream(QPDFObjectHandle page, QPDFObjectHandle copied_contents);
+    std::string printing_annotations(QPDFObjectHandle page, int rotation, QPDFObjectHandle resources,
+                                     std::vector<std::pair<std::string, QPDFObjectHandle>>& forms);
+    std::set<QPDFObjGen> check_content_size(int page, const std::vector<QPDFObjectHandle>& parts,
+                                            unsigned long long& total);
+    QPDFObjectHandle decoded_copy(int page, QPDFObjectHandle stream, unsigned long long& total);
+    QPDFObjectHandle form_stream(int page, QPDFObjectHandle obj, const std::string& annotations,
+                                 unsigned long long total);
     QPDFObjectHandle copy_in(QPDFObjectHandle foreign);
     QPDFObjectHandle shared_resources(QPDFObjectHandle resources);
     QPDFObjectHandle rect_array(const pdf_rect& r);
@@ -206,33 +368,33 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->turned.clear();
     d->imported.clear();
     d->adopted_streams.clear();
+    d->appearances.clear();
     d->fonts.clear();
     d->font = -1;
     d->color_space = 0;
 }
 
 void pdf_document::impl::read_input(const std::string& path) {
-    bool readable = false;
-    if (!starts_like_pdf(path, readable)) {
-        if (!readable) throw pdf_error(pdf_error::other, "The file cannot be opened: " + path);
-        throw pdf_error(pdf_error::not_pdf, "The file is not a PDF document: " + path);
+    FILE* file = open_regular_file(path);
+    if (!starts_like_pdf(file)) {
+        std::fclose(file);
+        throw pdf_error(pdf_error::not_pdf, "The file is not a PDF document.", path);
     }
     auto q = std::make_unique<QPDF>();
     q->setSuppressWarnings(true);
     q->setAttemptRecovery(true);
     try {
-        q->processFile(path.c_str());
+        q->processFile(path.c_str(), file, true); // the library closes the file
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
-            throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password: " + path);
-        throw pdf_error(pdf_error::damaged, "The PDF document is damaged and cannot be repaired: " + path);
+            throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password.", path);
+        throw pdf_error(pdf_error::damaged, damaged_text, path);
     }
+    check_page_tree_depth(*q, path);
     std::vector<QPDFObjectHandle> objects = q->getAllPages();
     if (objects.empty()) {
-        if (!q->getWarnings().empty())
-            throw pdf_error(pdf_error::damaged,
-                            "The PDF document is damaged and cannot be repaired: " + path);
-        throw pdf_error(pdf_error::no_pages, "The PDF document has no pages: " + path);
+        if (q->anyWarnings()) throw pdf_error(pdf_error::damaged, damaged_text, path);
+        throw pdf_error(pdf_error::no_pages, "The PDF document has no pages.", path);
     }
     std::vector<input_page> info(objects.size());
     static const char* const box_keys[5] = {"/ArtBox", "/BleedBox", "/CropBox", "/TrimBox", "/MediaBox"};
@@ -247,8 +409,15 @@ void pdf_document::impl::read_input(const std::string& path) {
         const auto& media = info[i].boxes[box_media];
         if (!media || !(media->width() > 0) || !(media->height() > 0))
             throw pdf_error(pdf_error::zero_size,
-                            "Page " + std::to_string(i + 1) + " has a width or height of zero: " + path);
+                            "Page " + std::to_string(i + 1) + " has a width or height of zero.", path);
     }
+    // Form fields whose values the viewer was asked to draw get appearances
+    // now, so that flattening prints them.
+    repaired = q->anyWarnings();
+    QPDFObjectHandle form = q->getRoot().getKey("/AcroForm");
+    if (form.isDictionary() && form.getKey("/NeedAppearances").isBool() &&
+        form.getKey("/NeedAppearances").getBoolValue())
+        QPDFAcroFormDocumentHelper(*q).generateAppearancesIfNeeded();
     inputs.push_back(std::move(q));
     in = inputs.back().get();
     in_page_objects = std::move(objects);
@@ -261,14 +430,20 @@ void pdf_document::open_import_file(const std::string& path) {
     d->in_pages.clear();
     d->in_page_objects.clear();
     d->imported.clear();
+    d->appearances.clear();
+    d->repaired = false;
     try {
         d->read_input(path);
     } catch (const pdf_error&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
-        throw pdf_error(pdf_error::damaged, "The PDF document is damaged and cannot be repaired: " + path);
+        throw pdf_error(pdf_error::damaged, damaged_text, path);
     }
 }
+
+bool pdf_document::get_in_repaired() const { return d->in && d->repaired; }
 
 int pdf_document::get_in_page_count() const { return static_cast<int>(d->in_pages.size()); }
 
@@ -308,30 +483,136 @@ QPDFObjectHandle pdf_document::impl::shared_resources(QPDFObjectHandle resources
     return it->second;
 }
 
+// What a page's annotations that print draw, as content to follow the page's
+// own; their appearance streams go into `forms` under the names it uses,
+// which are new among the page's resource names.
+std::string
+pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QPDFObjectHandle resources,
+                                         std::vector<std::pair<std::string, QPDFObjectHandle>>& forms) {
+    std::string content;
+    QPDFObjectHandle annots = page.getKey("/Annots");
+    if (!annots.isArray() || annots.getArrayNItems() == 0) return content;
+    std::set<std::string> names;
+    if (resources.isDictionary()) names = resources.getResourceNames();
+    QPDFObjectHandle form = in->getRoot().getKey("/AcroForm");
+    QPDFObjectHandle defaults = form.isDictionary() ? form.getKey("/DR") : QPDFObjectHandle::newNull();
+    int suffix = 1;
+    for (QPDFAnnotationObjectHelper& annot : QPDFPageObjectHelper(page).getAnnotations()) {
+        QPDFObjectHandle appearance = annot.getAppearanceStream("/N");
+        if (!appearance.isStream()) continue;
+        const std::string name =
+            QPDFObjectHandle::newDictionary().getUniqueResourceName("/Fxo", suffix, &names);
+        const std::string drawn =
+            annot.getPageContentForAppearance(name, rotation, an_print, an_invisible | an_hidden);
+        if (drawn.empty()) continue;
+        names.insert(name);
+        forms.emplace_back(name, appearance);
+        // A field's appearance may name fonts only the form's defaults hold.
+        if (annot.getSubtype() == "/Widget" && defaults.isDictionary()) {
+            QPDFObjectHandle dict = appearance.getDict();
+            QPDFObjectHandle own = dict.getKey("/Resources");
+            own = own.isDictionary() ? own.shallowCopy() : QPDFObjectHandle::newDictionary();
+            own.mergeResources(defaults);
+            dict.replaceKey("/Resources", own);
+        }
+        content += drawn;
+    }
+    return content;
+}
+
+// Checks that the decoded streams in `parts`, joined, stay within the limit,
+// without keeping them; the set of streams listed more than once.
+std::set<QPDFObjGen> pdf_document::impl::check_content_size(int page,
+                                                            const std::vector<QPDFObjectHandle>& parts,
+                                                            unsigned long long& total) {
+    std::map<QPDFObjGen, unsigned long long> sizes;
+    std::set<QPDFObjGen> repeated;
+    for (const QPDFObjectHandle& part : parts) {
+        auto [it, first] = sizes.emplace(part.getObjGen(), 0);
+        if (first) {
+            counting_pipeline count(pdf_document::max_page_content -
+                                    std::min(total, pdf_document::max_page_content));
+            QPDFObjectHandle stream = part;
+            const bool ok = stream.pipeStreamData(&count, 0, qpdf_dl_generalized, true);
+            if (count.over) throw too_large(page);
+            if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
+            it->second = count.count;
+        } else {
+            repeated.insert(part.getObjGen());
+        }
+        total += it->second + 1; // each part ends with a line break
+        if (total > pdf_document::max_page_content) throw too_large(page);
+    }
+    return repeated;
+}
+
 // The form's stream: the page's own content stream when it is one stream that
-// no other page uses (its data is then copied from the input untouched, still
-// compressed), otherwise a new stream with the decoded contents.
-QPDFObjectHandle pdf_document::impl::form_stream(QPDFObjectHandle page, QPDFObjectHandle copied) {
-    if (copied.isInitialized() && copied.isStream() && adopted_streams.insert(copied.getObjGen()).second) {
-        QPDFObjectHandle dict = copied.getDict();
-        for (const char* key : {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"})
-            dict.removeKey(key);
-        return copied;
-    }
-    QPDFObjectHandle contents = page.getKey("/Contents");
-    std::vector<QPDFObjectHandle> parts;
-    if (contents.isArray())
-        parts = contents.getArrayAsVector();
-    else if (contents.isStream())
-        parts.push_back(contents);
+// no other page uses and nothing is added to it (its data is then copied
+// from the input untouched, still compressed), otherwise a new stream of the
+// decoded contents joined, followed by what the annotations that print draw.
+// A stream of the output holding `stream` decoded. Decoded now and kept:
+// the PDF library draws the values of form fields into their appearances as
+// their data is decoded, once only.
+QPDFObjectHandle pdf_document::impl::decoded_copy(int page, QPDFObjectHandle stream,
+                                                  unsigned long long& total) {
+    auto known = appearances.find(stream.getObjGen());
+    if (known != appearances.end()) return known->second;
     std::string data;
-    for (QPDFObjectHandle& s : parts) {
-        if (!s.isStream()) continue;
-        auto buf = s.getStreamData(qpdf_dl_generalized);
-        data.append(reinterpret_cast<const char*>(buf->getBuffer()), buf->getSize());
-        data += '\n';
+    counting_pipeline keep(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
+                           &data);
+    const bool ok = stream.pipeStreamData(&keep, 0, qpdf_dl_generalized, true);
+    if (keep.out_of_memory) throw std::bad_alloc();
+    if (keep.over) throw too_large(page);
+    if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
+    total += keep.count;
+    QPDFObjectHandle copy = out->newStream(data);
+    QPDFObjectHandle from = stream.getDict(), to = copy.getDict();
+    for (const std::string& key : from.getKeys())
+        if (key != "/Length" && key != "/Filter" && key != "/DecodeParms" && key != "/DL")
+            to.replaceKey(key, copy_in(from.getKey(key)));
+    appearances.emplace(stream.getObjGen(), copy);
+    return copy;
+}
+
+QPDFObjectHandle pdf_document::impl::form_stream(int page, QPDFObjectHandle obj,
+                                                 const std::string& annotations, unsigned long long total) {
+    QPDFObjectHandle contents = obj.getKey("/Contents");
+    const bool empty_stream = contents.isStream() && contents.getDict().getKey("/Length").isInteger() &&
+                              contents.getDict().getKey("/Length").getIntValue() == 0;
+    if (annotations.empty() && contents.isStream() && !empty_stream) {
+        QPDFObjectHandle copied = copy_in(contents);
+        if (adopted_streams.insert(copied.getObjGen()).second) {
+            QPDFObjectHandle dict = copied.getDict();
+            for (const char* key : {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"})
+                dict.removeKey(key);
+            return copied;
+        }
     }
-    return out->newStream(data);
+    std::vector<QPDFObjectHandle> parts;
+    if (contents.isArray()) {
+        for (QPDFObjectHandle& part : contents.getArrayAsVector())
+            if (part.isStream()) parts.push_back(part);
+    } else if (contents.isStream()) {
+        parts.push_back(contents);
+    }
+    // The page's own state must not reach its annotations.
+    const std::string before = annotations.empty() ? "" : "q\n";
+    const std::string after = annotations.empty() ? "" : "Q\n" + annotations;
+    total += before.size() + after.size();
+    const unsigned long long drawn = total;
+    std::set<QPDFObjGen> repeated = check_content_size(page, parts, total);
+    QPDFObjectHandle stream = out->newStream();
+    if (total - drawn == parts.size() && annotations.empty()) {
+        // Nothing to draw: an empty stream, left unfiltered, since a filter
+        // over no data is a damaged stream to some readers.
+        stream.replaceStreamData("", QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        stream.setFilterOnWrite(false);
+        return stream;
+    }
+    stream.replaceStreamData(
+        std::make_shared<joined_content>(std::move(parts), std::move(repeated), before, after),
+        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    return stream;
 }
 
 pdf_template pdf_document::import_page(int page) {
@@ -350,25 +631,37 @@ pdf_template pdf_document::import_page(int page) {
         QPDFPageObjectHelper helper(obj);
         QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
         QPDFObjectHandle group = obj.getKey("/Group");
-        QPDFObjectHandle contents = obj.getKey("/Contents");
+        std::vector<std::pair<std::string, QPDFObjectHandle>> annotation_forms;
+        const std::string annotations =
+            d->printing_annotations(obj, info.rotation, resources, annotation_forms);
 
-        QPDFObjectHandle form =
-            d->form_stream(obj, contents.isStream() ? d->copy_in(contents) : QPDFObjectHandle());
+        unsigned long long total = 0; // decoded bytes of the page and its annotations
+        for (auto& [name, appearance] : annotation_forms)
+            appearance = d->decoded_copy(page, appearance, total);
+        QPDFObjectHandle form = d->form_stream(page, obj, annotations, total);
         QPDFObjectHandle dict = form.getDict();
         dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form")); // /Type is optional: not written
         dict.replaceKey("/BBox", d->rect_array(box));
-        dict.replaceKey("/Resources",
-                        d->shared_resources(resources.isDictionary() ? d->copy_in(resources)
-                                                                     : QPDFObjectHandle::newDictionary()));
+        QPDFObjectHandle own =
+            resources.isDictionary() ? d->copy_in(resources) : QPDFObjectHandle::newDictionary();
+        if (!annotation_forms.empty()) {
+            own = own.shallowCopy(); // the copy may serve other pages
+            QPDFObjectHandle xobjects = own.getKey("/XObject");
+            xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
+            for (auto& [name, appearance] : annotation_forms) xobjects.replaceKey(name, appearance);
+            own.replaceKey("/XObject", xobjects);
+        }
+        dict.replaceKey("/Resources", d->shared_resources(own));
         if (group.isDictionary()) dict.replaceKey("/Group", d->copy_in(group));
         pdf_template t = d->add_template(form, box);
         d->imported.emplace(page, t);
         return t;
     } catch (const pdf_error&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
-        throw pdf_error(pdf_error::damaged, "Page " + std::to_string(page) +
-                                                " of the PDF document is damaged and cannot be read.");
+        throw pdf_error(pdf_error::damaged, page_damaged(page));
     }
 }
 
@@ -467,35 +760,44 @@ void pdf_document::impl::write_output() {
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
-    if (fd < 0)
-        throw pdf_error(pdf_error::cannot_write,
-                        "The file cannot be written: " + out_path + " (" + std::strerror(errno) + ")");
+    if (fd < 0) throw cannot_write(std::strerror(errno), out_path);
     FILE* file = fdopen(fd, "wb");
     if (!file) {
+        const int error = errno;
         ::close(fd);
         ::unlink(temp.c_str());
-        throw pdf_error(pdf_error::cannot_write, "The file cannot be written: " + out_path);
+        throw cannot_write(std::strerror(error), out_path);
     }
     std::string failure;
+    bool out_of_memory = false;
     errno = 0;
     try {
         QPDFWriter writer(*out);
         writer.setOutputFile(temp.c_str(), file, false);
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.setCompressStreams(true);
+        // Input streams are copied as they are: decoding them again here
+        // would let a compressed bomb among the resources run for ever.
+        writer.setDecodeLevel(qpdf_dl_none);
         writer.write();
         // qpdf's stdio pipeline ignores a failed flush; the stream's error flag keeps it.
         if (std::fflush(file) != 0 || std::ferror(file) || fsync(fileno(file)) != 0)
             failure = errno ? std::strerror(errno) : "write error";
+    } catch (const std::bad_alloc&) {
+        out_of_memory = true;
     } catch (const std::exception& e) {
         failure = errno ? std::strerror(errno) : e.what();
+    }
+    if (out_of_memory) {
+        std::fclose(file);
+        ::unlink(temp.c_str());
+        throw std::bad_alloc();
     }
     if (std::fclose(file) != 0 && failure.empty()) failure = std::strerror(errno);
     if (failure.empty() && std::rename(temp.c_str(), out_path.c_str()) != 0) failure = std::strerror(errno);
     if (!failure.empty()) {
         ::unlink(temp.c_str());
-        throw pdf_error(pdf_error::cannot_write,
-                        "The file cannot be written: " + out_path + " (" + failure + ")");
+        throw cannot_write(failure, out_path);
     }
 }
 
@@ -506,9 +808,10 @@ void pdf_document::close_file() {
         d->write_output();
     } catch (const pdf_error&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
-        throw pdf_error(pdf_error::cannot_write,
-                        "The file cannot be written: " + d->out_path + " (" + e.what() + ")");
+        throw cannot_write(e.what(), d->out_path);
     }
 }
 

@@ -18,11 +18,27 @@ struct pdf_rect {
 // Page-boundary numbers.
 enum pdf_box : int { box_art = 0, box_bleed = 1, box_crop = 2, box_trim = 3, box_media = 4 };
 
+// A refusal or failure of the layer. `reason` is one sentence for the user
+// (the second line of a message, without the path); what() adds the path.
 class pdf_error : public std::runtime_error {
 public:
-    enum kind { not_pdf, damaged, encrypted, no_pages, zero_size, cannot_write, other };
-    pdf_error(kind k, const std::string& reason) : std::runtime_error(reason), what_kind(k) {}
+    enum kind {
+        not_pdf,
+        damaged,
+        encrypted,
+        no_pages,
+        zero_size,
+        cannot_write,
+        other,
+        not_regular, // a folder, pipe or device
+        too_deep,    // page tree nested past max_page_tree_depth
+        too_large    // a page's content past max_page_content
+    };
+    pdf_error(kind k, const std::string& sentence, const std::string& path = {})
+        : std::runtime_error(path.empty() ? sentence : sentence + " (" + path + ")"), what_kind(k),
+          reason(sentence) {}
     kind what_kind;
+    std::string reason;
 };
 
 using pdf_template = int; // handle of an imported page or a turned copy; 0 = none
@@ -51,19 +67,36 @@ public:
     // ---- a job --------------------------------------------------------------
     // Starts the output document that close_file() writes to `path`.
     void create_new_pdf(const std::string& path);
-    // Opens `path` for import. Throws pdf_error: not a PDF, damaged beyond
-    // repair, password-protected, no pages, a page of zero width or height.
+    // Opens `path` for import. Throws pdf_error: not a regular file (refused
+    // before reading, so a pipe cannot hang the run), not a PDF, damaged
+    // beyond repair, password-protected, no pages, a page tree nested deeper
+    // than max_page_tree_depth, a page of zero width or height. Running out of
+    // memory here or in any other call throws std::bad_alloc, never pdf_error.
     void open_import_file(const std::string& path);
     int get_in_page_count() const; // 0 when nothing is open
+    // True when the open input could only be read by repairing it (the PDF
+    // library warned while reading it): the job may go on, but should say so.
+    bool get_in_repaired() const;
+
+    // Deeper page trees are refused: walking them would exhaust the stack.
+    static constexpr int max_page_tree_depth = 1000;
+    // A page whose decoded content (its content streams joined) is longer is
+    // refused; no real page comes near it.
+    static constexpr unsigned long long max_page_content = 256ull << 20;
     // The page's box (1-based page), normalised; media and crop are inherited
     // through the page tree. nullopt when the page has no such box.
     std::optional<pdf_rect> get_in_bbox(int page, int box) const;
     // /Rotate, inherited, normalised to 0, 90, 180 or 270.
     int get_in_orientation(int page) const;
     // A form XObject of the page, bounding box = crop box (media box when the
-    // crop box is absent or less than 1 point wide), unrotated.
+    // crop box is absent or less than 1 point wide), unrotated. Annotations
+    // that print (filled form fields, stamps) are flattened into it, so what
+    // prints from the input prints from the form. A content stream the page
+    // lists several times is decoded once; no content is held in memory
+    // until the output is written.
     // Imported once per job: a second call for the same page gives the same
-    // handle. Throws pdf_error for a page that does not exist or cannot be read.
+    // handle. Throws pdf_error for a page that does not exist, cannot be read
+    // (damaged) or has more content than max_page_content (too_large).
     pdf_template import_page(int page);
     // The page upright as a viewer shows it (/Rotate turns clockwise); its box
     // starts at the origin, width and height exchanged for 90 and 270. `angle`

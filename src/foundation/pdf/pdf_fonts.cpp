@@ -24,8 +24,12 @@
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(TESSARIN_ASAN)
 // fontconfig 2.14 loses a few bytes while parsing its configuration, once per
-// process; the leak checker of sanitizer builds must not count it as ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// process, and glibc 2.36's newlocale the copy of LOCPATH (set when a test
+// compiles its locale); the leak checker of sanitizer builds must not count
+// them as ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:__argz_add_sep\n";
+}
 // Programs whose standard error is part of their output (the job runner) must
 // not get the checker's list of suppressions used.
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

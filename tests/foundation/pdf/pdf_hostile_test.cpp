@@ -1,0 +1,186 @@
+// Hostile and odd inputs: each is refused at once with its reason, or imposed
+// into a file that checks clean and renders as the input does.
+#include "foundation/pdf/pdf_document.h"
+#include "support/hostile_pdfs.h"
+#include "support/pdf_fixtures.h"
+#include "support/pdf_inspect.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace test_support;
+
+namespace {
+
+// Inputs at the edge of what is accepted, written and imposed into `dir`;
+// the pairs of input and output.
+std::vector<std::pair<std::string, std::string>> imposed_fixtures(const temp_folder& dir) {
+    const std::pair<const char*, std::string> inputs[] = {
+        {"deep", deep_page_tree_pdf(pdf_document::max_page_tree_depth - 1)},
+        {"repeated", repeated_contents_pdf(700, 1000)},
+        {"bomb", content_bomb_pdf(100000)},
+        {"empty", empty_contents_pdf()},
+        {"annotated", annotated_pdf()},
+    };
+    std::vector<std::pair<std::string, std::string>> made;
+    for (const auto& [name, bytes] : inputs) {
+        const std::string in = dir.file(std::string(name) + ".pdf"),
+                          out = dir.file(std::string(name) + "_out.pdf");
+        write_file(in, bytes);
+        impose_each_page(in, out);
+        made.emplace_back(in, out);
+    }
+    return made;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+}
+
+} // namespace
+
+TEST(pdf_hostile, inputs_that_would_hang_crash_or_exhaust_memory_are_refused_with_their_reason) {
+    temp_folder dir;
+    write_file(dir.file("deep.pdf"), deep_page_tree_pdf(22000));
+    write_file(dir.file("too_deep.pdf"), deep_page_tree_pdf(pdf_document::max_page_tree_depth));
+    ASSERT_EQ(mkfifo(dir.file("pipe.pdf").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.pdf").c_str(), 0700), 0);
+    // As found: one 70 KB stream listed 200,000 times (14 GB joined).
+    write_file(dir.file("repeated.pdf"), repeated_contents_pdf(70000, 200000));
+    write_file(dir.file("bomb.pdf"), content_bomb_pdf(pdf_document::max_page_content + 1));
+
+    struct {
+        std::string file;
+        bool at_import; // refused when the page is imported, not when opened
+        pdf_error::kind kind;
+        const char* reason;
+    } cases[] = {
+        {dir.file("deep.pdf"), false, pdf_error::too_deep, "nested too deeply"},
+        {dir.file("too_deep.pdf"), false, pdf_error::too_deep, "nested too deeply"},
+        {dir.file("pipe.pdf"), false, pdf_error::not_regular, "not a regular file"},
+        {dir.file("folder.pdf"), false, pdf_error::not_regular, "not a regular file"},
+        {"/dev/zero", false, pdf_error::not_regular, "not a regular file"},
+        {dir.file("repeated.pdf"), true, pdf_error::too_large,
+         "Page 1 has more content than can be imposed."},
+        {dir.file("bomb.pdf"), true, pdf_error::too_large, "Page 1 has more content than can be imposed."},
+    };
+    pdf_document doc;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        doc.create_new_pdf(dir.file("out.pdf"));
+        try {
+            doc.open_import_file(c.file);
+            EXPECT_TRUE(c.at_import) << "opened";
+            doc.import_page(1);
+            ADD_FAILURE() << "imported";
+        } catch (const pdf_error& e) {
+            EXPECT_EQ(e.what_kind, c.kind) << e.what();
+            EXPECT_NE(e.reason.find(c.reason), std::string::npos) << e.reason;
+            EXPECT_EQ(e.reason.find(dir.path()), std::string::npos)
+                << "the reason holds no path: " << e.reason;
+        }
+        doc.free_pdf();
+    }
+    EXPECT_FALSE(file_exists(dir.file("out.pdf")));
+}
+
+TEST(pdf_hostile, inputs_at_the_edge_are_imposed_whole) {
+    temp_folder dir;
+    const auto made = imposed_fixtures(dir);
+    for (const auto& [in, out] : made) {
+        SCOPED_TRACE(out);
+        const auto check = qpdf_check(out);
+        EXPECT_TRUE(check.ok) << check.output;
+    }
+    // The one page of the deep tree, with its blue square.
+    EXPECT_EQ(page_count(made[0].second), 1);
+    EXPECT_EQ(rendered_page(made[0].second, 1, 18).pixel(200, 200), (rgb{0, 0, 255}));
+
+    // A stream listed 1000 times is there 1000 times, joined by line breaks.
+    const auto repeated = form_streams(made[1].second);
+    ASSERT_EQ(repeated.size(), 1u);
+    EXPECT_EQ(repeated[0].data.size(), 1000u * 701);
+    EXPECT_EQ(repeated[0].data.substr(0, 18), "10 10 m 20 20 l S\n");
+
+    // The doubly compressed blanks, then the page's square.
+    const auto bomb = form_streams(made[2].second);
+    ASSERT_EQ(bomb.size(), 1u);
+    const std::size_t blanks = bomb[0].data.find_first_not_of(' ');
+    EXPECT_GE(blanks, 100000u);
+    EXPECT_EQ(bomb[0].data.substr(blanks, 9), "\n0 0 1 rg");
+    EXPECT_EQ(rendered_page(made[2].second, 1, 18).pixel(200, 200), (rgb{0, 0, 255}));
+
+    // Pages without content: empty streams without a filter.
+    const auto empty = form_streams(made[3].second);
+    ASSERT_EQ(empty.size(), 3u);
+    for (const form_stream& f : empty) {
+        EXPECT_EQ(f.data, "");
+        EXPECT_FALSE(f.filtered);
+    }
+}
+
+TEST(pdf_hostile, annotations_that_print_are_flattened_into_the_page) {
+    temp_folder dir;
+    const std::string out = dir.file("annotated_out.pdf");
+    write_file(dir.file("annotated.pdf"), annotated_pdf());
+    impose_each_page(dir.file("annotated.pdf"), out);
+    rendered_page page(out, 1, 36);
+    EXPECT_EQ(page.pixel(150, 650), (rgb{255, 0, 0})) << "stamp";
+    EXPECT_EQ(page.pixel(350, 690), (rgb{0, 255, 0})) << "filled field";
+    EXPECT_EQ(page.pixel(150, 350), (rgb{255, 255, 255})) << "a note that does not print";
+    EXPECT_EQ(page.pixel(12, 12), (rgb{0, 0, 0})) << "the page's own content";
+    EXPECT_NE(page_text(out, 1).find("Filled"), std::string::npos)
+        << "the field's font, from the form's defaults";
+
+    // A field whose viewer was asked to draw its value (no appearance yet).
+    const std::string in = dir.file("need.pdf"), out2 = dir.file("need_out.pdf");
+    write_file(in, raw_pdf({
+                       "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /NeedAppearances true "
+                       "/DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 5 0 R >> >> >> >>",
+                       "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] /Resources << >> "
+                       "/Annots [4 0 R] >>",
+                       "<< /Type /Annot /Subtype /Widget /FT /Tx /T (city) /V (Hamburg) /F 4 /P 3 0 R "
+                       "/Rect [100 700 300 720] >>",
+                       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                   }));
+    impose_each_page(in, out2);
+    EXPECT_TRUE(qpdf_check(out2).ok);
+    EXPECT_NE(page_text(out2, 1).find("Hamburg"), std::string::npos) << page_text(out2, 1);
+}
+
+TEST(pdf_hostile, imposed_outputs_render_in_poppler_without_new_warnings) {
+    temp_folder dir;
+    for (const auto& [in, out] : imposed_fixtures(dir)) {
+        SCOPED_TRACE(out);
+        const auto added = new_lines(render_warnings(out).poppler, render_warnings(in).poppler);
+        EXPECT_TRUE(added.empty()) << joined(added);
+    }
+}
+
+TEST(pdf_hostile, imposed_outputs_render_in_mupdf_without_new_warnings) {
+    if (!mupdf_installed()) GTEST_SKIP() << "mutool (mupdf-tools) is not installed";
+    temp_folder dir;
+    for (const auto& [in, out] : imposed_fixtures(dir)) {
+        SCOPED_TRACE(out);
+        const auto added = new_lines(*render_warnings(out).mupdf, *render_warnings(in).mupdf);
+        EXPECT_TRUE(added.empty()) << joined(added);
+    }
+}
+
+TEST(pdf_hostile, an_input_read_only_by_repairing_it_says_so) {
+    temp_folder dir;
+    make_pdf(dir.file("good.pdf"), {page_spec{}});
+    std::string bytes = read_file(dir.file("good.pdf"));
+    write_file(dir.file("bad_xref.pdf"),
+               bytes.substr(0, bytes.rfind("startxref")) + "startxref\n12345\n%%EOF\n");
+    pdf_document doc;
+    EXPECT_FALSE(doc.get_in_repaired());
+    doc.open_import_file(dir.file("bad_xref.pdf"));
+    EXPECT_TRUE(doc.get_in_repaired());
+    doc.open_import_file(dir.file("good.pdf"));
+    EXPECT_FALSE(doc.get_in_repaired());
+}
