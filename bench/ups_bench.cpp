@@ -22,7 +22,8 @@ namespace {
 int run_ups(const std::string& input) {
     scripted_dialogs quiet;
     scoped_dialog_handler handler(quiet);
-    Module1::pdfo = std::make_unique<pdf_document>();
+    Module1::pdfo.reset(); // a fresh document for each measured run
+    Module1::shared_pdf();
     Module1::size_tol = 1;
     Module1::set_fixed_date("01-01-2030");
     tessarin::multiple_copies::job_settings s;

@@ -105,7 +105,7 @@ int run_job_command(const std::vector<std::string>& args) {
         return usage(problem);
 
     scoped_dialog_handler handler(answers);
-    if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_document>();
+    Module1::shared_pdf();
     Module1::files.assign(positional.begin() + 2, positional.end());
     job_observer observer;
     for (const std::string& input : Module1::files) {

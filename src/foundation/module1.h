@@ -35,6 +35,14 @@ extern std::string defaults_folder; // path of defaults.txt
 
 // The one PDF document object of the program run.
 extern std::unique_ptr<pdf_document> pdfo;
+// pdfo, made on first use: the one place the shared document is created.
+pdf_document& shared_pdf();
+// One job at a time in the whole program: a job claims the shared document
+// before it starts (false while another job holds it) and releases it when
+// it ends; windows and the inspector start nothing while a job runs.
+bool job_running();
+bool claim_job();
+void release_job();
 
 // ---- number texts ---------------------------------------------------------------
 // Reads the decimal number at the start of s ("-"? digits "." digits); 0 when
@@ -53,6 +61,12 @@ long long to_int64(double x);
 // ---- units and length texts -----------------------------------------------------
 double round_decimal(double x, int n);
 std::string mm(double x);
+// Length x in `unit` as points, rounded to 0.01 point; to_points drops the
+// sign. 0 for a unit that is not one of the four.
+double to_points(double x, const std::string& unit);
+double to_signed_points(double x, const std::string& unit);
+// The same in the unit in force (pref_unit), as number texts; empty for an
+// unknown unit. For the windows: engines convert with their job's unit.
 std::string points(double x);
 std::string spoints(double x);
 std::string pref_units_string(double x);

@@ -50,9 +50,9 @@ int unit_index(const std::string& unit) {
 
 enum unit_id { u_mm = 0, u_in = 1, u_cm = 2, u_pt = 3 };
 
-// Current unit -> points, in the order of operations the stored values were
-// made with (a division written first is done first).
-double to_points(double x, int unit) {
+// A unit -> points, in the order of operations the stored values were made
+// with (a division written first is done first).
+double unit_to_points(double x, int unit) {
     switch (unit) {
     case u_in:
         return x * 72;
@@ -65,7 +65,7 @@ double to_points(double x, int unit) {
     }
 }
 
-// Points -> current unit.
+// Points -> a unit.
 double from_points(double x, int unit) {
     switch (unit) {
     case u_in:
@@ -240,16 +240,25 @@ double round_decimal(double x, int n) {
 
 std::string mm(double x) { return str(round_decimal(x / 25.4 * 72, 2)); }
 
+// The number a points text reads back as: no NaN, no infinity, no -0.
+double signed_points(double x, int unit) {
+    if (unit < 0) return 0;
+    const double p = finite_value(round_decimal(unit_to_points(x, unit), 2));
+    return p == 0 ? 0.0 : p;
+}
+
+double to_points(double x, const std::string& unit) { return std::fabs(signed_points(x, unit_index(unit))); }
+
+double to_signed_points(double x, const std::string& unit) { return signed_points(x, unit_index(unit)); }
+
 std::string points(double x) {
-    int unit = unit_index(pref_unit);
-    if (unit < 0) return {};
-    return str(std::fabs(round_decimal(to_points(x, unit), 2)));
+    if (!is_unit(pref_unit)) return {};
+    return str(to_points(x, pref_unit));
 }
 
 std::string spoints(double x) {
-    int unit = unit_index(pref_unit);
-    if (unit < 0) return {};
-    return str(round_decimal(to_points(x, unit), 2));
+    if (!is_unit(pref_unit)) return {};
+    return str(to_signed_points(x, pref_unit));
 }
 
 std::string pref_units_string(double x) {

@@ -13,7 +13,7 @@ void engine_frame::draw_opa() {
     const double H = length(fs.sh_ht);
     const double S = length(fs.s_margin);
     const double T = length(fs.t_margin);
-    const double r = Module1::val(Module1::points(Module1::val(fs.opa_dia) / 2));
+    const double r = Module1::to_points(Module1::val(fs.opa_dia) / 2, unit);
     const double cx[4] = {S + r, W - S - r, S + r, W - S - r};
     const double cy[4] = {T + r, T + r, H - T - r, H - T - r};
     if (fs.opa) {

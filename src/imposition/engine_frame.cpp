@@ -18,8 +18,6 @@ using detail::pdf;
 
 namespace {
 
-bool running = false;
-
 // A difference of exactly the tolerance must pass although the two sizes
 // went through binary fractions.
 constexpr double tolerance_slack = 1e-9;
@@ -30,14 +28,12 @@ engine_frame::~engine_frame() {
     if (claimed) end_job();
 }
 
-bool engine_frame::job_running() { return running; }
-
 double engine_frame::length(const std::string& text) const {
-    return Module1::val(Module1::points(Module1::val(text)));
+    return Module1::to_points(Module1::val(text), unit);
 }
 
 double engine_frame::signed_length(const std::string& text) const {
-    return Module1::val(Module1::spoints(Module1::val(text)));
+    return Module1::to_signed_points(Module1::val(text), unit);
 }
 
 int engine_frame::count(const std::string& text) { return Module1::to_int(std::trunc(Module1::val(text))); }
@@ -58,24 +54,21 @@ void engine_frame::yield() {
 
 bool engine_frame::begin_job(const frame_settings& settings, const std::string& input,
                              job_observer& observer) {
-    if (running) return false;
-    running = true;
+    if (!Module1::claim_job()) return false;
     claimed = true;
     fs = settings;
     obs = &observer;
     pdf_in = input;
     pdf_out.clear();
-    saved_unit = Module1::pref_unit;
-    if (!fs.unit.empty()) Module1::pref_unit = fs.unit;
-    if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_document>();
+    unit = fs.unit.empty() ? Module1::pref_unit : fs.unit;
+    Module1::shared_pdf();
     return true;
 }
 
 void engine_frame::end_job() {
     if (!claimed) return;
-    Module1::pref_unit = saved_unit;
     claimed = false;
-    running = false;
+    Module1::release_job();
 }
 
 bool engine_frame::run_job(const frame_settings& settings, const std::string& input, job_observer& observer,
@@ -134,49 +127,45 @@ int engine_frame::open_input() {
 }
 
 bool engine_frame::read_page_sizes(int n, const page_check& check) {
-    caption("Reading page sizes.");
     p_w.assign(1, 0.0);
     p_h.assign(1, 0.0);
     p_r.assign(1, 0);
     p_p.assign(1, 0);
+    caption("Reading page sizes.");
     for (int i = 1; i <= n; ++i) {
-        const auto media = pdf().get_in_bbox(i, box_media);
-        const auto crop = pdf().get_in_bbox(i, box_crop);
-        const int r = ((pdf().get_in_orientation(i) % 360) + 360) % 360;
-        double w = crop ? crop->width() : 0;
-        double h = crop ? crop->height() : 0;
-        if (w < 1) {
-            w = media ? media->width() : 0;
-            h = media ? media->height() : 0;
-        }
+        const auto box = pdf().get_in_page_box(i);
+        const int r = pdf().get_in_orientation(i);
+        double w = box ? box->width() : 0;
+        double h = box ? box->height() : 0;
         if (r == 90 || r == 270) std::swap(w, h);
         if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return abort_pdf(unable_to_open());
+        if (check && !check(i, w, h)) return false;
         p_w.push_back(w);
         p_h.push_back(h);
         p_r.push_back(r);
         p_p.push_back(i);
-        if (check && !check(i, w, h)) return false;
         yield();
     }
     return true;
 }
 
-bool engine_frame::check_page_pairs(int i, double w, double h) {
-    return check_page_size(i, w, h, i % 2 == 1);
+bool engine_frame::same_size(double w, double h, double ref_w, double ref_h) {
+    const double tol = Module1::size_tol + tolerance_slack;
+    return std::fabs(w - ref_w) <= tol && std::fabs(h - ref_h) <= tol;
 }
 
-bool engine_frame::check_page_size(int i, double w, double h, bool reference, const std::string& mismatch) {
-    if (reference) {
-        cw = w;
-        ch = h;
-        return true;
-    }
-    const double tol = Module1::size_tol + tolerance_slack;
-    if (std::fabs(w - cw) > tol || std::fabs(h - ch) > tol)
-        return abort_pdf(!mismatch.empty() ? mismatch
-                                           : "Pages " + std::to_string(i - 1) + " and " + std::to_string(i) +
-                                                 " are of different sizes.");
-    return true;
+std::string engine_frame::pages_differ(int i) {
+    return "Pages " + std::to_string(i - 1) + " and " + std::to_string(i) + " are of different sizes.";
+}
+
+bool engine_frame::check_against_first(int i, double w, double h, const std::string& message) {
+    if (i < 2 || same_size(w, h, p_w[1], p_h[1])) return true;
+    return abort_pdf(message);
+}
+
+bool engine_frame::check_page_pairs(int i, double w, double h) {
+    if (i % 2 == 1 || same_size(w, h, p_w[i - 1], p_h[i - 1])) return true;
+    return abort_pdf(pages_differ(i));
 }
 
 bool engine_frame::finish_pdf(const std::string& text) {

@@ -21,9 +21,6 @@ public:
     engine_frame(const engine_frame&) = delete;
     engine_frame& operator=(const engine_frame&) = delete;
 
-    // True while any job holds Module1::pdfo; windows refuse to start a job then.
-    static bool job_running();
-
     // Typed counts are not limited by the sheet; a grid past this many cells is
     // refused instead of building a layout of copies nobody could tell apart.
     static constexpr long long max_cells_per_sheet = 100000;
@@ -49,16 +46,20 @@ public:
     // The shared settings of the job in progress (a copy taken by begin_job).
     frame_settings fs;
 
+    // The unit of the job's length texts: the settings' own, else the one in
+    // force when the job began.
+    std::string unit;
+
     // ---- reading the settings (in the job's unit) ------------------------
     double length(const std::string& text) const;        // points, sign dropped
     double signed_length(const std::string& text) const; // points, sign kept
     static int count(const std::string& text);           // truncated toward zero
 
     // ---- job frame ---------------------------------------------------------
-    // Takes the settings and the observer, puts the job's unit in force and
-    // claims the document; false when another job holds it.
+    // Claims the shared document (false when another job holds it), takes the
+    // settings, their unit and the observer.
     bool begin_job(const frame_settings& settings, const std::string& input, job_observer& observer);
-    // Releases the claim and the unit; run by the engine on every exit.
+    // Releases the claim; run by the engine on every exit.
     void end_job();
     // begin_job, `body`, end_job; a PDF-layer failure inside `body` ends the
     // job through abort_pdf with the message for it.
@@ -73,17 +74,22 @@ public:
     // Starts the output document and opens the input; the page count, or -1
     // after the job has been ended with a message.
     int open_input();
-    // Per-page size check run while reading; returns false after abort_pdf.
+    // Per-page size check run while reading, before the page enters the page
+    // table; returns false after abort_pdf.
     using page_check = std::function<bool(int page, double w, double h)>;
-    // Fills the page table; false after abort_pdf.
+    // Fills the page table: each page's box as the PDF layer measures it,
+    // exchanged at a quarter turn; false after abort_pdf.
     bool read_page_sizes(int n, const page_check& check = {});
+    // Whether w × h matches ref_w × ref_h within the size tolerance; a
+    // difference of exactly the tolerance matches.
+    static bool same_size(double w, double h, double ref_w, double ref_h);
+    // "Pages <i-1> and <i> are of different sizes."
+    static std::string pages_differ(int i);
+    // Page i against page 1 of the table; a page that differs ends the job
+    // with `message`. Page 1 always passes.
+    bool check_against_first(int i, double w, double h, const std::string& message);
     // Duplex pairs: an even page against the odd one before it.
     bool check_page_pairs(int i, double w, double h);
-    // The size check both page rules share: a reference page's size is kept
-    // in cw/ch; any other page must match it within the size tolerance, else
-    // "Pages <i-1> and <i> are of different sizes." (or `mismatch` when
-    // given) ends the job.
-    bool check_page_size(int i, double w, double h, bool reference, const std::string& mismatch = {});
     // Sheet, print area, gutters and mark allowance; `allowance_sides` is how
     // many times the mark length plus offset comes off the print area (2 or 1).
     void compute_sheet_area(double allowance_sides);
@@ -140,7 +146,6 @@ protected:
 
 private:
     bool claimed = false;
-    std::string saved_unit;
 };
 
 } // namespace tessarin::imposition

@@ -9,7 +9,7 @@
 
 namespace tessarin::imposition::detail {
 
-inline pdf_document& pdf() { return *Module1::pdfo; }
+inline pdf_document& pdf() { return Module1::shared_pdf(); }
 
 inline std::string file_name(const std::string& path) {
     return std::filesystem::path(path).filename().string();

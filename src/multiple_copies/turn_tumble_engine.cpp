@@ -79,7 +79,9 @@ private:
 
     // Every page goes into a cell of page 1's size, so every page is held
     // against page 1; the message names the page before the one that differs.
-    bool same_as_page_1(int i, double w, double h) { return e.check_page_size(i, w, h, i == 1); }
+    bool same_as_page_1(int i, double w, double h) {
+        return e.check_against_first(i, w, h, imposition::engine_frame::pages_differ(i));
+    }
 
     // Pads the page table to whole sheets and says which position stands in
     // which cell; keeps the sheets' positions in `ipage` for the caller.
@@ -101,8 +103,8 @@ private:
     pdf_template upright_template(int page) {
         pdf_template& t = templates[static_cast<std::size_t>(page)];
         if (t == 0) {
-            t = Module1::pdfo->import_page(page);
-            if (e.p_r[page] > 0) t = Module1::pdfo->rotate_template(t, e.p_r[page]);
+            t = Module1::shared_pdf().import_page(page);
+            if (e.p_r[page] > 0) t = Module1::shared_pdf().rotate_template(t, e.p_r[page]);
         }
         return t;
     }

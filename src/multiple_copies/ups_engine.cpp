@@ -23,7 +23,7 @@ bool ups_engine::write_pdf(const job_settings& settings, const std::string& inpu
         const double desc_size = Module1::val(js.job_desc_size);
         for (int i = 1; i <= n; ++i) {
             obs->set_progress(i);
-            const pdf_template t = Module1::pdfo->import_page(i);
+            const pdf_template t = Module1::shared_pdf().import_page(i);
             if (!fit_grid(p_w[i], p_h[i], grid_rules{})) return false;
             if (total > max_cells_per_sheet) return abort_pdf("Too many copies for one sheet.");
             place_grid(true);
@@ -39,7 +39,7 @@ bool ups_engine::write_pdf(const job_settings& settings, const std::string& inpu
 }
 
 void ups_engine::fill_sheet(int page, pdf_template t, double w, double h, int rotation) {
-    if (rotation > 0) t = Module1::pdfo->rotate_template(t, rotation);
+    if (rotation > 0) t = Module1::shared_pdf().rotate_template(t, rotation);
     const bool back = page % 2 == 0 && js.duplex;
     const bool flipped = page % 2 == 0 && js.flip_back;
     const bool upright = Module1::equals_ci(pmode, "p");

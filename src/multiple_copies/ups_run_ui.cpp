@@ -42,7 +42,7 @@ job_settings ups::settings() const {
 }
 
 // One job at a time in the whole program.
-bool ups::can_start() const { return !running_ && !tessarin::imposition::engine_frame::job_running(); }
+bool ups::can_start() const { return !running_ && !Module1::job_running(); }
 
 bool ups::size_check() {
     for (const QLineEdit* f : {sh_wd, sh_ht, prt_wd, prt_ht}) {

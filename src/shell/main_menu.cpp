@@ -206,11 +206,10 @@ bool main_menu::Event_Open() {
 void main_menu::Thread1_Run() {
     // Nothing may leave the thread: a failure here leaves the start PDF unopened.
     try {
-        auto document = std::make_unique<pdf_document>();
+        pdf_document& document = Module1::shared_pdf();
         try {
-            document->open_import_file(Module1::start_pdf_folder);
+            document.open_import_file(Module1::start_pdf_folder);
         } catch (...) {}
-        Module1::pdfo = std::move(document);
     } catch (...) {}
 }
 

@@ -11,7 +11,7 @@ namespace tessarin::single_copy {
 
 namespace {
 
-pdf_document& pdf() { return *Module1::pdfo; }
+pdf_document& pdf() { return Module1::shared_pdf(); }
 
 const char* const different_sizes =
     "Cannot impose pages with different page sizes. Please use Scale of Resize module to set it right.";
@@ -38,7 +38,7 @@ bool single_copy_engine::run() {
     if (n < 0) return false;
     // Every page goes into a cell of page 1's size, so every page is held against page 1.
     const auto same_as_page_1 = [this](int i, double w, double h) {
-        return check_page_size(i, w, h, i == 1, different_sizes);
+        return check_against_first(i, w, h, different_sizes);
     };
     if (!read_page_sizes(n, same_as_page_1)) return false;
     if (!layout_grid()) return false;

@@ -4,6 +4,7 @@
 
 #include "support/comma_locale.h"
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -138,7 +139,18 @@ TEST(units, points_spoints_and_pref_units_string) {
         EXPECT_EQ(Module1::points(c.x), c.points);
         EXPECT_EQ(Module1::spoints(c.x), c.spoints);
         EXPECT_EQ(Module1::pref_units_string(c.x), c.pref);
+        // The same conversion with the unit passed in, whatever unit is in force.
+        unit_scope other("in");
+        EXPECT_EQ(Module1::to_points(c.x, c.unit), Module1::val(c.points));
+        EXPECT_EQ(Module1::to_signed_points(c.x, c.unit), Module1::val(c.spoints));
     }
+}
+
+TEST(units, to_points_gives_finite_numbers_without_a_negative_zero) {
+    EXPECT_FALSE(std::signbit(Module1::to_signed_points(-0.001, "pt")));
+    EXPECT_EQ(Module1::to_points(1e308, "in"), DBL_MAX);
+    EXPECT_EQ(Module1::to_signed_points(-1e308, "in"), -DBL_MAX);
+    EXPECT_EQ(Module1::to_points(std::nan(""), "mm"), 0);
 }
 
 TEST(units, mm_ignores_the_current_unit) {

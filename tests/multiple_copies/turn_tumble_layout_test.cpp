@@ -25,22 +25,16 @@ const turn_kind U = turn_kind::tumble;
 const char* name(turn_kind k) { return k == T ? "turn" : "tumble"; }
 
 // Runs the shared grid fitting with these engines' rules on a print area
-// given directly in points; a failure's message lands in `dialogs`.
-// Lengths typed in points for the fixture's lifetime.
-struct points_in_force {
-    std::string saved = Module1::pref_unit;
-    points_in_force() { Module1::pref_unit = "pt"; }
-    ~points_in_force() { Module1::pref_unit = saved; }
-};
-
+// given directly in points, lengths typed in points; a failure's message
+// lands in `dialogs`.
 struct grid_fixture {
-    points_in_force pt;
     scripted_dialogs dialogs;
     scoped_dialog_handler handler{dialogs};
     ups_engine e;
 
     grid_fixture() {
-        if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_document>();
+        Module1::shared_pdf();
+        e.unit = "pt";
     }
     bool fit(turn_kind kind, double opx, double opy, const char* xg, const char* yg, double w, double h,
              const char* columns, const char* rows, bool auto_rotate) {

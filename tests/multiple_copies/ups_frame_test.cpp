@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "ups_fixture.h"
 
@@ -77,7 +78,7 @@ TEST_F(ups_frame, every_failure_reports_once_returns_false_and_leaves_no_file) {
         else
             EXPECT_TRUE(dir.entries().empty());
         EXPECT_FALSE(Module1::pdfo->has_output());
-        EXPECT_FALSE(engine_frame::job_running());
+        EXPECT_FALSE(Module1::job_running());
     }
     // The document is usable for the next job.
     make_input({{200, 300}});
@@ -176,6 +177,7 @@ public:
     std::vector<std::string> captions;
     int maximum = -1, last_progress = -1;
     bool shown = false, running_seen = false, second_job_refused = false;
+    std::set<std::string> units_seen;
     std::string second_input;
 
     void set_caption(const std::string& c) override { captions.push_back(c); }
@@ -183,7 +185,8 @@ public:
     void set_progress(int v) override { last_progress = v; }
     void show_progress(bool v) override { shown = v; }
     void yield() override {
-        running_seen = running_seen || engine_frame::job_running();
+        running_seen = running_seen || Module1::job_running();
+        units_seen.insert(Module1::pref_unit);
         if (!second_input.empty() && !second_job_refused) {
             ups_engine other;
             job_observer quiet;
@@ -209,7 +212,10 @@ TEST_F(ups_frame, a_job_reports_its_steps_and_holds_the_document_alone) {
     EXPECT_TRUE(rec.running_seen);
     EXPECT_TRUE(rec.second_job_refused);
     EXPECT_FALSE(fs::exists(dir.file("other_ups.pdf")));
-    EXPECT_FALSE(engine_frame::job_running());
+    EXPECT_FALSE(Module1::job_running());
     EXPECT_EQ(test_support::page_count(out), 3);
-    EXPECT_EQ(Module1::pref_unit, "mm"); // the job's unit held only for the job
+    // The job converts with its own unit; the one in force is never swapped.
+    EXPECT_EQ(rec.units_seen, std::set<std::string>{"mm"});
+    EXPECT_EQ(Module1::pref_unit, "mm");
+    EXPECT_EQ(test_support::media_box(out, 1), (std::array<double, 4>{0, 0, 1000, 800}));
 }

@@ -128,7 +128,7 @@ TEST_F(single_run, failures_show_one_message_and_leave_no_file) {
         EXPECT_EQ(answers.messages, std::vector<std::string>{c.message});
         EXPECT_FALSE(fs::exists(out));
         EXPECT_FALSE(Module1::pdfo->has_output());
-        EXPECT_FALSE(single_copy_engine::job_running());
+        EXPECT_FALSE(Module1::job_running());
     }
     // A page wider than the print area fits turned.
     test_support::make_pdf(in, {page(600, 100), page(600, 100)});

@@ -126,7 +126,7 @@ public:
     std::string out = dir.file("in_single.pdf");
 
     single_fixture() {
-        if (!Module1::pdfo) Module1::pdfo = std::make_unique<pdf_document>();
+        Module1::shared_pdf();
         Module1::pref_unit = "mm";
         Module1::size_tol = 1;
         Module1::default_font = "DejaVu Sans";

@@ -452,6 +452,14 @@ std::optional<pdf_rect> pdf_document::get_in_bbox(int page, int box) const {
     return d->in_pages[static_cast<size_t>(page - 1)].boxes[static_cast<size_t>(box)];
 }
 
+std::optional<pdf_rect> pdf_document::get_in_page_box(int page) const {
+    if (page < 1 || page > get_in_page_count()) return std::nullopt;
+    const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
+    const auto& crop = info.boxes[box_crop];
+    if (crop && crop->width() >= 1) return crop; // a crop box under 1 point wide is a producer's slip
+    return info.boxes[box_media];
+}
+
 int pdf_document::get_in_orientation(int page) const {
     if (page < 1 || page > get_in_page_count()) return 0;
     return d->in_pages[static_cast<size_t>(page - 1)].rotation;
@@ -622,10 +630,7 @@ pdf_template pdf_document::import_page(int page) {
     auto known = d->imported.find(page);
     if (known != d->imported.end()) return known->second;
 
-    const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
-    pdf_rect box = *info.boxes[box_media];
-    const auto& crop = info.boxes[box_crop];
-    if (crop && crop->width() >= 1) box = *crop; // a crop box under 1 point wide is a producer's slip
+    const pdf_rect box = *get_in_page_box(page);
     try {
         QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
         QPDFPageObjectHelper helper(obj);

@@ -86,6 +86,10 @@ public:
     // The page's box (1-based page), normalised; media and crop are inherited
     // through the page tree. nullopt when the page has no such box.
     std::optional<pdf_rect> get_in_bbox(int page, int box) const;
+    // The box the page is measured and imported by: its crop box, or its media
+    // box when the crop box is absent or less than 1 point wide. nullopt for a
+    // page that does not exist.
+    std::optional<pdf_rect> get_in_page_box(int page) const;
     // /Rotate, inherited, normalised to 0, 90, 180 or 270.
     int get_in_orientation(int page) const;
     // A form XObject of the page, bounding box = crop box (media box when the

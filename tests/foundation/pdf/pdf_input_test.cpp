@@ -57,6 +57,34 @@ TEST(pdf_input, boxes_are_normalised_inherited_where_the_format_says_and_absent_
     expect_box(doc.get_in_bbox(1, box_media), {0, 0, 595.28, 841.89}, "A4");
 }
 
+TEST(pdf_input, a_page_is_measured_by_its_crop_box_unless_that_is_under_one_point_wide) {
+    struct case_ {
+        const char* what;
+        std::optional<box> crop;
+        pdf_rect expected;
+    };
+    const case_ cases[] = {
+        {"crop box", box{10, 20, 110, 220}, {10, 20, 110, 220}},
+        {"exactly 1 point wide", box{10, 20, 11, 220}, {10, 20, 11, 220}},
+        {"0.8 point wide: media box, height too", box{10, 20, 10.8, 220}, {0, 0, 300, 400}},
+        {"no crop box", std::nullopt, {0, 0, 300, 400}},
+    };
+    temp_folder dir;
+    std::vector<page_spec> pages;
+    for (const case_& c : cases) {
+        page_spec p;
+        p.media = box{0, 0, 300, 400};
+        p.crop = c.crop;
+        pages.push_back(p);
+    }
+    make_pdf(dir.file("in.pdf"), pages);
+    pdf_document doc;
+    doc.open_import_file(dir.file("in.pdf"));
+    for (int i = 0; i < 4; ++i) expect_box(doc.get_in_page_box(i + 1), cases[i].expected, cases[i].what);
+    EXPECT_FALSE(doc.get_in_page_box(0));
+    EXPECT_FALSE(doc.get_in_page_box(5));
+}
+
 TEST(pdf_input, rotation_is_inherited_and_normalised) {
     struct {
         std::optional<double> written;
