@@ -630,6 +630,7 @@ pdf_template pdf_document::import_page(int page) {
     auto known = d->imported.find(page);
     if (known != d->imported.end()) return known->second;
 
+    const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
     const pdf_rect box = *get_in_page_box(page);
     try {
         QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
