@@ -79,9 +79,9 @@ bool engine_frame::run_job(const frame_settings& settings, const std::string& in
         ok = body();
     } catch (const pdf_error& e) {
         ok = abort_pdf(e.what_kind == pdf_error::cannot_write ? "Unable to write " + file_name(pdf_out) + "."
-                                                              : unable_to_open());
+                                                              : unable_to_open() + "\n" + e.reason);
     } catch (const std::bad_alloc&) {
-        ok = abort_pdf(unable_to_open());
+        ok = abort_pdf("Not enough memory to impose " + file_name(pdf_in) + ".");
     }
     end_job();
     return ok;
@@ -98,9 +98,12 @@ std::string engine_frame::output_name(const std::string& input, const std::strin
 bool engine_frame::prepare_output(const std::string& suffix) {
     pdf_out = output_name(pdf_in, suffix);
     std::error_code ec;
-    const bool present = fsys::exists(fsys::symlink_status(pdf_out, ec)); // ec: not found
+    const fsys::file_status status = fsys::symlink_status(pdf_out, ec); // ec: not found
     ec.clear();
-    if (present) fsys::remove(pdf_out, ec);
+    if (fsys::is_directory(status))
+        ec = std::make_error_code(std::errc::is_a_directory); // a folder is never removed
+    else if (fsys::exists(status))
+        fsys::remove(pdf_out, ec);
     if (ec) {
         Module1::msg_box("Unable to delete existing " + file_name(pdf_out) + "\n" +
                          "I/O Error Code : " + std::to_string(ec.value()));
@@ -111,13 +114,16 @@ bool engine_frame::prepare_output(const std::string& suffix) {
 }
 
 int engine_frame::open_input() {
+    written = false;
     try {
         pdf().create_new_pdf(pdf_out);
         pdf().open_import_file(pdf_in);
-    } catch (const pdf_error&) {
-        abort_pdf(unable_to_open());
+    } catch (const pdf_error& e) {
+        abort_pdf(unable_to_open() + "\n" + e.reason);
         return -1;
     }
+    if (pdf().get_in_repaired())
+        Module1::msg_box(file_name(pdf_in) + " was damaged and has been repaired. Check the imposed PDF.");
     const int n = pdf().get_in_page_count();
     if (n < 1) {
         abort_pdf(unable_to_open());
@@ -179,6 +185,7 @@ bool engine_frame::finish_pdf(const std::string& text) {
     } catch (const pdf_error&) {
         return abort_pdf("Unable to write " + file_name(pdf_out) + ".");
     }
+    written = true;
     pdf().free_pdf();
     return true;
 }
@@ -186,10 +193,13 @@ bool engine_frame::finish_pdf(const std::string& text) {
 bool engine_frame::abort_pdf(const std::string& message) {
     if (!message.empty()) Module1::msg_box(message);
     pdf().free_pdf();
-    if (!pdf_out.empty()) {
+    // The output is written through a temporary file, so a failed job has
+    // nothing at pdf_out: what is there now belongs to someone else.
+    if (written && !pdf_out.empty()) {
         std::error_code ec;
         fsys::remove(pdf_out, ec);
     }
+    written = false;
     return false;
 }
 

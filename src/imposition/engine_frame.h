@@ -62,17 +62,21 @@ public:
     // Releases the claim; run by the engine on every exit.
     void end_job();
     // begin_job, `body`, end_job; a PDF-layer failure inside `body` ends the
-    // job through abort_pdf with the message for it.
+    // job through abort_pdf with the message for it, running out of memory
+    // with "Not enough memory to impose <name>.".
     bool run_job(const frame_settings& settings, const std::string& input, job_observer& observer,
                  const std::function<bool()>& body);
 
     // Output path for `input`: its name up to the first ".pdf" (any case) plus
     // `suffix`, in the input's folder.
     static std::string output_name(const std::string& input, const std::string& suffix);
-    // Sets pdf_out and removes an older file of that name.
+    // Sets pdf_out and removes an older file of that name; a folder of that
+    // name is refused, never removed.
     bool prepare_output(const std::string& suffix);
     // Starts the output document and opens the input; the page count, or -1
-    // after the job has been ended with a message.
+    // after the job has been ended with the open message and, on a second
+    // line, the reason. An input read only by repairing it is named in a
+    // message, and the job goes on.
     int open_input();
     // Per-page size check run while reading, before the page enters the page
     // table; returns false after abort_pdf.
@@ -95,7 +99,8 @@ public:
     void compute_sheet_area(double allowance_sides);
     // Writes the output and frees the document; false after a write failure.
     bool finish_pdf(const std::string& caption);
-    // Shows `message` (when not empty), frees the document, removes the output.
+    // Shows `message` (when not empty) and frees the document. Removes the
+    // output only when this job wrote it; a failed write leaves nothing.
     bool abort_pdf(const std::string& message);
 
     // ---- grid ----------------------------------------------------------------
@@ -146,6 +151,7 @@ protected:
 
 private:
     bool claimed = false;
+    bool written = false; // pdf_out was written by this job
 };
 
 } // namespace tessarin::imposition

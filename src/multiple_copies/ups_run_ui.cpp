@@ -6,6 +6,7 @@
 #include "foundation/file_types.h"
 #include "foundation/module1.h"
 #include "foundation/widgets/measure.h"
+#include "imposition/run_checks.h"
 #include "multiple_copies/action_button_ui.h"
 #include "multiple_copies/ups_engine.h"
 #include "shell/help_window.h"
@@ -26,8 +27,6 @@ namespace {
 
 std::string text_of(const QLineEdit* field) { return field->text().toStdString(); }
 
-double number_of(const QLineEdit* field) { return Module1::val(text_of(field)); }
-
 } // namespace
 
 // Every setting is the control of the same name.
@@ -45,13 +44,9 @@ job_settings ups::settings() const {
 bool ups::can_start() const { return !running_ && !Module1::job_running(); }
 
 bool ups::size_check() {
-    for (const QLineEdit* f : {sh_wd, sh_ht, prt_wd, prt_ht}) {
-        if (number_of(f) == 0) {
-            dialogs().message("Please specify Sheet size and Print area");
-            return false;
-        }
-    }
-    return true;
+    const std::string problem = tessarin::imposition::size_check_message(settings());
+    if (!problem.empty()) dialogs().message(problem);
+    return problem.empty();
 }
 
 void ups::action_button_DropObject(const QStringList& files) {
@@ -93,13 +88,8 @@ void ups::set_idle() {
 }
 
 void ups::do_action() {
-    if (!size_check()) return;
-    // Compared as typed, in the current unit; a print area larger than the
-    // sheet in size (negative values included) is refused too.
-    const double sw = number_of(sh_wd), sh = number_of(sh_ht);
-    const double pw = number_of(prt_wd), ph = number_of(prt_ht);
-    if (sw < pw || sh < ph || std::fabs(sw) < std::fabs(pw) || std::fabs(sh) < std::fabs(ph)) {
-        dialogs().message("Improper Print area");
+    if (const std::string problem = tessarin::imposition::run_check_message(settings()); !problem.empty()) {
+        dialogs().message(problem);
         return;
     }
     if (!can_start()) return;

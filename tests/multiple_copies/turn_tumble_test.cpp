@@ -503,7 +503,9 @@ TEST_F(turn_tumble, odd_counts_different_sizes_and_bad_inputs_end_with_a_message
          {a, page(100, 150, 90)},
          "Pages 1 and 2 are of different sizes."},
         {"a landscape box turned -90 shows portrait", {a, page(150, 100, -90)}, ""},
-        {"not a PDF", {}, "Unable to open in.pdf as a PDF file."},
+        {"not a PDF",
+         {},
+         "Unable to open in.pdf as a PDF file.\nThe PDF document is damaged and cannot be repaired."},
     };
     for (turn_kind kind : {T, U}) {
         for (const auto& c : cases) {
@@ -529,7 +531,8 @@ TEST_F(turn_tumble, odd_counts_different_sizes_and_bad_inputs_end_with_a_message
     test_support::make_zero_page_pdf(in);
     answers.messages.clear();
     EXPECT_FALSE(run(U));
-    EXPECT_EQ(answers.messages, std::vector<std::string>{"Unable to open in.pdf as a PDF file."});
+    EXPECT_EQ(answers.messages, std::vector<std::string>{
+                                    "Unable to open in.pdf as a PDF file.\nThe PDF document has no pages."});
     expect_no_output();
     // A grid typed far beyond any press sheet is refused, not laid out.
     test_support::make_pdf(in, {page(100, 150), page(100, 150)});

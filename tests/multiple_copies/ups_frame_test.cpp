@@ -19,22 +19,28 @@ TEST_F(ups_frame, every_failure_reports_once_returns_false_and_leaves_no_file) {
         return [sizes](ups_frame& f) { f.make_input(sizes); };
     };
     const auto none = [](job_settings&) {};
-    const std::string unreadable = "Unable to open in.pdf as a PDF file.";
+    // The open message, then the reason on a second line.
+    const auto unreadable = [](const std::string& reason) {
+        return "Unable to open in.pdf as a PDF file.\n" + reason;
+    };
     const failure_case cases[] = {
         {"not a PDF", [](ups_frame& f) { test_support::write_file(f.in, "hello, not a pdf"); }, none,
-         unreadable},
+         unreadable("The file is not a PDF document.")},
         {"truncated PDF",
          [](ups_frame& f) {
              test_support::make_a4_pdf(f.in, 2);
              const std::string bytes = test_support::read_file(f.in);
              test_support::write_file(f.in, bytes.substr(0, bytes.size() / 3));
          },
-         none, unreadable},
+         none, unreadable("The PDF document is damaged and cannot be repaired.")},
         {"password-protected", [](ups_frame& f) { test_support::make_encrypted_pdf(f.in, "secret"); }, none,
-         unreadable},
-        {"no pages", [](ups_frame& f) { test_support::make_zero_page_pdf(f.in); }, none, unreadable},
-        {"a page of zero height", pages({{200, 300}, {200, 0}}), none, unreadable},
-        {"missing input", [](ups_frame&) {}, none, unreadable},
+         unreadable("The PDF document is protected by a password.")},
+        {"no pages", [](ups_frame& f) { test_support::make_zero_page_pdf(f.in); }, none,
+         unreadable("The PDF document has no pages.")},
+        {"a page of zero height", pages({{200, 300}, {200, 0}}), none,
+         unreadable("Page 2 has a width or height of zero.")},
+        {"missing input", [](ups_frame&) {}, none,
+         unreadable("The file cannot be opened: No such file or directory.")},
         {"no copy fits", pages({{200, 300}}), [](job_settings& s) { s.prt_wd = "150"; },
          "Sheet size is small."},
         {"fits only turned, Auto Rotate off", pages({{900, 300}}), [](job_settings& s) { s.prt_wd = "800"; },

@@ -85,18 +85,19 @@ TEST_F(single_run, failures_show_one_message_and_leave_no_file) {
     };
     const failure_case cases[] = {
         {"not a PDF", [](const std::string& p, job_settings&) { test_support::write_file(p, "hello"); },
-         "Unable to open in.pdf as a PDF file."},
+         "Unable to open in.pdf as a PDF file.\nThe file is not a PDF document."},
         {"no pages", [](const std::string& p, job_settings&) { test_support::make_zero_page_pdf(p); },
-         "Unable to open in.pdf as a PDF file."},
+         "Unable to open in.pdf as a PDF file.\nThe PDF document has no pages."},
         {"password-protected",
          [](const std::string& p, job_settings&) { test_support::make_encrypted_pdf(p, "pw"); },
-         "Unable to open in.pdf as a PDF file."},
+         "Unable to open in.pdf as a PDF file.\nThe PDF document is protected by a password."},
         {"a page of zero size",
          [](const std::string& p, job_settings&) {
              test_support::make_pdf(p, {page(200, 300), page(0, 300)});
          },
-         "Unable to open in.pdf as a PDF file."},
-        {"no input file", [](const std::string&, job_settings&) {}, "Unable to open in.pdf as a PDF file."},
+         "Unable to open in.pdf as a PDF file.\nPage 2 has a width or height of zero."},
+        {"no input file", [](const std::string&, job_settings&) {},
+         "Unable to open in.pdf as a PDF file.\nThe file cannot be opened: No such file or directory."},
         {"zero columns", with([](job_settings& s) { s.columns = "0"; }), "Sheet size is small."},
         {"negative rows", with([](job_settings& s) { s.rows = "-1"; }), "Sheet size is small."},
         {"a count that is no number", with([](job_settings& s) { s.columns = "x"; }), "Sheet size is small."},
