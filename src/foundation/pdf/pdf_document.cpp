@@ -639,7 +639,7 @@ pdf_template pdf_document::import_page(int page) {
         QPDFObjectHandle group = obj.getKey("/Group");
         std::vector<std::pair<std::string, QPDFObjectHandle>> annotation_forms;
         const std::string annotations =
-            d->printing_annotations(obj, get_in_orientation(page), resources, annotation_forms);
+            d->printing_annotations(obj, info.rotation, resources, annotation_forms);
 
         unsigned long long total = 0; // decoded bytes of the page and its annotations
         for (auto& [name, appearance] : annotation_forms)
