@@ -8,6 +8,7 @@
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
 #include "foundation/text_file.h"
+#include "imposition/run_checks.h"
 #include "multiple_copies/job_settings.h"
 #include "multiple_copies/ups_engine.h"
 
@@ -23,6 +24,7 @@ using module_run =
 struct job_module {
     const char* name;
     module_run run;
+    bool sheet_checks; // the window checks the sheet and print sizes before a run
 };
 
 template <class Engine, class Method>
@@ -36,15 +38,15 @@ module_run engine_run(Method method) {
 }
 
 const job_module modules[] = {
-    {"ups", engine_run<ups_engine>(&ups_engine::write_pdf)},
-    {"turn", engine_run<ups_engine>(&ups_engine::write_turn)},
-    {"tumble", engine_run<ups_engine>(&ups_engine::write_tumble)},
+    {"ups", engine_run<ups_engine>(&ups_engine::write_pdf), true},
+    {"turn", engine_run<ups_engine>(&ups_engine::write_turn), true},
+    {"tumble", engine_run<ups_engine>(&ups_engine::write_tumble), true},
 };
 
 int usage(const std::string& problem) {
     std::fprintf(stderr,
                  "tessarin_job: %s\n"
-                 "usage: tessarin_job [--yes|--no] [--date DD-MM-YYYY] MODULE SETTINGS INPUT.pdf...\n",
+                 "usage: tessarin_job [--yes|--no] [--date DD-MM-YYYY] [--] MODULE SETTINGS INPUT.pdf...\n",
                  problem.c_str());
     return 2;
 }
@@ -54,6 +56,8 @@ int usage(const std::string& problem) {
 std::string read_settings(const std::string& path, job_settings& s) {
     std::string text;
     if (read_text_file(path, text) != text_read::read) return "cannot read " + path;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
+        text.erase(0, 3); // a byte-order mark is no part of the first name
     for (const std::string& line : text_lines(text)) {
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
@@ -74,6 +78,19 @@ std::string read_settings(const std::string& path, job_settings& s) {
     return {};
 }
 
+// A date as "[date]" prints it: DD-MM-YYYY, a day that the month has.
+bool is_date(const std::string& text) {
+    if (text.size() != 10 || text[2] != '-' || text[5] != '-') return false;
+    for (std::size_t i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return false;
+    const int day = std::stoi(text.substr(0, 2)), month = std::stoi(text.substr(3, 2));
+    const int year = std::stoi(text.substr(6));
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 } // namespace
 
 int run_job_command(const std::vector<std::string>& args) {
@@ -81,13 +98,18 @@ int run_job_command(const std::vector<std::string>& args) {
     answers.echo = true;
     answers.default_answer = true;
     std::vector<std::string> positional;
+    bool options = true; // until "--"
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--yes") {
+        if (!options) {
+            positional.push_back(args[i]);
+        } else if (args[i] == "--") {
+            options = false;
+        } else if (args[i] == "--yes") {
             answers.default_answer = true;
         } else if (args[i] == "--no") {
             answers.default_answer = false;
         } else if (args[i] == "--date") {
-            if (i + 1 >= args.size()) return usage("--date needs DD-MM-YYYY");
+            if (i + 1 >= args.size() || !is_date(args[i + 1])) return usage("--date needs DD-MM-YYYY");
             Module1::set_fixed_date(args[++i]);
         } else {
             positional.push_back(args[i]);
@@ -105,6 +127,12 @@ int run_job_command(const std::vector<std::string>& args) {
         return usage(problem);
 
     scoped_dialog_handler handler(answers);
+    if (module->sheet_checks) {
+        if (const std::string problem = tessarin::imposition::run_check_message(settings); !problem.empty()) {
+            Module1::msg_box(problem);
+            return 1;
+        }
+    }
     Module1::shared_pdf();
     Module1::files.assign(positional.begin() + 2, positional.end());
     job_observer observer;

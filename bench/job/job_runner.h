@@ -5,7 +5,9 @@
 #include <vector>
 
 // args as after the program name: MODULE SETTINGS INPUT.pdf… plus the options
-// --yes, --no and --date DD-MM-YYYY. Output names go to standard output,
-// messages and questions to standard error. 0 when every file succeeded,
-// 1 when an engine returned False, 2 for a usage or settings-file error.
+// --yes, --no and --date DD-MM-YYYY; "--" ends the options. Before any file
+// the window's run checks are made on the settings. Output names go to
+// standard output, messages and questions to standard error. 0 when every
+// file succeeded, 1 when a run check failed or an engine returned False, 2 for
+// a usage or settings-file error.
 int run_job_command(const std::vector<std::string>& args);

@@ -242,4 +242,10 @@ std::vector<std::string> new_lines(const std::string& output, const std::string&
     return added;
 }
 
+std::string joined_lines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+}
+
 } // namespace test_support

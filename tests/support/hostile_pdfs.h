@@ -66,5 +66,7 @@ viewer_output render_warnings(const std::string& path);
 bool mupdf_installed();
 // The lines of `output` that are not among the lines of `input`.
 std::vector<std::string> new_lines(const std::string& output, const std::string& input);
+// The lines, each ending in a line break (for messages).
+std::string joined_lines(const std::vector<std::string>& lines);
 
 } // namespace test_support

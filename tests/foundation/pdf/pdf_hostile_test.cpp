@@ -34,12 +34,6 @@ std::vector<std::pair<std::string, std::string>> imposed_fixtures(const temp_fol
     return made;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-}
-
 } // namespace
 
 TEST(pdf_hostile, inputs_that_would_hang_crash_or_exhaust_memory_are_refused_with_their_reason) {
@@ -157,7 +151,7 @@ TEST(pdf_hostile, imposed_outputs_render_in_poppler_without_new_warnings) {
     for (const auto& [in, out] : imposed_fixtures(dir)) {
         SCOPED_TRACE(out);
         const auto added = new_lines(render_warnings(out).poppler, render_warnings(in).poppler);
-        EXPECT_TRUE(added.empty()) << joined(added);
+        EXPECT_TRUE(added.empty()) << joined_lines(added);
     }
 }
 
@@ -167,7 +161,7 @@ TEST(pdf_hostile, imposed_outputs_render_in_mupdf_without_new_warnings) {
     for (const auto& [in, out] : imposed_fixtures(dir)) {
         SCOPED_TRACE(out);
         const auto added = new_lines(*render_warnings(out).mupdf, *render_warnings(in).mupdf);
-        EXPECT_TRUE(added.empty()) << joined(added);
+        EXPECT_TRUE(added.empty()) << joined_lines(added);
     }
 }
 
