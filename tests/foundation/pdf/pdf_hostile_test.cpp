@@ -1,11 +1,14 @@
 // Hostile and odd inputs: each is refused at once with its reason, or imposed
 // into a file that checks clean and renders as the input does.
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
 #include "foundation/pdf/pdf_document.h"
 #include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
 #include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
 
 #include <sys/stat.h>
 
@@ -175,6 +178,29 @@ TEST(pdf_hostile, an_input_read_only_by_repairing_it_says_so) {
     EXPECT_FALSE(doc.get_in_repaired());
     doc.open_import_file(dir.file("bad_xref.pdf"));
     EXPECT_TRUE(doc.get_in_repaired());
-    doc.open_import_file(dir.file("good.pdf"));
-    EXPECT_FALSE(doc.get_in_repaired());
+    // Sound files, however they are written, are not reported.
+    make_a4_pdf(dir.file("object_streams.pdf"), 3);
+    make_encrypted_pdf(dir.file("open_lock.pdf"), "");
+    write_file(dir.file("annotated.pdf"), annotated_pdf());
+    for (const char* sound : {"good.pdf", "object_streams.pdf", "open_lock.pdf", "annotated.pdf"}) {
+        doc.open_import_file(dir.file(sound));
+        EXPECT_FALSE(doc.get_in_repaired()) << sound;
+    }
+}
+
+TEST(pdf_hostile, a_sheet_with_nothing_drawn_has_an_empty_unfiltered_content_stream) {
+    temp_folder dir;
+    pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
+    doc.append();
+    doc.close_file();
+    EXPECT_TRUE(qpdf_check(dir.file("out.pdf")).ok);
+    EXPECT_EQ(page_content(dir.file("out.pdf"), 1), "");
+    QPDF q;
+    q.processFile(dir.file("out.pdf").c_str());
+    QPDFObjectHandle page = q.getAllPages().at(0);
+    QPDFObjectHandle contents = page.getKey("/Contents");
+    ASSERT_TRUE(contents.isStream());
+    EXPECT_FALSE(contents.getDict().hasKey("/Filter"));
+    EXPECT_EQ(contents.getRawStreamData()->getSize(), 0u);
 }
