@@ -1,12 +1,13 @@
 # Source selection by convention, so that a new file needs no build edit:
-#  - a source under foundation/widgets, under shell, or named *_window.cpp,
-#    *_dialog.cpp or *_ui.cpp needs Qt Widgets and goes to the UI library;
+#  - a source under foundation/widgets, directly in shell, or named
+#    *_window.cpp, *_dialog.cpp or *_ui.cpp needs Qt Widgets and goes to the
+#    UI library (shell/registry is the plain part of the shell);
 #  - every other source is plain C++ and goes to the core libraries;
 #  - main.cpp files are program entry points and belong to no library.
 
 function(tessarin_is_ui_source path out)
   get_filename_component(name "${path}" NAME)
-  if(path MATCHES "/foundation/widgets/" OR path MATCHES "/src/shell/"
+  if(path MATCHES "/foundation/widgets/" OR path MATCHES "/src/shell/[^/]+$"
      OR name MATCHES "_(window|dialog|ui)\\.cpp$")
     set(${out} TRUE PARENT_SCOPE)
   else()

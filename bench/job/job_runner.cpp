@@ -2,47 +2,18 @@
 #include "info_job.h"
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 #include "foundation/dialogs.h"
+#include "foundation/job_observer.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
 #include "foundation/text_file.h"
-#include "imposition/run_checks.h"
-#include "multiple_copies/job_settings.h"
-#include "multiple_copies/ups_engine.h"
-
-using tessarin::multiple_copies::job_settings;
-using tessarin::multiple_copies::ups_engine;
+#include "shell/registry/module_registry.h"
 
 namespace {
 
-// Runs one file; sets `output` to the file written (or meant to be written).
-using module_run =
-    std::function<bool(const job_settings&, const std::string& input, job_observer&, std::string& output)>;
-
-struct job_module {
-    const char* name;
-    module_run run;
-    bool sheet_checks; // the window checks the sheet and print sizes before a run
-};
-
-template <class Engine, class Method>
-module_run engine_run(Method method) {
-    return [method](const job_settings& s, const std::string& input, job_observer& o, std::string& output) {
-        Engine engine;
-        const bool ok = (engine.*method)(s, input, o);
-        output = engine.pdf_out;
-        return ok;
-    };
-}
-
-const job_module modules[] = {
-    {"ups", engine_run<ups_engine>(&ups_engine::write_pdf), true},
-    {"turn", engine_run<ups_engine>(&ups_engine::write_turn), true},
-    {"tumble", engine_run<ups_engine>(&ups_engine::write_tumble), true},
-};
+using tessarin::shell::module_job;
 
 int usage(const std::string& problem) {
     std::fprintf(stderr,
@@ -52,9 +23,9 @@ int usage(const std::string& problem) {
     return 2;
 }
 
-// Reads the settings file into `s` and the program-wide values; an error text
-// when it cannot.
-std::string read_settings(const std::string& path, job_settings& s) {
+// Reads the settings file into the job and the program-wide values; an error
+// text when it cannot.
+std::string read_settings(const std::string& path, module_job& job) {
     std::string text;
     if (read_text_file(path, text) != text_read::read) return "cannot read " + path;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -67,12 +38,12 @@ std::string read_settings(const std::string& path, job_settings& s) {
         const std::string value = line.substr(eq + 1);
         if (name == "pref_unit") {
             Module1::pref_unit = value;
-            s.unit = value;
+            job.set("unit", value);
         } else if (name == "size_tol") {
             Module1::size_tol = Module1::val(value);
         } else if (name == "default_font") {
             Module1::default_font = value;
-        } else if (!set_job_setting(s, name, value)) {
+        } else if (!job.set(name, value)) {
             return "unknown setting " + name;
         }
     }
@@ -126,28 +97,24 @@ int run_job_command(const std::vector<std::string>& args) {
         return run_info_job(info, positional[2]);
     }
 
-    const job_module* module = nullptr;
-    for (const auto& m : modules)
-        if (positional[0] == m.name) module = &m;
+    const tessarin::shell::job_entry* module = tessarin::shell::find_job(positional[0]);
     if (!module) return usage("unknown module " + positional[0]);
 
-    job_settings settings;
-    if (const std::string problem = read_settings(positional[1], settings); !problem.empty())
+    const std::unique_ptr<module_job> job = module->make();
+    if (const std::string problem = read_settings(positional[1], *job); !problem.empty())
         return usage(problem);
 
     scoped_dialog_handler handler(answers);
-    if (module->sheet_checks) {
-        if (const std::string problem = tessarin::imposition::run_check_message(settings); !problem.empty()) {
-            Module1::msg_box(problem);
-            return 1;
-        }
+    if (const std::string problem = job->check(); !problem.empty()) {
+        Module1::msg_box(problem);
+        return 1;
     }
     Module1::shared_pdf();
     Module1::files.assign(positional.begin() + 2, positional.end());
     job_observer observer;
     for (const std::string& input : Module1::files) {
         std::string output;
-        if (!module->run(settings, input, observer, output)) return 1;
+        if (!job->run(input, observer, output)) return 1;
         std::printf("%s\n", output.c_str());
         std::fflush(stdout);
     }

@@ -21,7 +21,7 @@ public:
     std::string choose_save_file(const std::string&, const std::string&, const std::string&) override {
         return {};
     }
-    void open_in_default_app(const std::string&) override {}
+    bool open_in_default_app(const std::string&) override { return false; }
 };
 
 fallback_dialogs fallback;
@@ -68,4 +68,7 @@ std::string scripted_dialogs::choose_save_file(const std::string&, const std::st
     return take_front(save_file_answers);
 }
 
-void scripted_dialogs::open_in_default_app(const std::string& path) { opened.push_back(path); }
+bool scripted_dialogs::open_in_default_app(const std::string& path) {
+    opened.push_back(path);
+    return open_succeeds;
+}

@@ -25,8 +25,9 @@ public:
     // Save chooser with a suggested name; empty when cancelled.
     virtual std::string choose_save_file(const std::string& title, const std::string& filter,
                                          const std::string& suggested_name) = 0;
-    // Opens a file in the desktop's default application for it.
-    virtual void open_in_default_app(const std::string& path) = 0;
+    // Opens a file in the desktop's default application for it; false when
+    // the desktop cannot.
+    virtual bool open_in_default_app(const std::string& path) = 0;
 };
 
 // The handler in force. Before any is installed a plain fallback is used that
@@ -42,6 +43,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<std::string> opened; // open_in_default_app calls
+    bool open_succeeds = true;       // what open_in_default_app answers
     std::deque<bool> answers;
     bool default_answer = true;
     std::deque<std::vector<std::string>> open_files_answers;
@@ -56,7 +58,7 @@ public:
     std::string choose_open_file(const std::string& title, const std::string& filter) override;
     std::string choose_save_file(const std::string& title, const std::string& filter,
                                  const std::string& suggested_name) override;
-    void open_in_default_app(const std::string& path) override;
+    bool open_in_default_app(const std::string& path) override;
 };
 
 // Installs a handler for the lifetime of this object (tests).

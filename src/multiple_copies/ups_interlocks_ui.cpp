@@ -6,15 +6,17 @@
 
 #include "foundation/module1.h"
 #include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/drop_button.h"
+#include "foundation/widgets/get_input.h"
 #include "foundation/widgets/measure.h"
-#include "multiple_copies/action_button_ui.h"
-#include "shell/get_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace tessarin::multiple_copies {
 
 void ups::connect_handlers() {
     const auto on_toggle = [this](QCheckBox* box, void (ups::*handler)()) {
@@ -34,10 +36,7 @@ void ups::connect_handlers() {
     connect(BevelButton1, &QPushButton::clicked, this, &ups::BevelButton1_Action);
     connect(set_names, &QComboBox::currentIndexChanged, this, &ups::set_names_Change);
     bind_color_field(cut_color_picker, cut_mark_color); // cut_color_picker_Change
-    connect(action_button, &drop_button::files_dropped, this, &ups::action_button_DropObject);
-    connect(action_button, &QPushButton::clicked, this, &ups::action_button_Action);
-    connect(help_button, &QPushButton::clicked, this, &ups::help_button_Action);
-    action_button->busy = [this] { return !can_start(); };
+    attach_run_controls(action_button, progress, pdf_file, help_button);
 }
 
 // ---- spacing options -------------------------------------------------------------
@@ -188,3 +187,5 @@ bool ups::Label38_MouseDown() {
     job_desc->setText(QString::fromStdString(Module1::get_input_text));
     return false;
 }
+
+} // namespace tessarin::multiple_copies

@@ -4,9 +4,9 @@
 #include "foundation/module1.h"
 #include "foundation/sheet_record.h"
 #include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/drop_button.h"
+#include "foundation/widgets/logo_canvas.h"
 #include "foundation/widgets/measure.h"
-#include "multiple_copies/action_button_ui.h"
-#include "shell/logo_canvas.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,10 +19,11 @@
 #include <algorithm>
 #include <tuple>
 
+namespace tessarin::multiple_copies {
+
 namespace {
 
 constexpr int field_height = 22;
-constexpr int box_height = 20;
 
 } // namespace
 
@@ -35,9 +36,8 @@ ups* ups::instance() {
 
 ups* ups::existing() { return the_window; }
 
-ups::ups(QWidget* parent) : QWidget(parent) {
-    setObjectName("ups");
-    setAttribute(Qt::WA_DeleteOnClose);
+ups::ups(QWidget* parent)
+    : imposition_window("ups", "Impose Pages", "Select PDF files to be modified", parent) {
     setWindowTitle("MULTIPLE COPIES");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
@@ -52,92 +52,17 @@ ups::~ups() = default;
 
 // ---- building ------------------------------------------------------------------
 
-template <class W>
-W* ups::place(W* widget, const char* name, int x, int y, int w, int h) {
-    if (name) widget->setObjectName(name);
-    placed_.emplace_back(widget, QRect(x, y, w, h));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
-QLabel* ups::label(const QString& text, int x, int y, int w, Qt::Alignment align) {
-    auto* l = place(new QLabel(text, page_), nullptr, x, y, w, field_height);
-    l->setAlignment(align | Qt::AlignVCenter);
-    return l;
-}
-
-QLabel* ups::hint(const QString& text, int x, int y, int w, Qt::Alignment align) {
-    QLabel* l = label(text, x, y, w, align);
-    QFont f = l->font();
-    f.setPixelSize(11);
-    l->setFont(f);
-    l->setGeometry(x, y, w, 16);
-    placed_.back().second.setHeight(16);
-    return l;
-}
-
-measure* ups::length_field(const char* name, int x, int y, int w, bool is_signed) {
-    measure* m = is_signed ? new measure_n(page_) : new measure(page_);
-    m->setAlignment(Qt::AlignRight);
-    return place(m, name, x, y, w, field_height);
-}
-
-QLineEdit* ups::text_field(const char* name, int x, int y, int w, Qt::Alignment align) {
-    QLineEdit* f = place(new QLineEdit(page_), name, x, y, w, field_height);
-    f->setAlignment(align);
-    return f;
-}
-
-// "Caption" [field] unit
-std::pair<QLabel*, measure*> ups::length_row(const QString& caption, int x, int y, int w, const char* name,
-                                             int unit) {
-    QLabel* l = label(caption, x - 94, y, 90, Qt::AlignRight);
-    measure* field = length_field(name, x, y, w);
-    add_unit_label(unit, x + w + 2, y);
-    return {l, field};
-}
-
-// "Caption" [first] unit [second] "after"
-std::pair<measure*, measure*> ups::length_pair(const QString& caption, int x, int y, int w, const char* first,
-                                               int unit, const char* second, const QString& after,
-                                               bool signed_second) {
-    measure* a = length_row(caption, x, y, w, first, unit).second;
-    measure* b = length_field(second, x + w + 28, y, w, signed_second);
-    if (!after.isEmpty()) label(after, x + 2 * w + 32, y, 60, Qt::AlignLeft);
-    return {a, b};
-}
-
-QCheckBox* ups::check_box(const char* name, const QString& caption, int x, int y, int w) {
-    return place(new QCheckBox(caption, page_), name, x, y, w, box_height);
-}
-
-void ups::add_unit_label(int index, int x, int y) {
-    auto* l = place(new QLabel("mm", page_), "unit_label", x, y, 24, field_height);
-    l->setAlignment(Qt::AlignCenter);
-    l->setProperty("index", index);
-    if (static_cast<int>(unit_labels_.size()) <= index) unit_labels_.resize(index + 1, nullptr);
-    unit_labels_[index] = l;
-}
-
-QLabel* ups::unit_label(int index) const {
-    return index >= 0 && index < static_cast<int>(unit_labels_.size()) ? unit_labels_[index] : nullptr;
-}
-
 void ups::build_controls() {
     const auto right = Qt::AlignRight;
     const auto left = Qt::AlignLeft;
     const auto centre = Qt::AlignHCenter;
 
-    TabPanel1 = new QTabWidget(this);
-    TabPanel1->setObjectName("TabPanel1");
-    TabPanel1->setGeometry(50, 29, 800, 525);
-    page_ = new QWidget;
-    TabPanel1->addTab(page_, "MULTIPLE COPIES");
-    page_->installEventFilter(this);
+    TabPanel1 = make_tab_panel("MULTIPLE COPIES", QRect(50, 29, 800, 525));
+    QWidget* page_ = page();
 
     help_button = new QPushButton("HELP", this);
     help_button->setObjectName("help_button");
-    help_button->setGeometry(800, 29, 50, box_height);
+    help_button->setGeometry(800, 29, 50, 20);
     help_button->raise();
 
     Canvas1 = place(new tessarin_logo(page_), "Canvas1", 790, 60, 50, 50);
@@ -157,7 +82,7 @@ void ups::build_controls() {
     std::tie(bleed_length, bleed_offset) =
         length_pair("Cut Mark", 146, 245, 65, "bleed_length", 3, "bleed_offset", "offset", true);
 
-    label("Cut Mark Color", 32, 275, 110, right);
+    label("Cut Mark Color", 54, 275, 90, right);
     cut_color_picker = place(new color_picker(page_), "cut_color_picker", 146, 275, 120, field_height);
     cut_mark_color = place(new QLineEdit(page_), "cut_mark_color", 146, 300, 120, field_height);
     sheet_centre = check_box("sheet_centre", "Sheet Centre Mark", 276, 276, 150);
@@ -198,14 +123,15 @@ void ups::build_controls() {
     // Corner marks.
     opa = check_box("opa", "OPA", 60, 393, 60);
     lmark = check_box("lmark", "L Marks", 122, 393, 85);
-    std::tie(opalabel4, opa_dia) = length_row("OPA Dia", 140, 416, 40, "opa_dia", 10);
+    // Their captions start inside the panel.
+    std::tie(opalabel4, opa_dia) = length_row("OPA Dia", 148, 416, 40, "opa_dia", 10);
     opalabel4->setObjectName("opalabel4");
-    s_margin = length_row("Side Margin", 140, 442, 40, "s_margin", 7).second;
-    t_margin = length_row("Top Margin", 140, 467, 40, "t_margin", 8).second;
-    w_margin = length_row("White Margin", 140, 492, 40, "w_margin", 9).second;
+    s_margin = length_row("Side Margin", 148, 442, 40, "s_margin", 7).second;
+    t_margin = length_row("Top Margin", 148, 467, 40, "t_margin", 8).second;
+    w_margin = length_row("White Margin", 148, 492, 40, "w_margin", 9).second;
 
     // Input files and the run.
-    label("PDF Filename", 208, 420, 90, right);
+    label("PDF Filename", 216, 420, 82, right);
     pdf_file = text_field("pdf_file", 301, 420, 299);
     pdf_file->setEnabled(false);
 
@@ -228,7 +154,6 @@ void ups::build_controls() {
     job_desc_size->setText("10");
     fold_h->setText("0");
     fold_v->setText("0");
-    move_to_window_coordinates();
 }
 
 void ups::set_tab_order() {
@@ -275,25 +200,17 @@ void ups::set_tab_order() {
     for (std::size_t i = 1; i < std::size(chain); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-// The controls sit on the tab page, whose origin the tab panel decides; their
-// places are given in window coordinates.
-void ups::move_to_window_coordinates() {
-    const QPoint origin = page_->mapTo(this, QPoint(0, 0));
-    for (auto& [widget, rect] : placed_) widget->setGeometry(rect.translated(-origin));
-}
-
 bool ups::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == page_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        move_to_window_coordinates();
     if (watched == Label38 && event->type() == QEvent::MouseButtonPress) return Label38_MouseDown();
-    return QWidget::eventFilter(watched, event);
+    return imposition_window::eventFilter(watched, event);
 }
 
 // ---- opening and closing -----------------------------------------------------
 
 void ups::Event_Open() {
-    // Step 1 (drop target) is the action button's own; steps 2 and 5 give
-    // values the design already holds.
+    // The action button takes its drops by itself. Opening values are set
+    // here even where the controls were built holding them, so every opening
+    // starts from the same state whatever building left behind.
     for (QLineEdit* f : {static_cast<QLineEdit*>(rows), static_cast<QLineEdit*>(columns),
                          static_cast<QLineEdit*>(xg), static_cast<QLineEdit*>(yg),
                          static_cast<QLineEdit*>(left_margin), static_cast<QLineEdit*>(bottom_margin)})
@@ -311,18 +228,7 @@ void ups::Event_Open() {
     fill_blanks->setChecked(false);
     fill_blanks->hide();
     progress->hide();
-    for (QLabel* l : unit_labels_)
-        if (l) l->setText(QString::fromStdString(Module1::pref_unit));
-}
-
-void ups::closeEvent(QCloseEvent* event) {
-    // A job in progress keeps its window until it ends.
-    if (running_) {
-        event->ignore();
-        return;
-    }
-    Event_Close();
-    QWidget::closeEvent(event);
+    show_unit();
 }
 
 // ---- sheet sets ----------------------------------------------------------------
@@ -395,3 +301,5 @@ void ups::focus_sheet_width() {
     sh_wd->setFocus();
     sh_wd->selectAll();
 }
+
+} // namespace tessarin::multiple_copies

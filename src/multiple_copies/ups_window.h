@@ -5,11 +5,10 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "imposition/imposition_window_ui.h"
 #include "multiple_copies/job_settings.h"
 
 class QCheckBox;
@@ -23,7 +22,9 @@ class color_picker;
 class drop_button;
 class measure;
 
-class ups : public QWidget {
+namespace tessarin::multiple_copies {
+
+class ups : public imposition::imposition_window {
     Q_OBJECT
 public:
     // The one window of the class: the open one, or a new one whose opening
@@ -33,29 +34,27 @@ public:
     static ups* existing();
     ~ups() override;
 
-    // Working values of the last engine call, kept after the run.
-    std::string pdf_in, pdf_out;
+    // Grid of the last sheet of the last engine call, kept after the run.
     int ocol = 0, orow = 0;
 
-    // The unit label of an index (0-5, 7-10), or nullptr.
-    QLabel* unit_label(int index) const;
-
+    // The controls that hold the job settings, each named as its setting.
+    std::vector<QWidget*> setting_controls() const;
     // The job settings as the controls hold them now.
-    tessarin::multiple_copies::job_settings settings() const;
-
-    // Checks the sizes and imposes every file of Module1::files in order.
-    void do_action();
+    job_settings settings() const;
     // Fills the sheet-set menu and selects the first set (or "Custom").
     void init_defaults();
     // Applies the sheet set of that name, or the built-in "Custom" values.
     void load_defaults(const std::string& name);
 
-    // True while a run of this window goes on.
-    bool running() const { return running_; }
-
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // ---- run hooks (ups_run_ui.cpp) ---------------------------------------------
+    bool start_check() override;
+    bool run_check() override;
+    bool impose(job_observer& observer) override;
+    std::string summary(std::size_t entries, int written) const override;
+    bool failure_stops_run() const override { return true; }
 
 private:
     explicit ups(QWidget* parent = nullptr);
@@ -64,22 +63,7 @@ private:
     void build_controls();
     void connect_handlers();
     void set_tab_order();
-    template <class W>
-    W* place(W* widget, const char* name, int x, int y, int w, int h);
-    QLabel* label(const QString& text, int x, int y, int w, Qt::Alignment align);
-    QLabel* hint(const QString& text, int x, int y, int w, Qt::Alignment align);
-    measure* length_field(const char* name, int x, int y, int w, bool is_signed = false);
-    QLineEdit* text_field(const char* name, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft);
-    std::pair<QLabel*, measure*> length_row(const QString& caption, int x, int y, int w, const char* name,
-                                            int unit);
-    std::pair<measure*, measure*> length_pair(const QString& caption, int x, int y, int w, const char* first,
-                                              int unit, const char* second, const QString& after = {},
-                                              bool signed_second = false);
-    QCheckBox* check_box(const char* name, const QString& caption, int x, int y, int w);
-    void add_unit_label(int index, int x, int y);
-    void move_to_window_coordinates();
     void Event_Open();
-    void Event_Close();
 
     // ---- interlocks (ups_interlocks_ui.cpp) ----------------------------------
     void centre_page_Action();
@@ -101,20 +85,9 @@ private:
     void focus_sheet_width();
 
     // ---- run (ups_run_ui.cpp) --------------------------------------------------
-    void action_button_DropObject(const QStringList& files);
-    void action_button_Action();
-    void help_button_Action();
     bool size_check();
-    bool can_start() const;
-    void set_idle();
 
     static QPointer<ups> the_window;
-    bool running_ = false;
-
-    // Controls are children of the tab page but placed in window coordinates.
-    QWidget* page_ = nullptr;
-    std::vector<std::pair<QWidget*, QRect>> placed_;
-    std::vector<QLabel*> unit_labels_;
 
 public:
     // ---- controls, named as their objectName ------------------------------
@@ -142,3 +115,5 @@ public:
     drop_button* action_button = nullptr;
     QProgressBar* progress = nullptr;
 };
+
+} // namespace tessarin::multiple_copies

@@ -1,4 +1,4 @@
-#include "shell/help_window.h"
+#include "shell/help_texts.h"
 
 // The help texts, line for line as the windows show them.
 const help_page help_pages[5] = {
@@ -188,3 +188,9 @@ const help_page help_pages[5] = {
      "\r"
      "11. Finally press the Save Defaults button to permanently store all the changes."},
 };
+
+const help_page* help_page_for(const std::string& name) {
+    for (const help_page& page : help_pages)
+        if (name == page.name) return &page;
+    return nullptr;
+}

@@ -3,10 +3,12 @@
 #include "app_data/app_data_path.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
-#include "multiple_copies/ups_window.h"
-#include "shell/logo_canvas.h"
+#include "foundation/widgets/logo_canvas.h"
+#include "imposition/module_window_ui.h"
 #include "shell/menu_bar.h"
+#include "shell/module_windows.h"
 #include "shell/preferences.h"
+#include "shell/registry/module_registry.h"
 #include "shell/shell_globals.h"
 #include "shell/startup.h"
 
@@ -27,26 +29,18 @@
 
 namespace {
 
-struct module_entry {
+struct launcher_button {
     int index;
     const char* caption;
-    const char* name;
     QRect geometry;
 };
 
-// The launcher's whole vocabulary: button index, caption, window name, place.
-const module_entry modules[] = {
-    {1, "MULTIPLE COPIES", "ups", QRect(200, 200, 125, 125)},
-    {3, "SINGLE COPY", "single_copy", QRect(385, 200, 125, 125)},
-    {2, "VEDUDA RID", "centre_pin", QRect(570, 200, 125, 125)},
-    {101, "SET DEFAULTS", "defaults", QRect(535, 480, 125, 40)},
-    {100, "PDF INFO", "pdf_info", QRect(685, 480, 125, 40)},
+// The main menu's module buttons; which module each opens is the registry's.
+const launcher_button launchers[] = {
+    {1, "MULTIPLE COPIES", QRect(200, 200, 125, 125)}, {3, "SINGLE COPY", QRect(385, 200, 125, 125)},
+    {2, "VEDUDA RID", QRect(570, 200, 125, 125)},      {101, "SET DEFAULTS", QRect(535, 480, 125, 40)},
+    {100, "PDF INFO", QRect(685, 480, 125, 40)},
 };
-
-bool is_module_name(const std::string& name) {
-    return std::any_of(std::begin(modules), std::end(modules),
-                       [&](const module_entry& m) { return Module1::equals_ci(name, m.name); });
-}
 
 bool is_open(const std::string& name) {
     const auto& open = Module1::openwindows;
@@ -119,7 +113,7 @@ main_menu::main_menu(QWidget* parent) : QMainWindow(parent) {
                            22);
     place(Label3, tolerance->geometry().right() + 6, 105, 44, 20);
 
-    for (const module_entry& m : modules) {
+    for (const launcher_button& m : launchers) {
         auto* button = new QPushButton(m.caption, central);
         button->setObjectName("menu");
         button->setProperty("index", m.index);
@@ -266,9 +260,8 @@ void main_menu::fill_unit_menu() {
 }
 
 std::string main_menu::module_name(int index) {
-    for (const module_entry& m : modules)
-        if (m.index == index) return m.name;
-    return {};
+    const tessarin::shell::module_row* row = tessarin::shell::module_for_launcher(index);
+    return row ? row->name : std::string();
 }
 
 QPushButton* main_menu::menu_button(int index) const {
@@ -279,24 +272,15 @@ QPushButton* main_menu::menu_button(int index) const {
 
 void main_menu::menu_Action(int index) { open_module(module_name(index)); }
 
-QWidget* main_menu::module_window(const std::string& name) {
-    // One line per module that has a window: its single instance, created on
-    // demand, for example
-    //     if (name == "ups") return ups::window();
-    if (name == "ups") return ups::instance();
-    return nullptr;
-}
-
 void main_menu::open_module(const std::string& name) {
     if (name.empty() || is_open(name)) return;
     // The entry goes in first: the window's own start-up already finds it.
     Module1::openwindows.push_back(name);
-    QWidget* window = module_window(name);
+    QWidget* window = tessarin::shell::module_window_for(name);
     if (!window) {
         forget_window(name);
         return;
     }
-    window->setObjectName(QString::fromStdString(name));
     window->show();
     window->raise();
     window->activateWindow();
@@ -354,14 +338,13 @@ bool main_menu::close_app() {
     for (std::size_t i = open.size(); i-- > 0;) {
         if (i >= open.size()) continue;
         const std::string name = open[i];
-        if (!is_module_name(name)) continue;
         if (QWidget* window = shown_module_window(name))
             window->close();
         else
             forget_window(name); // nothing left to close
     }
     // A window that refused to close (a job still running) keeps the program up.
-    return std::any_of(open.begin(), open.end(), is_module_name);
+    return !open.empty();
 }
 
 void main_menu::Event_Close() {

@@ -27,10 +27,11 @@ public:
     // made; the program must then end.
     bool Event_Open();
 
-    // Opens a module window by its name ("ups", "centre_pin", "single_copy",
-    // "pdf_info", "defaults") unless it is open already.
+    // Opens a registered module's window by its name ("ups") unless it is
+    // open already.
     void open_module(const std::string& name);
-    // The press handler of the five module buttons, told apart by index.
+    // The press handler of the five module buttons, told apart by index; a
+    // button without a registered module opens nothing.
     void menu_Action(int index);
 
     void unit_menu_Change();
@@ -43,7 +44,7 @@ public:
     // The preferences step of quitting: asks and writes pref.txt when they changed.
     void Event_Close();
 
-    // The module's name for a button index; empty for an unknown index.
+    // The registered module's name for a button index; empty when none.
     static std::string module_name(int index);
     // The button of that index.
     QPushButton* menu_button(int index) const;
@@ -63,10 +64,6 @@ private:
     void Thread1_Run();
     void read_preferences();
     void fill_unit_menu();
-
-    // The module's window, created when none is open; nullptr while that
-    // module has no window yet.
-    static QWidget* module_window(const std::string& name);
 
     QTabWidget* menu_panel;
     QWidget* Canvas1;

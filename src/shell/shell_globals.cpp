@@ -2,8 +2,6 @@
 
 namespace Module1 {
 
-std::string copyright = "\xC2\xA9 TESSARIN";
-std::string actual_product_name = "TESSARIN";
 std::string actual_product_version = TESSARIN_VERSION;
 
 std::string pref_folder;

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "foundation/widgets/product.h"
+
 namespace Module1 {
 
-extern std::string copyright;              // one-line notice shown by every copyright_label
-extern std::string actual_product_name;    // "TESSARIN"
 extern std::string actual_product_version; // "major.minor.patch" of the build
 
 extern std::string pref_folder;      // path of pref.txt

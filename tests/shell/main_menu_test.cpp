@@ -95,31 +95,15 @@ TEST_F(shell_test, view_imposed_box_sets_the_setting) {
     EXPECT_FALSE(Module1::view_imposed);
 }
 
-TEST_F(shell_test, module_buttons_open_each_window_at_most_once) {
+TEST_F(shell_test, a_module_already_listed_is_not_opened_again) {
     main_menu& m = start();
     ASSERT_TRUE(started);
-    for (int index : {1, 2, 3, 100, 101}) {
-        const std::string name = main_menu::module_name(index);
-        QPushButton* button = m.menu_button(index);
-        ASSERT_NE(button, nullptr) << index;
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
-        button->click();
-        button->click();
-        // An entry stands for a shown window, and there is never a second one.
-        const long entries = std::count(Module1::openwindows.begin(), Module1::openwindows.end(), name);
-        long windows = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            windows += w->isVisible() && w->objectName().toStdString() == name;
-        EXPECT_LE(entries, 1) << name;
-        EXPECT_EQ(windows, entries) << name;
-    }
-    // A module already listed is not opened again.
     Module1::openwindows = {"ups"};
     m.menu_button(1)->click();
     EXPECT_EQ(Module1::openwindows, std::vector<std::string>{"ups"});
-    Module1::openwindows.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != &m) w->close();
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    Module1::openwindows.clear();
 }
 
 TEST_F(shell_test, captions_are_not_cut) {

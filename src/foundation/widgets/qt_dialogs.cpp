@@ -2,6 +2,7 @@
 
 #include "foundation/file_types.h"
 #include "foundation/module1.h"
+#include "foundation/widgets/product.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -38,6 +39,7 @@ QString qt_name_filter(const std::string& filter) {
 
 void qt_dialogs::message(const std::string& text) {
     QMessageBox box(dialog_parent());
+    box.setWindowTitle(QString::fromStdString(Module1::actual_product_name));
     // Plain text: a file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(Module1::linefeed(text)));
@@ -47,6 +49,7 @@ void qt_dialogs::message(const std::string& text) {
 
 bool qt_dialogs::question(const std::string& text) {
     QMessageBox box(dialog_parent());
+    box.setWindowTitle(QString::fromStdString(Module1::actual_product_name));
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(Module1::linefeed(text)));
     QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
@@ -81,6 +84,6 @@ std::string qt_dialogs::choose_save_file(const std::string& title, const std::st
                                                    qt_name_filter(filter), nullptr, chooser_options()));
 }
 
-void qt_dialogs::open_in_default_app(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(to_qpath(path)));
+bool qt_dialogs::open_in_default_app(const std::string& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(to_qpath(path)));
 }

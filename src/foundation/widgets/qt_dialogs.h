@@ -15,7 +15,7 @@ public:
     std::string choose_open_file(const std::string& title, const std::string& filter) override;
     std::string choose_save_file(const std::string& title, const std::string& filter,
                                  const std::string& suggested_name) override;
-    void open_in_default_app(const std::string& path) override;
+    bool open_in_default_app(const std::string& path) override;
 };
 
 // A chooser's name filter for a text of file-type names: every extension of

@@ -1,4 +1,4 @@
-#include "shell/logo_canvas.h"
+#include "foundation/widgets/logo_canvas.h"
 
 #include <QPainter>
 

@@ -1,19 +1,14 @@
-#include "shell/help_window.h"
+#include "foundation/widgets/help_window.h"
 
-#include "foundation/module1.h"
-#include "shell/shell_globals.h"
+#include "foundation/widgets/product.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <algorithm>
-
-const help_page* help_page_for(const std::string& name) {
-    for (const help_page& page : help_pages)
-        if (name == page.name) return &page;
-    return nullptr;
-}
 
 help_window::help_window(const help_page& page) {
     setObjectName(page.name);
@@ -52,15 +47,29 @@ help_window* help_window::find(const std::string& name) {
     return nullptr;
 }
 
-help_window* help_window::show_help(const std::string& name) {
-    const help_page* page = help_page_for(name);
-    if (!page) return nullptr;
-    help_window* window = find(name);
-    if (!window) window = new help_window(*page);
+help_window* help_window::show_help(const help_page& page) {
+    help_window* window = find(page.name);
+    if (!window) window = new help_window(page);
     window->show();
     window->raise();
     window->activateWindow();
     return window;
+}
+
+void help_window::show_modal(const help_page& page) {
+    QPointer<help_window> help = find(page.name);
+    // Modality changes only while the window is hidden.
+    if (help)
+        help->hide();
+    else
+        help = new help_window(page);
+    help->setWindowModality(Qt::ApplicationModal);
+    help->show();
+    help->raise();
+    help->activateWindow();
+    QEventLoop wait;
+    connect(help, &QObject::destroyed, &wait, &QEventLoop::quit);
+    if (help) wait.exec();
 }
 
 void help_window::close_help(const std::string& name) {

@@ -1,16 +1,12 @@
-// The action button of an imposition window: a drop target for input files
-// whose caption turns green while a matching file is dragged over it and red
-// for any other file, and which serves as the status line while a job runs.
+// The action button of a module window: a drop target for input files whose
+// caption turns green while a matching file is dragged over it and red for
+// any other file, and which serves as the status line while a job runs.
 #pragma once
 
 #include <QPushButton>
 #include <QStringList>
 #include <functional>
 #include <string>
-
-#include "foundation/job_observer.h"
-
-class QProgressBar;
 
 class drop_button : public QPushButton {
     Q_OBJECT
@@ -30,7 +26,8 @@ public:
 
 signals:
     // The dropped local files that match the filter, in the order of the drop;
-    // not emitted when none does.
+    // not emitted when none does. Emitted from the event loop once the drop
+    // has been accepted, so a run started here never holds the drag source.
     void files_dropped(const QStringList& files);
 
 protected:
@@ -42,21 +39,4 @@ protected:
 private:
     std::string filter_;
     bool is_busy() const { return busy && busy(); }
-};
-
-// Shows a job's caption on the action button and its page progress on the bar,
-// repainting both at once, and lets the event loop run while the job works.
-class button_observer : public job_observer {
-public:
-    button_observer(QPushButton* button, QProgressBar* bar) : button_(button), bar_(bar) {}
-
-    void set_caption(const std::string& caption) override;
-    void set_progress_maximum(int maximum) override;
-    void set_progress(int value) override;
-    void show_progress(bool visible) override;
-    void yield() override;
-
-private:
-    QPushButton* button_;
-    QProgressBar* bar_;
 };

@@ -1,6 +1,6 @@
-// The help windows of the module windows: "help_ups", "help_centre_pin",
-// "help_single", "help_pdf_info" and "help_defaults". Each shows a fixed text
-// and exists at most once at a time.
+// A help window: a fixed text in a read-only area, at most one window per page
+// at a time. The pages themselves are the application's; a module window is
+// handed its page when it is opened.
 #pragma once
 
 #include <QWidget>
@@ -17,16 +17,14 @@ struct help_page {
     const char* text; // lines joined by CR
 };
 
-// The five pages; `help_page_for` gives nullptr for an unknown name.
-extern const help_page help_pages[5];
-const help_page* help_page_for(const std::string& name);
-
 class help_window : public QWidget {
     Q_OBJECT
 public:
-    // Shows the named help window, creating it when none is open; nullptr for
-    // an unknown name. The window deletes itself when it closes.
-    static help_window* show_help(const std::string& name);
+    // Shows the page's window, creating it when none is open. The window
+    // deletes itself when it closes.
+    static help_window* show_help(const help_page& page);
+    // Shows it as show_help does and waits until the user has closed it.
+    static void show_modal(const help_page& page);
     // The open help window of that name, or nullptr.
     static help_window* find(const std::string& name);
     // Closes the named help window when it is open (a module window closing).

@@ -1,6 +1,6 @@
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
-#include "shell/get_input.h"
+#include "foundation/widgets/get_input.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

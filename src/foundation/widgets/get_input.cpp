@@ -1,4 +1,4 @@
-#include "shell/get_input.h"
+#include "foundation/widgets/get_input.h"
 
 #include "foundation/dialogs.h"
 #include "foundation/file_types.h"

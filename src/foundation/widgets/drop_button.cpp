@@ -1,13 +1,11 @@
-#include "multiple_copies/action_button_ui.h"
+#include "foundation/widgets/drop_button.h"
 
 #include "foundation/file_types.h"
 
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QProgressBar>
 #include <QUrl>
 
 const QColor drop_button::idle_color(0, 0, 0);
@@ -68,21 +66,7 @@ void drop_button::dropEvent(QDropEvent* event) {
         const QString path = url.toLocalFile();
         if (FileTypes1::matches(filter_, path.toStdString()) && !QFileInfo(path).isDir()) files << path;
     }
-    if (!files.isEmpty()) emit files_dropped(files);
+    if (files.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        this, [this, files] { emit files_dropped(files); }, Qt::QueuedConnection);
 }
-
-void button_observer::set_caption(const std::string& caption) {
-    button_->setText(QString::fromStdString(caption));
-    button_->repaint();
-}
-
-void button_observer::set_progress_maximum(int maximum) { bar_->setMaximum(maximum); }
-
-void button_observer::set_progress(int value) {
-    bar_->setValue(value);
-    bar_->repaint();
-}
-
-void button_observer::show_progress(bool visible) { bar_->setVisible(visible); }
-
-void button_observer::yield() { QCoreApplication::processEvents(); }

@@ -1,0 +1,117 @@
+// The base of the imposition windows (multiple copies, single copy, book):
+// controls placed on a tab page in window coordinates, the unit labels, and
+// the run: files dropped on or chosen through the action button are handed
+// one after the other to the window's engine, with the file's name, the
+// engine's caption and its progress on show, and a summary at the end.
+#pragma once
+
+#include "imposition/module_window_ui.h"
+
+#include <QStringList>
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTabWidget;
+class drop_button;
+class job_observer;
+class measure;
+
+namespace tessarin::imposition {
+
+class imposition_window : public module_window {
+    Q_OBJECT
+public:
+    // Working values of the last engine call, kept after the run.
+    std::string pdf_in, pdf_out;
+
+    // Runs the window's checks, then imposes every file of Module1::files in order.
+    void do_action();
+
+    // The unit label of an index, or nullptr.
+    QLabel* unit_label(int index) const;
+
+protected:
+    // `idle_caption`: the action button's caption at rest; `chooser_title`:
+    // the title of the open dialog its press shows.
+    imposition_window(const char* name, const char* idle_caption, const char* chooser_title,
+                      QWidget* parent = nullptr);
+
+    // ---- the window's hooks ------------------------------------------------
+    // Made at a drop and at a press before anything else; false after its message.
+    virtual bool start_check() { return true; }
+    // Made by do_action before the first file; false after its message.
+    virtual bool run_check() = 0;
+    // Runs the engine on pdf_in, sets pdf_out and the window's results.
+    virtual bool impose(job_observer& observer) = 0;
+    // The message after the last entry succeeded: `entries` in the list,
+    // `written` of them imposed in this run.
+    virtual std::string summary(std::size_t entries, int written) const = 0;
+    // Whether a failed file ends the run, or the run goes on with the next.
+    virtual bool failure_stops_run() const = 0;
+
+    // ---- building ----------------------------------------------------------
+    // The tab panel that holds the controls, with its one tab.
+    QTabWidget* make_tab_panel(const QString& caption, const QRect& geometry);
+    QWidget* page() const { return page_; }
+
+    // Places a control of the page at window coordinates.
+    template <class W>
+    W* place(W* widget, const char* name, int x, int y, int w, int h) {
+        place_widget(widget, name, QRect(x, y, w, h));
+        return widget;
+    }
+    QLabel* label(const QString& text, int x, int y, int w, Qt::Alignment align);
+    QLabel* hint(const QString& text, int x, int y, int w, Qt::Alignment align);
+    measure* length_field(const char* name, int x, int y, int w, bool is_signed = false);
+    QLineEdit* text_field(const char* name, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft);
+    QCheckBox* check_box(const char* name, const QString& caption, int x, int y, int w);
+    // "Caption" [field] unit
+    std::pair<QLabel*, measure*> length_row(const QString& caption, int x, int y, int w, const char* name,
+                                            int unit);
+    // "Caption" [first] unit [second] "after"
+    std::pair<measure*, measure*> length_pair(const QString& caption, int x, int y, int w, const char* first,
+                                              int unit, const char* second, const QString& after = {},
+                                              bool signed_second = false);
+    void add_unit_label(int index, int x, int y);
+    // Every unit label shows the unit in force.
+    void show_unit();
+
+    // Hands the run its controls; `progress` may be nullptr. Connects the
+    // drop, the press and the HELP button, and keeps button presses from
+    // taking the focus.
+    void attach_run_controls(drop_button* action, QProgressBar* progress, QLineEdit* file_name,
+                             QAbstractButton* help);
+
+    // The action button back at rest: idle caption in black, no progress.
+    void set_idle();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place_widget(QWidget* widget, const char* name, const QRect& rect);
+    void move_to_window_coordinates();
+    void action_button_DropObject(const QStringList& files);
+    void action_button_Action();
+    // Sets the file-name field and shows it at once.
+    void show_file_name(const QString& text);
+    void open_result();
+
+    const char* idle_caption_;
+    const char* chooser_title_;
+    QWidget* page_ = nullptr;
+    std::vector<std::pair<QWidget*, QRect>> placed_;
+    std::vector<QLabel*> unit_labels_;
+    drop_button* action_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLineEdit* file_name_ = nullptr;
+};
+
+} // namespace tessarin::imposition

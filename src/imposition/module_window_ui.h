@@ -1,0 +1,66 @@
+// What every module window shares: its name, which it holds in
+// Module1::openwindows while it is open, its help page, the bookkeeping when
+// it closes, and the rule that while a job runs no window takes user input.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+struct help_page;
+
+namespace tessarin::imposition {
+
+class module_window : public QWidget {
+    Q_OBJECT
+public:
+    ~module_window() override;
+
+    // The window's name ("ups"): its objectName and its entry in Module1::openwindows.
+    std::string name() const { return objectName().toStdString(); }
+
+    // The page the HELP button shows; whoever opens the window hands it over.
+    void set_help_page(const help_page* page) { help_page_ = page; }
+    const help_page* help() const { return help_page_; }
+
+    // True while a job of this window runs.
+    bool running() const { return running_; }
+    // True while a job runs anywhere in the program: only one at a time.
+    static bool job_busy();
+
+protected:
+    module_window(const char* name, QWidget* parent = nullptr);
+
+    // Shows the help page; the window waits until it has been closed.
+    void help_button_Action();
+    // The name leaves the open windows and the help window closes with us.
+    virtual void Event_Close();
+    // A window whose job is running stays until the job ends.
+    void closeEvent(QCloseEvent* event) override;
+
+    // Buttons and check boxes take no focus from a mouse press, so a field
+    // being typed in keeps its text exactly as typed when one is pressed.
+    void keep_focus_in_fields();
+
+    // Held for the length of a job: marks this window running, holds the
+    // program's one-job-at-a-time rule and keeps user input away from every
+    // window (message boxes the job shows excepted) until it ends.
+    class job_guard {
+    public:
+        explicit job_guard(module_window& window);
+        ~job_guard();
+        job_guard(const job_guard&) = delete;
+        job_guard& operator=(const job_guard&) = delete;
+
+    private:
+        module_window& window_;
+        std::unique_ptr<QObject> input_block_;
+    };
+
+private:
+    const help_page* help_page_ = nullptr;
+    bool running_ = false;
+};
+
+} // namespace tessarin::imposition

@@ -1,0 +1,44 @@
+#include "shell/module_windows.h"
+
+#include "imposition/module_window_ui.h"
+#include "multiple_copies/ups_window.h"
+#include "shell/help_texts.h"
+#include "shell/registry/module_registry.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tessarin::shell {
+
+namespace {
+
+struct window_row {
+    const char* name; // the registry row's name
+    imposition::module_window* (*open)();
+};
+
+// One line per registered module: its window's single instance.
+const window_row windows[] = {
+    {"ups", []() -> imposition::module_window* { return multiple_copies::ups::instance(); }},
+};
+
+} // namespace
+
+imposition::module_window* module_window_for(const std::string& name) {
+    const module_row* row = find_module(name);
+    if (!row) return nullptr;
+    const auto it = std::find_if(std::begin(windows), std::end(windows),
+                                 [&](const window_row& w) { return name == w.name; });
+    if (it == std::end(windows)) return nullptr;
+    imposition::module_window* window = it->open();
+    window->set_help_page(help_page_for(row->help_page));
+    return window;
+}
+
+bool windows_match_rows() {
+    if (std::size(windows) != module_rows().size()) return false;
+    return std::all_of(std::begin(windows), std::end(windows),
+                       [](const window_row& w) { return find_module(w.name) != nullptr; });
+}
+
+} // namespace tessarin::shell
