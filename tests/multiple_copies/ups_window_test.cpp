@@ -154,7 +154,8 @@ TEST_F(UpsWindow, EverySettingControlIsAKnownSetting) {
     open();
     const std::vector<QWidget*> handed = w->setting_controls();
     using tessarin::multiple_copies::is_job_setting;
-    for (QWidget* c : handed) EXPECT_TRUE(is_job_setting(c->objectName().toStdString())) << c->objectName().toStdString();
+    for (QWidget* c : handed)
+        EXPECT_TRUE(is_job_setting(c->objectName().toStdString())) << c->objectName().toStdString();
     for (QWidget* c : w->findChildren<QWidget*>()) {
         if (!qobject_cast<QLineEdit*>(c) && !qobject_cast<QCheckBox*>(c)) continue;
         if (is_job_setting(c->objectName().toStdString())) {
