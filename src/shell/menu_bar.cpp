@@ -1,6 +1,7 @@
 #include "shell/menu_bar.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -57,22 +58,45 @@ bool is_text_field(QWidget* w) {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
 }
 
-// The menu bar lives in the main menu window; on desktops where each window
-// has its own menu bar, opening it activates the main menu and moves the focus
-// there. The Edit menu therefore acts on the text field that had the focus
-// last, in whichever window that was.
+// The menu bar lives in the main menu window: opening it activates the main
+// menu, and Qt hands the focus back to that window's own last text field. The
+// Edit menu therefore acts on the text field the user last put the focus in,
+// in whichever window that was.
 QPointer<QWidget>& last_text_field() {
     static QPointer<QWidget> field;
     return field;
 }
 
+// Follows the focus through every window, leaving out the focus the main
+// menu's own field gets back when the main menu is activated; a click into
+// that field (which may already hold the focus) still counts.
+class focus_tracker : public QObject {
+public:
+    focus_tracker(QWidget* menu_window, QObject* parent) : QObject(parent), menu_window_(menu_window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !is_text_field(widget)) return false;
+        if (event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason || widget->window() != menu_window_)
+                last_text_field() = widget;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            last_text_field() = widget;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> menu_window_;
+};
+
 } // namespace
 
 MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
     setObjectName("MenuBar1");
-    connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
-        if (is_text_field(now)) last_text_field() = now;
-    });
+    qApp->installEventFilter(new focus_tracker(parent ? parent->window() : nullptr, this));
     QMenu* edit_menu = addMenu("&Edit");
     edit_menu->setObjectName("EditMenu");
 
@@ -96,8 +120,8 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
 }
 
 bool MenuBar1::apply(edit_command command) {
-    QWidget* focus = QApplication::focusWidget();
-    if (!is_text_field(focus)) focus = last_text_field();
+    QWidget* focus = last_text_field();
+    if (!focus || !focus->isVisible()) focus = QApplication::focusWidget();
     if (auto* line = qobject_cast<QLineEdit*>(focus))
         apply_to_text(line, command);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))

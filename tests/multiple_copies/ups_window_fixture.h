@@ -32,6 +32,8 @@
 #include <memory>
 #include <sstream>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace ups_window_test {
 
 using tessarin::multiple_copies::ups;
@@ -74,7 +76,20 @@ struct recording_dialogs : scripted_dialogs {
         chooser = {title, filter, start_folder};
         return scripted_dialogs::choose_open_files(title, filter, start_folder);
     }
+    std::function<void()> on_open; // runs when a result is opened
+    bool open_in_default_app(const std::string& path) override {
+        if (on_open) on_open();
+        return scripted_dialogs::open_in_default_app(path);
+    }
 };
+
+// Shows the window and makes it active, so that focus and input are real.
+inline void show_active(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
 
 inline void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

@@ -1,6 +1,9 @@
 // The multiple-copies window's option interlocks, driven through its controls.
 #include "ups_window_fixture.h"
 
+#include <QAbstractButton>
+#include <QTest>
+
 namespace ups_window_test {
 namespace {
 
@@ -72,6 +75,30 @@ TEST_F(UpsWindow, SwitchPutsTheFocusIntoSheetWidth) {
     act("press BevelButton1");
     EXPECT_EQ(w->focusWidget(), ctl("sh_wd"));
     EXPECT_EQ(field("sh_wd")->selectedText(), "475.00");
+}
+
+// A press on "Switch" or a box takes no focus from the field being typed in,
+// so the field is not re-formatted: the texts are exchanged as they stand.
+TEST_F(UpsWindow, SwitchExchangesTheTextsExactlyAsTyped) {
+    open();
+    show_active(w);
+    QTest::mouseClick(ctl("sh_wd"), Qt::LeftButton);
+    field("sh_wd")->selectAll();
+    QTest::keyClicks(ctl("sh_wd"), "12");
+    QTest::mouseClick(ctl("centre_page"), Qt::LeftButton);
+    EXPECT_TRUE(box("centre_page")->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), ctl("sh_wd"));
+    EXPECT_EQ(text("sh_wd"), "12");
+
+    QTest::mouseClick(ctl("BevelButton1"), Qt::LeftButton);
+    EXPECT_EQ(text("sh_wd"), "475.00");
+    EXPECT_EQ(text("sh_ht"), "12");
+    EXPECT_EQ(text("prt_wd"), "450.00");
+    EXPECT_EQ(text("prt_ht"), "310.00");
+
+    // Every button and box of the window leaves the focus where it is.
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(b->focusPolicy() & Qt::ClickFocus) << b->objectName().toStdString();
 }
 
 // ---- imposition-mode and mark interlocks ----------------------------------------

@@ -4,6 +4,8 @@
 
 #include "foundation/widgets/help_window.h"
 
+#include <QTest>
+
 namespace ups_window_test {
 namespace {
 
@@ -217,7 +219,7 @@ TEST_F(UpsWindowRun, RunIgnoresDropsClicksAndClosing) {
     const QStringList inputs = {small_pdf("a.pdf", 3), small_pdf("b.pdf", 3)};
     const QString late = small_pdf("late.pdf");
     open();
-    bool tried = false, was_running = false;
+    bool tried = false, was_running = false, late_drop_accepted = true;
     QString caption_seen;
     script.open_files_answers = {{late.toStdString()}};
     QTimer::singleShot(0, [&] {
@@ -226,12 +228,14 @@ TEST_F(UpsWindowRun, RunIgnoresDropsClicksAndClosing) {
         caption_seen = ctl<QPushButton>("action_button")->text();
         w->close();
         act("press action_button");
-        drop_on(ctl("action_button"), {late});
+        late_drop_accepted = drop_only(ctl("action_button"), {late});
+        run_dropped(ctl("action_button"));
     });
     drop_on(ctl("action_button"), inputs);
 
     ASSERT_TRUE(tried);
     EXPECT_TRUE(was_running);
+    EXPECT_FALSE(late_drop_accepted);
     EXPECT_NE(caption_seen, "Impose Pages");
     flush_deletes();
     EXPECT_EQ(ups::existing(), w);
@@ -239,6 +243,108 @@ TEST_F(UpsWindowRun, RunIgnoresDropsClicksAndClosing) {
     EXPECT_EQ(script.messages, std::vector<std::string>{"2 files imposed."});
     EXPECT_FALSE(test_support::file_exists(out("late")));
     EXPECT_EQ(Module1::files.size(), 2u);
+}
+
+// The drop is taken at once and the run starts from the event loop after it,
+// so the program the files were dragged from is never held by a run.
+TEST_F(UpsWindowRun, DropIsAcceptedBeforeTheRunStarts) {
+    const QString input = small_pdf("quick.pdf");
+    open();
+    Module1::files = {"earlier.pdf"};
+    EXPECT_TRUE(drop_only(ctl("action_button"), {input}));
+    EXPECT_EQ(placed(), "earlier.pdf");
+    EXPECT_TRUE(script.messages.empty());
+    run_dropped(ctl("action_button"));
+    EXPECT_EQ(placed(), input.toStdString());
+    EXPECT_EQ(script.messages,
+              std::vector<std::string>{"quick_ups.pdf file created with 8 columns and 12 rows."});
+}
+
+// Real mouse and key events reach the window while its run goes on: none may
+// change a setting, so every file is imposed as the run started.
+TEST_F(UpsWindowRun, UserInputDuringARunChangesNothing) {
+    const QStringList inputs = {small_pdf("first.pdf", 2), small_pdf("second.pdf", 2)};
+    open();
+    show_active(w);
+    int events_sent = 0;
+    bool help_opened = false;
+    QTimer::singleShot(0, [&] {
+        if (!w->running()) return;
+        QTest::mouseClick(ctl("turn"), Qt::LeftButton);
+        QTest::mouseClick(ctl("rows"), Qt::LeftButton);
+        QTest::keyClicks(ctl("rows"), "1");
+        // A help window that opened anyway is closed, so the test goes on.
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                help_opened = true;
+                modal->close();
+            }
+        });
+        QTest::mouseClick(ctl("help_button"), Qt::LeftButton);
+        QTest::mouseClick(ctl("BevelButton1"), Qt::LeftButton);
+        events_sent = 5;
+    });
+    drop_on(ctl("action_button"), inputs);
+
+    ASSERT_EQ(events_sent, 5);
+    EXPECT_FALSE(box("turn")->isChecked());
+    EXPECT_EQ(text("rows"), "");
+    EXPECT_EQ(text("sh_wd"), "320.00");
+    EXPECT_FALSE(help_opened);
+    EXPECT_EQ(script.messages, std::vector<std::string>{"2 files imposed."});
+    // Plain imposition for both: a sheet per page, not one turned pair.
+    EXPECT_EQ(test_support::page_count(out("first")), 2);
+    EXPECT_EQ(test_support::page_count(out("second")), 2);
+
+    // After the run the window takes input again.
+    QTest::mouseClick(ctl("turn"), Qt::LeftButton);
+    EXPECT_TRUE(box("turn")->isChecked());
+}
+
+// Records the text of the file-name field each time it is painted.
+class paint_log : public QObject {
+public:
+    std::vector<QString> texts;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) texts.push_back(qobject_cast<QLineEdit*>(watched)->text());
+        return false;
+    }
+};
+
+// The file-name field shows each state of a run at once: emptied before each
+// file, the file's name while it is imposed, emptied at the end before the
+// result opens.
+TEST_F(UpsWindowRun, FileNameFieldIsRepaintedAtOnce) {
+    Module1::view_imposed = true;
+    const QStringList inputs = {small_pdf("a.pdf"), small_pdf("b.pdf")};
+    open();
+    show_active(w);
+    paint_log log;
+    field("pdf_file")->installEventFilter(&log);
+    std::vector<QString> at_open;
+    script.on_open = [&] { at_open = log.texts; };
+    drop_on(ctl("action_button"), inputs);
+
+    ASSERT_EQ(script.opened, std::vector<std::string>{out("b")});
+    // Paints of one state may repeat; the states must come in this order.
+    std::vector<QString> states;
+    for (const QString& t : at_open)
+        if (states.empty() || states.back() != t) states.push_back(t);
+    while (!states.empty() && states.front().isEmpty()) states.erase(states.begin());
+    EXPECT_EQ(states, (std::vector<QString>{"a.pdf", "", "b.pdf", ""}));
+}
+
+// A desktop that cannot open the result is reported, not passed over.
+TEST_F(UpsWindowRun, ResultTheDesktopCannotOpenIsReported) {
+    Module1::view_imposed = true;
+    const QString input = small_pdf("shown.pdf");
+    open();
+    script.open_succeeds = false;
+    drop_on(ctl("action_button"), {input});
+    EXPECT_EQ(script.opened, std::vector<std::string>{out("shown")});
+    EXPECT_EQ(script.messages,
+              (std::vector<std::string>{"shown_ups.pdf file created with 8 columns and 12 rows.",
+                                        "Unable to open shown_ups.pdf in a viewer."}));
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class shell_test : public ::testing::Test {
 protected:
     shell_test() : handler(dialogs_) {
