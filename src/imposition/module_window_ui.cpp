@@ -109,6 +109,9 @@ module_window::job_guard::job_guard(module_window& window)
 }
 
 module_window::job_guard::~job_guard() {
+    // Input that waited for the run is delivered now and dropped: a click made
+    // during a run changes nothing, not even once the run is over.
+    QCoreApplication::processEvents();
     input_block_.reset();
     run_in_progress = false;
     window_.running_ = false;

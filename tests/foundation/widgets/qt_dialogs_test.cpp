@@ -58,14 +58,16 @@ TEST(qt_dialogs_question, yes_is_true_anything_else_false) {
     modal_answerer<QMessageBox> answerer;
     for (const question_case& c : cases) {
         QStringList captions;
-        QString text;
+        QString text, title;
         answerer.expect([&](QMessageBox* box) {
             for (QAbstractButton* b : box->buttons()) captions << b->text();
             text = box->text();
+            title = box->windowTitle();
             c.answer(box);
         });
         EXPECT_EQ(handler.question("Save Preferences ?"), c.expected) << c.how;
         EXPECT_EQ(text, "Save Preferences ?");
+        EXPECT_EQ(title, "TESSARIN");
         captions.sort();
         EXPECT_EQ(captions, QStringList({"No", "Yes"})) << c.how;
     }
@@ -85,17 +87,19 @@ TEST(qt_dialogs_message, shows_line_breaks_and_plain_text) {
     qt_dialogs handler;
     modal_answerer<QMessageBox> answerer;
     for (const auto& c : cases) {
-        QString shown;
+        QString shown, title;
         Qt::TextFormat format = Qt::AutoText;
         int buttons = 0;
         answerer.expect([&](QMessageBox* box) {
             shown = box->text();
+            title = box->windowTitle();
             format = box->textFormat();
             buttons = box->buttons().size();
             box->button(QMessageBox::Ok)->click();
         });
         handler.message(c.text);
         EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(title, "TESSARIN");
         EXPECT_EQ(format, Qt::PlainText);
         EXPECT_EQ(buttons, 1);
     }
