@@ -167,7 +167,6 @@ void imposition_window::attach_run_controls(drop_button* action, QProgressBar* p
     connect(action_, &QPushButton::clicked, this, &imposition_window::action_button_Action);
     connect(help, &QAbstractButton::clicked, this, &imposition_window::help_button_Action);
     action_->busy = [] { return job_busy(); };
-    keep_focus_in_fields();
 }
 
 // ---- the run ---------------------------------------------------------------------

@@ -85,8 +85,7 @@ protected:
     void show_unit();
 
     // Hands the run its controls; `progress` may be nullptr. Connects the
-    // drop, the press and the HELP button, and keeps button presses from
-    // taking the focus.
+    // drop, the press and the HELP button.
     void attach_run_controls(drop_button* action, QProgressBar* progress, QLineEdit* file_name,
                              QAbstractButton* help);
 

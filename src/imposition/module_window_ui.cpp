@@ -97,9 +97,10 @@ void module_window::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-void module_window::keep_focus_in_fields() {
+void module_window::showEvent(QShowEvent* event) {
     for (QAbstractButton* button : findChildren<QAbstractButton*>())
         if (button->focusPolicy() & Qt::ClickFocus) button->setFocusPolicy(Qt::TabFocus);
+    QWidget::showEvent(event);
 }
 
 module_window::job_guard::job_guard(module_window& window)

@@ -38,10 +38,9 @@ protected:
     virtual void Event_Close();
     // A window whose job is running stays until the job ends.
     void closeEvent(QCloseEvent* event) override;
-
     // Buttons and check boxes take no focus from a mouse press, so a field
     // being typed in keeps its text exactly as typed when one is pressed.
-    void keep_focus_in_fields();
+    void showEvent(QShowEvent* event) override;
 
     // Held for the length of a job: marks this window running, holds the
     // program's one-job-at-a-time rule and keeps user input away from every
