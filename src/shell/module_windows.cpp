@@ -2,6 +2,7 @@
 
 #include "imposition/module_window_ui.h"
 #include "multiple_copies/ups_window.h"
+#include "presets/defaults_window.h"
 #include "shell/help_texts.h"
 #include "shell/registry/module_registry.h"
 
@@ -20,6 +21,7 @@ struct window_row {
 // One line per registered module: its window's single instance.
 const window_row windows[] = {
     {"ups", []() -> imposition::module_window* { return multiple_copies::ups::instance(); }},
+    {"defaults", []() -> imposition::module_window* { return presets::defaults::instance(); }},
 };
 
 } // namespace

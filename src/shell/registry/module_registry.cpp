@@ -46,6 +46,7 @@ const std::vector<module_row>& module_rows() {
          {{"ups", &make<ups_job<&ups_engine::write_pdf>>},
           {"turn", &make<ups_job<&ups_engine::write_turn>>},
           {"tumble", &make<ups_job<&ups_engine::write_tumble>>}}},
+        {"defaults", 101, "help_defaults", {}},
     };
     return rows;
 }
