@@ -3,6 +3,7 @@
 #include "defaults_fixture.h"
 
 #include "foundation/widgets/help_window.h"
+#include "foundation/widgets/widget_test_util.h"
 
 #include <QTest>
 
@@ -156,6 +157,24 @@ TEST_F(DefaultsWindow, loading_a_record_applies_its_lines_as_the_window_reads_th
     EXPECT_EQ(values(), "_ _ _ _ 0.00 0.10 0.10");
     set("set_name", "odd");
     EXPECT_EQ(text("sh_wd"), "2.00");
+}
+
+TEST_F(DefaultsWindow, the_colour_menu_keeps_the_colour_text_and_a_set_keeps_its_name) {
+    open();
+    set("set_name", "C"); // a new name puts up the blank set, colour "Black"
+    choose("cut_color_picker", "Red");
+    EXPECT_EQ(text("cut_mark_color"), "0 1 1 0");
+    cmyk_dialog_answerer dialog;
+    dialog.expect([](cmyk_values* d) {
+        d->findChild<QLineEdit*>("black")->setText("0");
+        d->findChild<QLineEdit*>("cyan")->setText("50");
+        d->findChild<QPushButton*>("PushButton2")->click();
+    });
+    choose("cut_color_picker", "Custom");
+    EXPECT_EQ(dialog.opened, 1);
+    EXPECT_EQ(text("cut_mark_color"), ".50 0 0 0");
+    press("add_button");
+    EXPECT_EQ(stored("C", "cut_mark_color"), "Custom");
 }
 
 TEST_F(DefaultsWindow, a_typed_name_loads_its_set_and_moves_on_to_the_sheet_width) {
