@@ -77,6 +77,13 @@ module_window::~module_window() = default;
 
 bool module_window::job_busy() { return run_in_progress || Module1::job_running(); }
 
+void module_window::set_frame(const char* title, int width, int height) {
+    setWindowTitle(QString::fromLatin1(title));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(width, height);
+}
+
 void module_window::help_button_Action() {
     if (help_page_) help_window::show_modal(*help_page_);
 }

@@ -32,6 +32,9 @@ public:
 protected:
     module_window(const char* name, QWidget* parent = nullptr);
 
+    // A document window of a fixed size with a close and a minimise box.
+    void set_frame(const char* title, int width, int height);
+
     // Shows the help page; the window waits until it has been closed.
     void help_button_Action();
     // The name leaves the open windows and the help window closes with us.

@@ -38,10 +38,7 @@ ups* ups::existing() { return the_window; }
 
 ups::ups(QWidget* parent)
     : imposition_window("ups", "Impose Pages", "Select PDF files to be modified", parent) {
-    setWindowTitle("MULTIPLE COPIES");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(900, 600);
+    set_frame("MULTIPLE COPIES", 900, 600);
     build_controls();
     set_tab_order();
     connect_handlers();

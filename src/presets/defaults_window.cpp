@@ -65,10 +65,7 @@ defaults* defaults::instance() {
 defaults* defaults::existing() { return the_window; }
 
 defaults::defaults(QWidget* parent) : module_window("defaults", parent) {
-    setWindowTitle("DEFAULTS");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(900, 600);
+    set_frame("DEFAULTS", 900, 600);
     build_controls();
     build_plate_controls();
     set_tab_order();
