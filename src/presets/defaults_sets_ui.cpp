@@ -264,7 +264,7 @@ void defaults::standard_sizes_Change(int index) {
     if (!Module1::confirm(std::string("Are you sure you want to add standard size : ") + size.name + " ?"))
         return;
     set_name->setText(size.name);
-    unit->setCurrentIndex(unit->findText(QString::fromStdString(window_unit_)));
+    unit->setCurrentIndex(unit->findText(QString::fromStdString(window_unit_), Qt::MatchFixedString));
     const std::vector<measure*> fields = length_fields();
     for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->setText(size.texts[i]);
     cut_color_picker->setCurrentIndex(0);
@@ -301,6 +301,7 @@ void defaults::move_row(int from, int to) {
     if (std::max(a, b) >= names.size() || std::max(a, b) >= vals.size()) return;
     QTreeWidgetItem* first = paper_names->topLevelItem(from);
     QTreeWidgetItem* second = paper_names->topLevelItem(to);
+    if (!first || !second) return;
     const QString text = first->text(0);
     first->setText(0, second->text(0));
     second->setText(0, text);

@@ -294,7 +294,8 @@ void defaults::Event_Open() {
         const QSignalBlocker quiet(unit);
         unit->clear();
         for (const std::string& u : Module1::unit_array) unit->addItem(QString::fromStdString(u));
-        unit->setCurrentIndex(unit->findText(QString::fromStdString(Module1::pref_unit)));
+        unit->setCurrentIndex(
+            unit->findText(QString::fromStdString(Module1::pref_unit), Qt::MatchFixedString));
     }
     window_unit_ = Module1::pref_unit;
     for (QLabel* l : unit_labels_) l->setText(QString::fromStdString(window_unit_));
@@ -335,7 +336,7 @@ void defaults::Event_Open() {
     if (Module1::default_size == 0) Module1::default_size = 10;
     font_size->setText(QString::number(Module1::default_size));
 
-    unit->setCurrentIndex(unit->findText(QString::fromStdString(window_unit_)));
+    unit->setCurrentIndex(unit->findText(QString::fromStdString(window_unit_), Qt::MatchFixedString));
     save_button->setEnabled(false);
     del_paper_enable();
 }
