@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <filesystem>
+
 namespace defaults_test {
 namespace {
 
@@ -301,6 +303,44 @@ TEST_F(DefaultsWindow, save_writes_the_file_and_a_failed_save_keeps_the_changes_
     EXPECT_TRUE(save_enabled());
     EXPECT_TRUE(std::filesystem::is_directory(Module1::defaults_folder));
     EXPECT_EQ(dir.entries(), list{"defaults.txt"});
+}
+
+} // namespace
+} // namespace defaults_test
+
+namespace defaults_test {
+namespace {
+
+TEST_F(DefaultsWindow, an_unreadable_presets_file_and_an_unknown_unit) {
+    std::filesystem::create_directory(Module1::defaults_folder); // a folder where the file should be
+    open();
+    EXPECT_EQ(script.messages, list{"Unable to open defaults folder"});
+    EXPECT_EQ(rows(), list{});
+    EXPECT_EQ(values(), "_ _ _ _ 0.00 1.00 1.00");
+    // "Clear Defaults" cannot empty it either: said so, and nothing is cleared.
+    Module1::default_plate_name = {"P"};
+    Module1::default_plate_val = {"P:type:plate"};
+    press("clear_button");
+    EXPECT_EQ(script.messages.back(), "Unable to clear the presets file.");
+    EXPECT_EQ(Module1::default_plate_name, list{"P"});
+    EXPECT_FALSE(save_enabled());
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A set recorded in a unit the menu lacks shows its numbers in the unit
+    // the labels name, which stays the window's unit.
+    std::filesystem::remove(Module1::defaults_folder);
+    presets({record("F", {{"pref_unit", "furlong"}, {"sh_wd", "3"}})});
+    open();
+    EXPECT_EQ(menu("unit"), "mm"); // the opening ends on the unit in force
+    set("set_name", "");
+    set("set_name", "f");
+    EXPECT_EQ(ctl<QComboBox>("unit")->currentIndex(), -1);
+    EXPECT_EQ(w->unit_label(0)->text(), "mm");
+    EXPECT_EQ(w->window_unit(), "mm");
+    EXPECT_EQ(text("sh_wd"), "3.00");
+    press("add_button");
+    EXPECT_EQ(stored("F", "pref_unit"), "mm");
 }
 
 } // namespace
