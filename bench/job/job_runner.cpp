@@ -1,5 +1,4 @@
 #include "job_runner.h"
-#include "info_job.h"
 
 #include <cstdio>
 #include <memory>
@@ -88,14 +87,6 @@ int run_job_command(const std::vector<std::string>& args) {
         }
     }
     if (positional.size() < 3) return usage("too few arguments");
-
-    if (positional[0] == "info") {
-        info_settings info;
-        if (const std::string problem = read_info_settings(positional[1], info); !problem.empty())
-            return usage(problem);
-        scoped_dialog_handler handler(answers);
-        return run_info_job(info, positional[2]);
-    }
 
     const tessarin::shell::job_entry* module = tessarin::shell::find_job(positional[0]);
     if (!module) return usage("unknown module " + positional[0]);

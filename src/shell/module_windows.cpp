@@ -2,6 +2,7 @@
 
 #include "imposition/module_window_ui.h"
 #include "multiple_copies/ups_window.h"
+#include "pdf_info/pdf_info_window.h"
 #include "presets/defaults_window.h"
 #include "shell/help_texts.h"
 #include "shell/registry/module_registry.h"
@@ -22,6 +23,7 @@ struct window_row {
 const window_row windows[] = {
     {"ups", []() -> imposition::module_window* { return multiple_copies::ups::instance(); }},
     {"defaults", []() -> imposition::module_window* { return presets::defaults::instance(); }},
+    {"pdf_info", []() -> imposition::module_window* { return pdf_info::pdf_info::instance(); }},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "imposition/run_checks.h"
 #include "multiple_copies/job_settings.h"
 #include "multiple_copies/ups_engine.h"
+#include "pdf_info/pdf_report.h"
 
 namespace tessarin::shell {
 
@@ -31,6 +32,24 @@ private:
     job_settings settings_;
 };
 
+// The inspector: its report and page-box rows as the job's output text.
+class info_job : public module_job {
+public:
+    bool set(const std::string& name, const std::string& value) override {
+        if (name == "page_no") page_no_ = value;
+        return name == "page_no" || name == "unit"; // the unit is the one in force
+    }
+    bool run(const std::string& input, job_observer& observer, std::string& output) override {
+        pdf_info::page_data data;
+        if (!pdf_info::analyze_pdf(input, data, &observer)) return false;
+        output = pdf_info::job_text(data, page_no_);
+        return true;
+    }
+
+private:
+    std::string page_no_;
+};
+
 template <class Job>
 std::unique_ptr<module_job> make() {
     return std::make_unique<Job>();
@@ -47,6 +66,7 @@ const std::vector<module_row>& module_rows() {
           {"turn", &make<ups_job<&ups_engine::write_turn>>},
           {"tumble", &make<ups_job<&ups_engine::write_tumble>>}}},
         {"defaults", 101, "help_defaults", {}},
+        {"pdf_info", 100, "help_pdf_info", {{"info", &make<info_job>}}},
     };
     return rows;
 }
