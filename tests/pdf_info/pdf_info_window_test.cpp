@@ -272,3 +272,24 @@ TEST_F(pdf_info_window_test, closing_takes_the_name_out_of_the_open_windows) {
     w->close();
     EXPECT_TRUE(Module1::openwindows.empty());
 }
+
+TEST_F(pdf_info_window_test, a_click_on_the_drop_target_does_nothing_and_a_running_job_blocks_new_files) {
+    const std::string in = pdf("in.pdf", {sized(200, 300)});
+    answers.open_file_answers = {in};
+    w->action_button->click();
+    EXPECT_EQ(answers.open_file_answers.size(), 1u) << "no chooser";
+    EXPECT_EQ(w->pdf_file->text(), "");
+    EXPECT_EQ(report(), "");
+
+    ASSERT_TRUE(Module1::claim_job()); // another window's job
+    w->PushButton16->click();
+    drop({in});
+    Module1::release_job();
+    EXPECT_EQ(answers.open_file_answers.size(), 1u);
+    EXPECT_EQ(w->pdf_file->text(), "");
+    EXPECT_EQ(w->data.pc, 0);
+
+    w->PushButton16->click();
+    EXPECT_EQ(w->data.pc, 1);
+    EXPECT_TRUE(answers.messages.empty());
+}
