@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/pdf/pdf_paint.h"
+
 class pdf_document;
 
 namespace Module1 {
@@ -77,9 +79,7 @@ std::string convert_unitsd(const std::string& s, int d);
 bool is_unit(const std::string& s); // one of the four, case ignored
 
 // ---- colour texts ----------------------------------------------------------------
-struct cmyk_color {
-    double c = 0, m = 0, y = 0, k = 0;
-};
+using cmyk_color = pdf_cmyk;
 // Splits at single blanks and reads parts 1 to 4 with the number reader.
 cmyk_color read_color(const std::string& text);
 // The colour list of the colour choosers, in menu order: "Black" "0 0 0 1",

@@ -20,10 +20,10 @@ void engine_frame::draw_opa() {
         const double m = length(fs.w_margin);
         if (m > 0) {
             pdf().set_fill_color(0, 0, 0, 0);
-            for (int k = 0; k < 4; ++k) pdf().draw_circle(cx[k], cy[k], r + m, 3);
+            for (int k = 0; k < 4; ++k) pdf().draw_circle(cx[k], cy[k], r + m, fill_even_odd);
         }
         pdf().set_fill_color(0, 0, 0, 1);
-        for (int k = 0; k < 4; ++k) pdf().draw_circle(cx[k], cy[k], r, 3);
+        for (int k = 0; k < 4; ++k) pdf().draw_circle(cx[k], cy[k], r, fill_even_odd);
     }
     if (fs.lmark) {
         pdf().set_stroke_color(0, 0, 0, 1);

@@ -21,15 +21,15 @@ constexpr int max_folds = 1000;
 
 void engine_frame::draw_cut_marks(double x, double y, int column, int row) {
     stroke_color(fs.cut_mark_color);
-    const bool upright = Module1::equals_ci(pmode, "p");
+    const bool upright = pmode.upright();
     const int side_count = std::clamp(count(upright ? fs.fold_v : fs.fold_h), 0, max_folds);
     const int end_count = std::clamp(count(upright ? fs.fold_h : fs.fold_v), 0, max_folds);
 
     pdf().save_graphic_state();
     pdf().translate_coords(x, y);
 
-    const bool front = Module1::equals_ci(fb, "f");
-    const bool back = Module1::equals_ci(fb, "b");
+    const bool front = fb == sheet_side::front;
+    const bool back = fb == sheet_side::back;
     const bool left = fs.inner || (front && column == 1) || (back && column == ocol);
     const bool right = fs.inner || (front && column == ocol) || (back && column == 1);
     const bool bottom = fs.inner || row == 1;

@@ -11,6 +11,7 @@
 #include "foundation/job_observer.h"
 #include "foundation/pdf/pdf_document.h"
 #include "imposition/frame_settings.h"
+#include "imposition/sheet_modes.h"
 
 namespace tessarin::imposition {
 
@@ -26,22 +27,22 @@ public:
     static constexpr long long max_cells_per_sheet = 100000;
 
     // ---- working state: kept after the job for the caller to read ----------
-    std::string pdf_in;              // input path
-    std::string pdf_out;             // output path
-    std::vector<double> p_w, p_h;    // page table, 1-based, element 0 = 0
-    std::vector<int> p_r;            // rotation 0/90/180/270
-    std::vector<int> p_p;            // page order (engines that reorder)
-    double cw = 0, ch = 0;           // cell size
-    double bl = 0, bll = 0, blo = 0; // bleed, mark length, signed mark offset
-    double ogx = 0, ogy = 0;         // gutters across / up the sheet
-    double osx = 0, osy = 0;         // sheet size
-    double opx = 0, opy = 0;         // print area used for fitting
-    double plm = 0, pbm = 0;         // grid's left and bottom margin
-    int ocol = 0, orow = 0;          // grid counts
-    int rocol = 0, rorow = 0;        // turned grid's counts (0: not considered)
-    long long total = 0;             // cells on the sheet
-    std::string pmode = "p";         // "p"/"P" upright, "l"/"L" turned
-    std::string fb = "f";            // side being drawn: "f" front, "b" back
+    std::string pdf_in;                // input path
+    std::string pdf_out;               // output path
+    std::vector<double> p_w, p_h;      // page table, 1-based, element 0 = 0
+    std::vector<int> p_r;              // rotation 0/90/180/270
+    std::vector<int> p_p;              // page order (engines that reorder)
+    double cw = 0, ch = 0;             // cell size
+    double bl = 0, bll = 0, blo = 0;   // bleed, mark length, signed mark offset
+    double ogx = 0, ogy = 0;           // gutters across / up the sheet
+    double osx = 0, osy = 0;           // sheet size
+    double opx = 0, opy = 0;           // print area used for fitting
+    double plm = 0, pbm = 0;           // grid's left and bottom margin
+    int ocol = 0, orow = 0;            // grid counts
+    int rocol = 0, rorow = 0;          // turned grid's counts (0: not considered)
+    long long total = 0;               // cells on the sheet
+    page_mode pmode;                   // grid upright or turned
+    sheet_side fb = sheet_side::front; // side being drawn
 
     // The shared settings of the job in progress (a copy taken by begin_job).
     frame_settings fs;

@@ -63,14 +63,14 @@ bool engine_frame::fit_grid(double w, double h, const grid_rules& rules) {
     }
 
     if (static_cast<long long>(rocol) * rorow > static_cast<long long>(ocol) * orow) {
-        pmode = std::string(1, rules.turned_letter);
+        pmode = page_mode(rules.turned_letter);
         ocol = rocol;
         orow = rorow;
         if (rules.exchange_gutters) std::swap(ogx, ogy);
         cw = h;
         ch = w;
     } else {
-        pmode = std::string(1, rules.upright_letter);
+        pmode = page_mode(rules.upright_letter);
         cw = rules.turn_every_page ? h : w;
         ch = rules.turn_every_page ? w : h;
     }

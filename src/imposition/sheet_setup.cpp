@@ -12,7 +12,7 @@ using detail::stroke_color;
 
 void engine_frame::new_sheet(double w, double h) {
     pdf().append();
-    pdf().set_color_space(1);
+    pdf().set_color_space(color_space_cmyk);
     pdf().set_page_width(w);
     pdf().set_page_height(h);
 }

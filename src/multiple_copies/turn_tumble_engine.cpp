@@ -110,7 +110,7 @@ private:
     }
 
     void place_sheet_cells(const std::vector<int>& positions) {
-        const bool landscape = Module1::equals_ci(e.pmode, "L");
+        const bool landscape = !e.pmode.upright();
         const double w = e.p_w[1];
         const double h = e.p_h[1];
         for (std::size_t k = 0; k < positions.size(); ++k) {
@@ -119,7 +119,7 @@ private:
             if (page == 0) continue; // a blank: no page and no marks
             const double x = e.plm + (c.col - 1) * (e.cw + e.ogx);
             const double y = e.pbm + (c.row - 1) * (e.ch + e.ogy);
-            if (e.js.cut_marks) e.fb.assign(1, 'f'); // not = "f": GCC 12 warns falsely (-Wrestrict)
+            if (e.js.cut_marks) e.fb = imposition::sheet_side::front;
             e.place_cell(upright_template(page), x, y, c.col, c.row, w, h,
                          turn_angles(kind, landscape, e.js.head, e.js.flip_back,
                                      in_second_half(kind, c, e.ocol, e.orow)));

@@ -42,8 +42,8 @@ void ups_engine::fill_sheet(int page, pdf_template t, double w, double h, int ro
     if (rotation > 0) t = Module1::shared_pdf().rotate_template(t, rotation);
     const bool back = page % 2 == 0 && js.duplex;
     const bool flipped = page % 2 == 0 && js.flip_back;
-    const bool upright = Module1::equals_ci(pmode, "p");
-    fb.assign(1, back ? 'b' : 'f');
+    const bool upright = pmode.upright();
+    fb = back ? imposition::sheet_side::back : imposition::sheet_side::front;
 
     std::vector<int> turns;
     for (int row = 1; row <= orow; ++row) {

@@ -135,7 +135,7 @@ std::vector<int> single_copy_engine::turns(int side) const {
     std::vector<int> t;
     if (rotate_mode()) t.push_back(90);
     const bool even = side % 2 == 0;
-    if (Module1::equals_ci(pmode, "p")) {
+    if (pmode.upright()) {
         if (even && js.flip_back) t.push_back(180);
     } else if (!even && js.duplex) {
         t.push_back(270);

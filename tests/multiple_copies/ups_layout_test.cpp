@@ -294,7 +294,8 @@ TEST_F(ups_grid, duplex_backs_mirror_their_fronts_and_turn_as_asked) {
                 EXPECT_EQ(placed[k].turn, turns[k]) << "copy " << k + 1;
             }
         }
-        EXPECT_EQ(e.fb, js.duplex ? "b" : "f");
+        EXPECT_EQ(e.fb, js.duplex ? tessarin::imposition::sheet_side::back
+                                  : tessarin::imposition::sheet_side::front);
     }
 }
 

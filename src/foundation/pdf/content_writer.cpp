@@ -73,23 +73,23 @@ void content_writer::rectangle_path(double x, double y, double w, double h) {
 namespace {
 
 bool fills(int mode) {
-    return mode == paint_fill || mode == paint_fill_stroke || mode == paint_fill_even_odd ||
-           mode == paint_fill_stroke_even_odd;
+    return mode == fill_nonzero || mode == fill_and_stroke || mode == fill_even_odd ||
+           mode == fill_and_stroke_even_odd;
 }
 bool strokes(int mode) {
-    return mode == paint_stroke || mode == paint_fill_stroke || mode == paint_fill_stroke_even_odd;
+    return mode == fill_stroke_only || mode == fill_and_stroke || mode == fill_and_stroke_even_odd;
 }
 const char* paint_operator(int mode) {
     switch (mode) {
-    case paint_fill:
+    case fill_nonzero:
         return "f";
-    case paint_stroke:
+    case fill_stroke_only:
         return "S";
-    case paint_fill_stroke:
+    case fill_and_stroke:
         return "B";
-    case paint_fill_even_odd:
+    case fill_even_odd:
         return "f*";
-    case paint_fill_stroke_even_odd:
+    case fill_and_stroke_even_odd:
         return "B*";
     default:
         return "n";
@@ -126,7 +126,7 @@ void content_writer::paint(const std::string& path, int mode) {
 
 void content_writer::stroke() {
     if (path_.empty()) return;
-    paint(path_, paint_stroke);
+    paint(path_, fill_stroke_only);
     path_.clear();
 }
 
@@ -137,7 +137,7 @@ void content_writer::clip(int clip_mode, int mode) {
 }
 
 void content_writer::rectangle(double x, double y, double w, double h, int mode) {
-    if (mode == paint_none) {
+    if (mode == fill_path_only) {
         rectangle_path(x, y, w, h);
         return;
     }
@@ -182,7 +182,7 @@ void content_writer::draw_xobject(const std::string& name, double a, double d, d
 
 void content_writer::text(const std::string& font, double size, double x, double y,
                           const std::string& hex_codes) {
-    emit_state(paint_fill);
+    emit_state(fill_nonzero);
     out_ += "BT /";
     out_ += font;
     out_ += ' ';

@@ -8,27 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/pdf/pdf_paint.h"
+
 namespace pdf_detail {
 
 // At most 4 decimals, no trailing zeros, never "-0", independent of the locale.
 void append_number(std::string& out, double v);
 std::string format_number(double v);
 
-struct cmyk {
-    double c = 0, m = 0, y = 0, k = 0;
-    bool operator==(const cmyk& o) const { return c == o.c && m == o.m && y == o.y && k == o.k; }
-    bool operator!=(const cmyk& o) const { return !(*this == o); }
-};
-
-// Paint modes of rectangle, draw_circle and clip_path.
-enum paint_mode : int {
-    paint_fill = 0,
-    paint_stroke = 1,
-    paint_fill_stroke = 2,
-    paint_fill_even_odd = 3,
-    paint_fill_stroke_even_odd = 4,
-    paint_none = 10 // path only
-};
+using cmyk = pdf_cmyk;
 
 class content_writer {
 public:

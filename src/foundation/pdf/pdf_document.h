@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/pdf/pdf_paint.h"
+
 struct pdf_rect {
     double left = 0, bottom = 0, right = 0, top = 0; // normalised: left <= right, bottom <= top
     double width() const { return right - left; }
@@ -42,16 +44,6 @@ public:
 };
 
 using pdf_template = int; // handle of an imported page or a turned copy; 0 = none
-
-// Paint modes of rectangle, draw_circle and clip_path (fill_mode).
-enum pdf_fill_mode : int {
-    fill_nonzero = 0,
-    fill_stroke_only = 1,
-    fill_and_stroke = 2,
-    fill_even_odd = 3,
-    fill_and_stroke_even_odd = 4,
-    fill_path_only = 10
-};
 
 // A page rotation in degrees as 0, 90, 180 or 270: -90 is 270, 450 is 90, and
 // a value between quarter turns goes to the nearest one (45 to 90).
@@ -124,8 +116,8 @@ public:
     int page_count() const; // output pages so far
 
     // ---- graphics -----------------------------------------------------------
-    // 1 = DeviceCMYK (the only one used; colours are always written as CMYK).
-    // get_color_space gives what was set; each new page starts at 0 (none).
+    // color_space_cmyk is the only one used; colours are always written as
+    // CMYK. get_color_space gives what was set; each new page starts at none.
     void set_color_space(int space);
     int get_color_space() const;
     void set_fill_color(double c, double m, double y, double k);
