@@ -82,6 +82,10 @@ bool engine_frame::run_job(const frame_settings& settings, const std::string& in
                                                               : unable_to_open() + "\n" + e.reason);
     } catch (const std::bad_alloc&) {
         ok = abort_pdf("Not enough memory to impose " + file_name(pdf_in) + ".");
+    } catch (const std::exception&) {
+        // Anything else that ends a job early (a dialog that failed, say)
+        // still frees the document and leaves no partial output.
+        ok = abort_pdf(pdf_out.empty() ? unable_to_open() : "Unable to write " + file_name(pdf_out) + ".");
     }
     end_job();
     return ok;

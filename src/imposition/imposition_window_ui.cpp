@@ -9,12 +9,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -63,6 +65,24 @@ imposition_window::imposition_window(const char* name, const char* idle_caption,
     : module_window(name, parent), idle_caption_(idle_caption), chooser_title_(chooser_title) {}
 
 // ---- building --------------------------------------------------------------------
+
+drop_button* imposition_window::make_action_button(const QString& caption, const QRect& geometry) {
+    auto* button = new drop_button(caption, FileTypes1::Pdf().name + ";", page_);
+    place_widget(button, "action_button", geometry);
+    QFont big = button->font();
+    big.setPixelSize(18);
+    big.setBold(true);
+    button->setFont(big);
+    return button;
+}
+
+QPushButton* imposition_window::make_help_button(const QRect& geometry) {
+    auto* button = new QPushButton("HELP", this);
+    button->setObjectName("help_button");
+    button->setGeometry(geometry);
+    button->raise();
+    return button;
+}
 
 QTabWidget* imposition_window::make_tab_panel(const QString& caption, const QRect& geometry) {
     auto* panel = new QTabWidget(this);
@@ -128,16 +148,34 @@ std::pair<measure*, measure*> imposition_window::length_pair(const QString& capt
     return {a, b};
 }
 
-void imposition_window::add_unit_label(int index, int x, int y) {
-    auto* l = place(new QLabel("mm", page_), "unit_label", x, y, 24, field_height);
-    l->setAlignment(Qt::AlignCenter);
+void imposition_window::add_unit_label(int index, int x, int y, QSize size, Qt::Alignment align) {
+    auto* l = place(new QLabel("mm", page_), "unit_label", x, y, size.width(), size.height());
+    l->setAlignment(align | Qt::AlignVCenter);
     l->setProperty("index", index);
     if (static_cast<int>(unit_labels_.size()) <= index) unit_labels_.resize(index + 1, nullptr);
     unit_labels_[index] = l;
 }
 
+void imposition_window::chain_tab_order(const char* names) {
+    QWidget* previous = nullptr;
+    for (const QString& name : QString::fromLatin1(names).split(' ', Qt::SkipEmptyParts)) {
+        QWidget* next = findChild<QWidget*>(name);
+        if (!next) continue;
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 QLabel* imposition_window::unit_label(int index) const {
     return index >= 0 && index < static_cast<int>(unit_labels_.size()) ? unit_labels_[index] : nullptr;
+}
+
+void imposition_window::open_mark_fields() {
+    const std::pair<const char*, const char*> texts[] = {{"fold_h", "0"},        {"fold_v", "0"},
+                                                         {"opa_dia", "4mm"},     {"s_margin", "3mm"},
+                                                         {"t_margin", "12.5mm"}, {"w_margin", "2mm"}};
+    for (const auto& [name, text] : texts)
+        if (auto* field = findChild<QLineEdit*>(name)) field->setText(text);
 }
 
 void imposition_window::show_unit() {
@@ -187,6 +225,20 @@ void imposition_window::action_button_Action() {
     if (chosen.empty()) return;
     Module1::files = chosen;
     do_action();
+}
+
+void imposition_window::read_settings(
+    const std::vector<QWidget*>& controls,
+    const std::function<void(const std::string&, const std::string&)>& set) {
+    for (const QWidget* c : controls) {
+        const std::string name = c->objectName().toStdString();
+        if (const auto* field = qobject_cast<const QLineEdit*>(c))
+            set(name, field->text().toStdString());
+        else if (const auto* box = qobject_cast<const QCheckBox*>(c))
+            set(name, Module1::one_zero(box->isChecked()));
+        else if (const auto* menu = qobject_cast<const QComboBox*>(c))
+            set(name, menu->currentText().toStdString());
+    }
 }
 
 void imposition_window::set_idle() {

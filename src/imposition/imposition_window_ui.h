@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class drop_button;
 class job_observer;
@@ -60,6 +62,11 @@ protected:
     // ---- building ----------------------------------------------------------
     // The tab panel that holds the controls, with its one tab.
     QTabWidget* make_tab_panel(const QString& caption, const QRect& geometry);
+    // The action button on the page: a drop target for PDF files whose large
+    // caption is the window's action and, while a job runs, its status line.
+    drop_button* make_action_button(const QString& caption, const QRect& geometry);
+    // The HELP button, on the window itself over the panel's upper edge.
+    QPushButton* make_help_button(const QRect& geometry);
     QWidget* page() const { return page_; }
 
     // Places a control of the page at window coordinates.
@@ -80,7 +87,13 @@ protected:
     std::pair<measure*, measure*> length_pair(const QString& caption, int x, int y, int w, const char* first,
                                               int unit, const char* second, const QString& after = {},
                                               bool signed_second = false);
-    void add_unit_label(int index, int x, int y);
+    // The Tab key's order: the controls of those names, blank-separated, in turn.
+    void chain_tab_order(const char* names);
+    void add_unit_label(int index, int x, int y, QSize size = QSize(24, 22),
+                        Qt::Alignment align = Qt::AlignHCenter);
+    // The opening texts of the mark fields: fold counts "0", corner dots 4 mm,
+    // side inset 3 mm, top inset 12.5 mm, white margin 2 mm, in the unit in force.
+    void open_mark_fields();
     // Every unit label shows the unit in force.
     void show_unit();
 
@@ -88,6 +101,11 @@ protected:
     // drop, the press and the HELP button.
     void attach_run_controls(drop_button* action, QProgressBar* progress, QLineEdit* file_name,
                              QAbstractButton* help);
+
+    // Hands the value of each control to `set` under the control's name: a
+    // field's text, a box's "1" or "0", a menu's chosen row.
+    static void read_settings(const std::vector<QWidget*>& controls,
+                              const std::function<void(const std::string&, const std::string&)>& set);
 
     // The action button back at rest: idle caption in black, no progress.
     void set_idle();

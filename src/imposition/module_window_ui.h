@@ -3,6 +3,7 @@
 // it closes, and the rule that while a job runs no window takes user input.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -63,6 +64,22 @@ protected:
 private:
     const help_page* help_page_ = nullptr;
     bool running_ = false;
+};
+
+// The one window of class W at a time: `instance` gives the open one, or a new
+// one whose opening has run (not yet shown); `existing` the open one or
+// nullptr. W makes this class its friend when its constructor is private.
+template <class W>
+class one_window {
+public:
+    static W* instance() {
+        if (!open_) open_ = new W;
+        return open_;
+    }
+    static W* existing() { return open_; }
+
+private:
+    static inline QPointer<W> open_;
 };
 
 } // namespace tessarin::imposition

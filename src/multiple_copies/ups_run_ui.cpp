@@ -38,13 +38,9 @@ std::vector<QWidget*> ups::setting_controls() const {
 job_settings ups::settings() const {
     job_settings s;
     s.unit = Module1::pref_unit;
-    for (const QWidget* c : setting_controls()) {
-        const std::string name = c->objectName().toStdString();
-        if (const auto* field = qobject_cast<const QLineEdit*>(c))
-            set_job_setting(s, name, field->text().toStdString());
-        else if (const auto* box = qobject_cast<const QCheckBox*>(c))
-            set_job_setting(s, name, Module1::one_zero(box->isChecked()));
-    }
+    read_settings(setting_controls(), [&](const std::string& name, const std::string& value) {
+        set_job_setting(s, name, value);
+    });
     return s;
 }
 

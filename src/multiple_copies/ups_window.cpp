@@ -1,12 +1,11 @@
 #include "multiple_copies/ups_window.h"
 
-#include "foundation/file_types.h"
 #include "foundation/module1.h"
-#include "foundation/sheet_record.h"
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/drop_button.h"
 #include "foundation/widgets/logo_canvas.h"
 #include "foundation/widgets/measure.h"
+#include "imposition/sheet_set_ui.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,15 +25,6 @@ namespace {
 constexpr int field_height = 22;
 
 } // namespace
-
-QPointer<ups> ups::the_window;
-
-ups* ups::instance() {
-    if (!the_window) the_window = new ups;
-    return the_window;
-}
-
-ups* ups::existing() { return the_window; }
 
 ups::ups(QWidget* parent)
     : imposition_window("ups", "Impose Pages", "Select PDF files to be modified", parent) {
@@ -57,10 +47,7 @@ void ups::build_controls() {
     TabPanel1 = make_tab_panel("MULTIPLE COPIES", QRect(50, 29, 800, 525));
     QWidget* page_ = page();
 
-    help_button = new QPushButton("HELP", this);
-    help_button->setObjectName("help_button");
-    help_button->setGeometry(800, 29, 50, 20);
-    help_button->raise();
+    help_button = make_help_button(QRect(800, 29, 50, 20));
 
     Canvas1 = place(new tessarin_logo(page_), "Canvas1", 790, 60, 50, 50);
 
@@ -132,12 +119,7 @@ void ups::build_controls() {
     pdf_file = text_field("pdf_file", 301, 420, 299);
     pdf_file->setEnabled(false);
 
-    action_button = place(new drop_button("Impose Pages", FileTypes1::Pdf().name + ";", page_),
-                          "action_button", 252, 452, 396, 78);
-    QFont big = action_button->font();
-    big.setPixelSize(18);
-    big.setBold(true);
-    action_button->setFont(big);
+    action_button = make_action_button("Impose Pages", QRect(252, 452, 396, 78));
     progress = place(new QProgressBar(page_), "progress", 263, 504, 374, 20);
     progress->setMaximum(100);
     progress->setTextVisible(false);
@@ -212,12 +194,7 @@ void ups::Event_Open() {
                          static_cast<QLineEdit*>(xg), static_cast<QLineEdit*>(yg),
                          static_cast<QLineEdit*>(left_margin), static_cast<QLineEdit*>(bottom_margin)})
         f->setText("");
-    fold_h->setText("0");
-    fold_v->setText("0");
-    opa_dia->setText("4mm");
-    s_margin->setText("3mm");
-    t_margin->setText("12.5mm");
-    w_margin->setText("2mm");
+    open_mark_fields();
     init_defaults();
     duplex->setChecked(true);
     auto_rotate->setChecked(true);
@@ -231,15 +208,8 @@ void ups::Event_Open() {
 // ---- sheet sets ----------------------------------------------------------------
 
 void ups::init_defaults() {
-    {
-        const QSignalBlocker block(set_names);
-        set_names->clear();
-        set_names->addItem("Custom");
-        for (const std::string& name : Module1::default_group_name)
-            set_names->addItem(QString::fromStdString(name));
-    }
     // Filled without its handler; the selection below applies the row.
-    set_names->setCurrentIndex(-1);
+    imposition::fill_sheet_set_menu(set_names);
     set_names->setCurrentIndex(set_names->count() > 1 ? 1 : 0);
 }
 
@@ -249,46 +219,10 @@ void ups::set_names_Change() {
 }
 
 void ups::load_defaults(const std::string& name) {
-    if (Module1::equals_ci(name, "Custom")) {
-        sh_wd->setText("320.00mm");
-        sh_ht->setText("475.00mm");
-        prt_wd->setText("310.00mm");
-        prt_ht->setText("450.00mm");
-        left_margin->setText("");
-        bottom_margin->setText("");
-        bleed->setText("0.00");
-        bleed_length->setText("1.00mm");
-        bleed_offset->setText("1.00mm");
-        cut_color_picker->set_color("Black");
-    } else {
-        const auto at = sheet_record::find(Module1::default_group_name, name);
-        // A set deleted or renamed since the menu was filled changes nothing.
-        if (!at || *at >= Module1::default_group_val.size()) return;
-        const std::pair<const char*, measure*> lengths[] = {{"sh_wd", sh_wd},
-                                                            {"sh_ht", sh_ht},
-                                                            {"prt_wd", prt_wd},
-                                                            {"prt_ht", prt_ht},
-                                                            {"bleed", bleed},
-                                                            {"bleed_length", bleed_length},
-                                                            {"bleed_offset", bleed_offset}};
-        std::string unit;
-        for (const auto& [key, value] : sheet_record::read(Module1::default_group_val[*at], name)) {
-            const auto as_length = [&] {
-                return QString::fromStdString(Module1::convert_units(value + unit));
-            };
-            if (Module1::equals_ci(key, "pref_unit")) {
-                unit = value;
-            } else if (Module1::equals_ci(key, "left_margin") || Module1::equals_ci(key, "bottom_margin")) {
-                measure* field = Module1::equals_ci(key, "left_margin") ? left_margin : bottom_margin;
-                field->setText(value.empty() ? QString() : as_length());
-            } else if (Module1::equals_ci(key, "cut_mark_color")) {
-                cut_color_picker->set_color(value);
-            } else {
-                for (const auto& [k, field] : lengths)
-                    if (Module1::equals_ci(key, k)) field->setText(as_length());
-            }
-        }
-    }
+    // A set deleted or renamed since the menu was filled changes nothing.
+    if (!imposition::apply_sheet_set(this, name, Module1::pref_unit,
+                                     {"320.00mm", "475.00mm", "310.00mm", "450.00mm"}))
+        return;
     columns->setText("");
     rows->setText("");
     focus_sheet_width();

@@ -24,14 +24,11 @@ class measure;
 
 namespace tessarin::multiple_copies {
 
-class ups : public imposition::imposition_window {
+class ups : public imposition::imposition_window, public imposition::one_window<ups> {
     Q_OBJECT
+    friend class imposition::one_window<ups>;
+
 public:
-    // The one window of the class: the open one, or a new one whose opening
-    // has run (not yet shown).
-    static ups* instance();
-    // The open window, or nullptr.
-    static ups* existing();
     ~ups() override;
 
     // Grid of the last sheet of the last engine call, kept after the run.
@@ -83,11 +80,10 @@ private:
     void leave_mode();
     void lock_spacing(bool locked);
     void focus_sheet_width();
-
-    // ---- run (ups_run_ui.cpp) --------------------------------------------------
     bool size_check();
 
-    static QPointer<ups> the_window;
+    // ---- run (ups_run_ui.cpp) --------------------------------------------------
+
 
 public:
     // ---- controls, named as their objectName ------------------------------

@@ -6,6 +6,7 @@
 #include "presets/defaults_window.h"
 #include "shell/help_texts.h"
 #include "shell/registry/module_registry.h"
+#include "single_copy/single_copy_window.h"
 
 #include <algorithm>
 #include <iterator>
@@ -24,6 +25,7 @@ const window_row windows[] = {
     {"ups", []() -> imposition::module_window* { return multiple_copies::ups::instance(); }},
     {"defaults", []() -> imposition::module_window* { return presets::defaults::instance(); }},
     {"pdf_info", []() -> imposition::module_window* { return pdf_info::pdf_info::instance(); }},
+    {"single_copy", []() -> imposition::module_window* { return single_copy::single_copy::instance(); }},
 };
 
 } // namespace

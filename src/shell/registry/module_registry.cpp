@@ -65,6 +65,7 @@ const std::vector<module_row>& module_rows() {
          {{"ups", &make<ups_job<&ups_engine::write_pdf>>},
           {"turn", &make<ups_job<&ups_engine::write_turn>>},
           {"tumble", &make<ups_job<&ups_engine::write_tumble>>}}},
+        {"single_copy", 3, "help_single", {}},
         {"defaults", 101, "help_defaults", {}},
         {"pdf_info", 100, "help_pdf_info", {{"info", &make<info_job>}}},
     };

@@ -1,0 +1,160 @@
+// The change handlers that keep the single-copy window's options consistent.
+// Each hangs on a signal that fires only when the value really changes, also
+// when code sets it, so a handler that ticks another box runs that box's
+// handler at once, nested, before its own next step.
+#include "single_copy/single_copy_window.h"
+
+#include "foundation/module1.h"
+#include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/get_input.h"
+#include "foundation/widgets/measure.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tessarin::single_copy {
+
+void single_copy::connect_handlers() {
+    const std::pair<QCheckBox*, void (single_copy::*)()> boxes[] = {
+        {centre_page, &single_copy::centre_page_Action},
+        {equal_margins, &single_copy::equal_margins_Action},
+        {duplex, &single_copy::duplex_Action},
+        {cut_stack, &single_copy::cut_stack_Action},
+        {cut_marks, &single_copy::cut_marks_Action},
+        {opa, &single_copy::opa_Action},
+        {lmark, &single_copy::lmark_Action}};
+    for (const auto& [b, handler] : boxes) connect(b, &QCheckBox::toggled, this, handler);
+    connect(rows, &QLineEdit::textChanged, this, &single_copy::rows_TextChange);
+    connect(columns, &QLineEdit::textChanged, this, &single_copy::columns_TextChange);
+    connect(layout, &QLineEdit::textChanged, this, &single_copy::layout_TextChange);
+    connect(BevelButton1, &QPushButton::clicked, this, &single_copy::BevelButton1_Action);
+    connect(set_names, &QComboBox::currentIndexChanged, this, &single_copy::set_names_Change);
+    bind_color_field(cut_color_picker, cut_mark_color); // cut_color_picker_Change
+    attach_run_controls(action_button, nullptr, pdf_file, help_button);
+}
+
+// ---- spacing options -------------------------------------------------------------
+
+// Ticking either spacing option empties and locks the gutters and margins and
+// ticks Inner; unticking it empties the gutters only, unlocks all four and
+// unticks Inner.
+void single_copy::spacing_fields(bool locked) {
+    QLineEdit* const four[] = {xg, yg, left_margin, bottom_margin};
+    for (QLineEdit* f : four)
+        if (locked || f == xg || f == yg) f->setText("");
+    for (QLineEdit* f : four) f->setEnabled(!locked);
+    inner->setChecked(locked);
+}
+
+// Unticking Equal Margins here runs its own handler, which unlocks the fields
+// and unticks Inner; Inner is ticked again last.
+void single_copy::centre_page_Action() {
+    const bool ticked = centre_page->isChecked();
+    spacing_fields(ticked);
+    if (ticked) equal_margins->setChecked(false);
+    sheet_centre->setChecked(ticked);
+    if (ticked) inner->setChecked(true);
+}
+
+void single_copy::equal_margins_Action() {
+    const bool ticked = equal_margins->isChecked();
+    spacing_fields(ticked);
+    if (ticked) centre_page->setChecked(false);
+}
+
+// ---- counts and the rotation box -------------------------------------------------
+
+// Any text counts as a given count, even a blank; the caption names the mode.
+void single_copy::rows_TextChange() {
+    const bool counted = !rows->text().isEmpty() || !columns->text().isEmpty();
+    auto_rotate->setChecked(!counted);
+    auto_rotate->setText(counted ? "Rotate" : "Auto Rotate");
+}
+
+void single_copy::columns_TextChange() { rows_TextChange(); }
+
+// The texts change places as they stand.
+void single_copy::BevelButton1_Action() {
+    for (auto [a, b] : {std::pair{sh_wd, sh_ht}, std::pair{prt_wd, prt_ht}}) {
+        const QString first = a->text();
+        a->setText(b->text());
+        b->setText(first);
+    }
+    focus_sheet_width();
+}
+
+void single_copy::focus_sheet_width() {
+    sh_wd->setFocus();
+    sh_wd->selectAll();
+}
+
+// ---- duplex, order and cut marks ----------------------------------------------------
+
+// Flip Back starts unticked whenever Duplex changes; a duplex job is cut and
+// stacked unless the user unticks that again.
+void single_copy::duplex_Action() {
+    flip_back->setChecked(false);
+    flip_back->setEnabled(duplex->isChecked());
+    if (duplex->isChecked()) cut_stack->setChecked(true);
+    cut_stack->setEnabled(true);
+}
+
+void single_copy::cut_stack_Action() {}
+
+// While Cut Marks is ticked, any text in "Manual Layout" locks Inner on;
+// without cut marks Inner is off and locked.
+void single_copy::cut_marks_Action() {
+    if (cut_marks->isChecked() && layout->text().isEmpty())
+        inner->setEnabled(true);
+    else
+        inner_lock();
+}
+
+void single_copy::layout_TextChange() {
+    if (cut_marks->isChecked() && layout->text().isEmpty()) {
+        inner->setChecked(false);
+        inner->setEnabled(true);
+    } else {
+        inner_lock();
+    }
+}
+
+void single_copy::inner_lock() {
+    inner->setChecked(cut_marks->isChecked());
+    inner->setEnabled(false);
+}
+
+// ---- corner marks -----------------------------------------------------------------
+
+QString single_copy::two_mm() const { return QString::fromStdString(Module1::convert_units("2mm", unit_)); }
+
+void single_copy::opa_Action() {
+    if (opa->isChecked()) {
+        lmark->setChecked(false);
+        w_margin->setText(two_mm());
+        w_margin->setEnabled(true);
+    }
+    opalabel4->setText("OPA Dia");
+}
+
+void single_copy::lmark_Action() {
+    const bool ticked = lmark->isChecked();
+    if (ticked) opa->setChecked(false);
+    opalabel4->setText(ticked ? "Mark Length" : "OPA Dia");
+    w_margin->setText(ticked ? QString() : two_mm());
+    w_margin->setEnabled(!ticked);
+}
+
+// ---- job description ----------------------------------------------------------------
+
+bool single_copy::Label40_MouseDown() {
+    Module1::get_input_text = job_desc->text().toStdString();
+    get_input::run(this);
+    job_desc->setText(QString::fromStdString(Module1::get_input_text));
+    return false;
+}
+
+} // namespace tessarin::single_copy

@@ -1,0 +1,244 @@
+#include "single_copy/single_copy_window.h"
+
+#include "foundation/module1.h"
+#include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/drop_button.h"
+#include "foundation/widgets/logo_canvas.h"
+#include "foundation/widgets/measure.h"
+#include "foundation/widgets/product.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace tessarin::single_copy {
+
+namespace {
+
+enum class look { right, left, centre, small_centre, hint_centre };
+
+// The fixed texts of the tab, in window coordinates.
+struct label_row {
+    const char* name;
+    const char* text;
+    int x, y, w, h;
+    look how;
+};
+
+const label_row labels[] = {
+    {"Label35", "Sheet Size", 66, 115, 88, 20, look::right},
+    {"Label34", "Sheet Size", 86, 148, 68, 20, look::right},
+    {"Label32", "Print Size", 86, 179, 68, 20, look::right},
+    {"Label30", "Bleed", 52, 210, 100, 20, look::right},
+    {"Label37", "Folds H", 272, 209, 54, 20, look::left},
+    {"Label38", "V", 372, 209, 17, 20, look::left},
+    {"Label28", "Cut Mark", 73, 245, 81, 20, look::right},
+    {"Label24", "offset", 332, 243, 43, 20, look::left},
+    {"Label23", "Cut Mark Color", 52, 271, 102, 20, look::right},
+    {"Label20", "Rows", 505, 121, 68, 20, look::right},
+    {"Label19", "Cols", 652, 121, 31, 20, look::left},
+    {"Label21", "Leave blank to maximize", 588, 145, 157, 20, look::small_centre},
+    {"Label18", "Gutter X", 505, 201, 68, 20, look::right},
+    {"Label16", "Y", 751, 201, 31, 21, look::left},
+    {"Label15", "Margin Left", 494, 229, 81, 20, look::right},
+    {"Label13", "Bottom", 752, 229, 43, 20, look::left},
+    {"Label12", "Leave blank to centre", 588, 248, 157, 20, look::small_centre},
+    {"Label40", "Job", 446, 299, 37, 20, look::right},
+    {"Label42", "[filename], [page], [pageof], [date] for substitution", 478, 326, 334, 20,
+     look::small_centre},
+    {"opalabel4", "OPA Dia", 69, 422, 78, 20, look::right},
+    {"opalabel1", "Side Margin", 68, 448, 78, 20, look::right},
+    {"opalabel2", "Top Margin", 68, 473, 78, 20, look::right},
+    {"opalabel3", "White Margin", 66, 498, 80, 20, look::right},
+    {"Label36", "Manual Layout", 723, 452, 97, 20, look::right},
+    {"Label1", "PDF Filename", 233, 418, 100, 20, look::right},
+    {"Label11", "Drop pdf files into the above button or Click the button to select pdf files", 248, 524, 396,
+     20, look::hint_centre},
+};
+
+// Unit labels by index: left, top; the first six stand between two fields.
+const struct {
+    int x, y;
+} unit_places[] = {{230, 146}, {230, 177}, {230, 209}, {230, 243}, {649, 201},
+                   {649, 229}, {200, 449}, {200, 473}, {200, 498}, {201, 423}};
+
+// The system font differs from one desktop to the next: a caption wider
+// than its place is set a little smaller rather than cut off.
+void fit_captions(QWidget* page) {
+    for (QWidget* c : page->findChildren<QWidget*>()) {
+        QString caption;
+        int room = c->width();
+        if (auto* l = qobject_cast<QLabel*>(c)) {
+            caption = l->text();
+        } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+            caption = b->text().replace("&&", "&");
+            room -= b->sizeHint().width() - b->fontMetrics().horizontalAdvance(caption);
+        }
+        if (caption.isEmpty()) continue;
+        QFont f = c->font();
+        int px = QFontInfo(f).pixelSize();
+        while (px > 8 && QFontMetrics(f).horizontalAdvance(caption) > room) {
+            f.setPixelSize(--px);
+        }
+        if (f != c->font()) c->setFont(f);
+    }
+}
+
+constexpr int box_h = 20;
+
+} // namespace
+
+single_copy::single_copy(QWidget* parent)
+    : imposition_window("single_copy", "Impose Single Copy", "Select PDF files to be imposed for Single Copy",
+                        parent),
+      unit_(Module1::pref_unit) {
+    set_frame("Impose Single Copy", 900, 600);
+    build_controls();
+    connect_handlers();
+    Event_Open();
+}
+
+// ---- building ------------------------------------------------------------------
+
+void single_copy::build_controls() {
+    TabPanel1 = make_tab_panel("IMPOSE SINGLE COPY", QRect(46, 23, 800, 525));
+    QWidget* page_ = page();
+
+    help_button = make_help_button(QRect(785, 19, 50, 20));
+    copyright_label = new QLabel(this);
+    copyright_label->setObjectName("copyright_label");
+    copyright_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    copyright_label->setGeometry(705, 560, 141, 20);
+
+    // Length fields convert into the window's own unit.
+    const auto length = [&](const char* name, int x, int y, int width, bool is_signed = false) {
+        measure* m = length_field(name, x, y, width, is_signed);
+        m->set_unit(unit_);
+        return m;
+    };
+
+    for (const label_row& r : labels) {
+        auto* l = place(new QLabel(r.text, page_), r.name, r.x, r.y, r.w, r.h);
+        l->setAlignment(Qt::AlignVCenter | (r.how == look::right  ? Qt::AlignRight
+                                            : r.how == look::left ? Qt::AlignLeft
+                                                                  : Qt::AlignHCenter));
+        if (r.how == look::small_centre || r.how == look::hint_centre) {
+            // Sizes as the design gives them, one point to a pixel.
+            QFont f = l->font();
+            f.setPixelSize(r.how == look::small_centre ? 10 : 11);
+            l->setFont(f);
+        }
+    }
+    Label40 = page_->findChild<QLabel*>("Label40");
+    QPalette green = Label40->palette();
+    green.setColor(QPalette::WindowText, QColor(0, 138, 57));
+    Label40->setPalette(green);
+    Label40->setCursor(Qt::PointingHandCursor);
+    Label40->installEventFilter(this);
+    opalabel4 = page_->findChild<QLabel*>("opalabel4");
+
+    for (int i = 0; i < static_cast<int>(std::size(unit_places)); ++i)
+        add_unit_label(i, unit_places[i].x, unit_places[i].y, QSize(31, 20),
+                       i < 6 ? Qt::AlignHCenter : Qt::AlignLeft);
+
+    Canvas1 = place(new tessarin_logo(page_), "Canvas1", 781, 54, 50, 50);
+
+    // Sheet, print area, bleed and cut marks.
+    set_names = place(new QComboBox(page_), "set_names", 164, 115, 164, box_h);
+    sh_wd = length("sh_wd", 164, 145, 65);
+    sh_ht = length("sh_ht", 265, 145, 65);
+    BevelButton1 = place(new QPushButton("Switch", page_), "BevelButton1", 340, 145, 57, 22);
+    prt_wd = length("prt_wd", 164, 176, 65);
+    prt_ht = length("prt_ht", 265, 176, 65);
+    bleed = length("bleed", 164, 208, 65);
+    fold_h = text_field("fold_h", 327, 209, 33, Qt::AlignRight);
+    fold_v = text_field("fold_v", 390, 209, 33, Qt::AlignRight);
+    bleed_length = length("bleed_length", 164, 242, 65);
+    bleed_offset = length("bleed_offset", 263, 242, 65, true);
+    cut_color_picker = place(new color_picker(page_), "cut_color_picker", 164, 271, 97, box_h);
+    cut_mark_color = new QLineEdit(page_);
+    cut_mark_color->setObjectName("cut_mark_color");
+    sheet_centre = check_box("sheet_centre", "Sheet Centre Mark", 273, 272, 169);
+
+    // Grid, gutters, margins and spacing.
+    rows = text_field("rows", 584, 121, 60, Qt::AlignRight);
+    columns = text_field("columns", 684, 121, 60, Qt::AlignRight);
+    xg = text_field("xg", 585, 201, 60, Qt::AlignRight);
+    yg = text_field("yg", 684, 200, 60, Qt::AlignRight);
+    left_margin = length("left_margin", 585, 229, 60);
+    bottom_margin = length("bottom_margin", 684, 229, 60);
+    centre_page = check_box("centre_page", "Center Individual page", 486, 272, 169);
+    equal_margins = check_box("equal_margins", "Equal Margins", 691, 272, 111);
+
+    // Description.
+    job_desc = text_field("job_desc", 487, 299, 315);
+    job_desc_size = text_field("job_desc_size", 805, 299, 40, Qt::AlignRight);
+    job_location = place(new QComboBox(page_), "job_location", 730, 348, 114, box_h);
+    job_location->addItems({"Right Bottom", "Bottom Right"});
+
+    // Order, duplex, rotation and marks.
+    duplex = check_box("duplex", "Duplex", 300, 370, 70);
+    cut_stack = check_box("cut_stack", "Cut && Stack", 410, 370, 191);
+    flip_back = check_box("flip_back", "Flip Back", 300, 395, 100);
+    auto_rotate = check_box("auto_rotate", "Auto Rotate", 410, 395, 100);
+    cut_marks = check_box("cut_marks", "Cut Marks", 517, 395, 92);
+    inner = check_box("inner", "Inner", 611, 395, 62);
+
+    // Corner marks.
+    opa = check_box("opa", "OPA", 71, 399, 56);
+    lmark = check_box("lmark", "L Marks", 139, 399, 76);
+    opa_dia = length("opa_dia", 155, 422, 40);
+    s_margin = length("s_margin", 154, 448, 40);
+    t_margin = length("t_margin", 155, 473, 40);
+    w_margin = length("w_margin", 155, 498, 40);
+
+    layout = text_field("layout", 723, 476, 109);
+    pdf_file = text_field("pdf_file", 345, 417, 299);
+    pdf_file->setEnabled(false);
+
+    action_button = make_action_button("Impose Single Copy", QRect(248, 444, 396, 78));
+
+    // The state the window is designed with; the opening sets the rest.
+    cut_stack->setChecked(true);
+    cut_marks->setChecked(true);
+    auto_rotate->setChecked(true);
+    job_desc_size->setText("10");
+    fit_captions(page_);
+    set_tab_order();
+}
+
+// Tab moves through the text fields in reading order of the form; the other
+// controls follow them.
+void single_copy::set_tab_order() {
+    chain_tab_order(
+        "sh_wd sh_ht prt_wd prt_ht bleed fold_h fold_v bleed_length bleed_offset rows columns xg yg "
+        "left_margin bottom_margin layout job_desc job_desc_size s_margin t_margin w_margin opa_dia "
+        "set_names BevelButton1 cut_color_picker sheet_centre centre_page equal_margins job_location "
+        "duplex cut_stack flip_back auto_rotate cut_marks inner opa lmark action_button help_button");
+}
+
+bool single_copy::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label40 && event->type() == QEvent::MouseButtonPress) return Label40_MouseDown();
+    return imposition_window::eventFilter(watched, event);
+}
+
+// ---- opening -------------------------------------------------------------------
+
+void single_copy::Event_Open() {
+    copyright_label->setText(QString::fromStdString(Module1::copyright));
+    for (QLineEdit* f : {rows, columns, xg, yg, static_cast<QLineEdit*>(left_margin),
+                         static_cast<QLineEdit*>(bottom_margin)})
+        f->setText("");
+    duplex->setChecked(true);
+    open_mark_fields();
+    init_defaults();
+    show_unit();
+}
+
+} // namespace tessarin::single_copy
