@@ -11,6 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "foundation/dialogs.h"
+#include "foundation/module1.h"
+#include "foundation/pdf/pdf_document.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -102,9 +106,28 @@ measure run_child(const std::vector<std::string>& args) {
 }
 
 
+namespace {
+
+// The engine's side of a benchmark, in its own process; its messages go to
+// standard error.
+int run_engine(const engine_bench_spec& spec, const std::string& input) {
+    scripted_dialogs quiet;
+    scoped_dialog_handler handler(quiet);
+    Module1::pdfo.reset();
+    Module1::shared_pdf();
+    Module1::size_tol = 1;
+    Module1::set_fixed_date("01-01-2030");
+    job_observer observer;
+    const bool ok = spec.run(input, observer);
+    for (const std::string& m : quiet.messages) std::fprintf(stderr, "message: %s\n", m.c_str());
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
 int engine_bench(int argc, char** argv, const engine_bench_spec& spec) {
     namespace fs = std::filesystem;
-    if (argc == 3 && std::string(argv[1]) == "--run") return spec.run(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--run") return run_engine(spec, argv[2]);
 
     int pages = 1000;
     bool keep = false, images = false;

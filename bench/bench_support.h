@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/job_observer.h"
+
 namespace bench {
 
 // `pages` A4 pages, each a grey page-sized square, its label and a page of
@@ -21,10 +23,12 @@ struct measure {
 measure run_child(const std::vector<std::string>& args);
 
 struct engine_bench_spec {
-    const char* program;                  // for messages and the temporary folder's name
-    const char* suffix;                   // of the engine's output, "_ups.pdf"
-    const char* label;                    // the engine's row in the table
-    int (*run)(const std::string& input); // imposes the input; 0 on success
+    const char* program; // for messages and the temporary folder's name
+    const char* suffix;  // of the engine's output, "_ups.pdf"
+    const char* label;   // the engine's row in the table
+    // Imposes the input; true on success. Runs with questions answered yes,
+    // a fresh shared document, a size tolerance of 1 point and a fixed date.
+    bool (*run)(const std::string& input, job_observer& observer);
 };
 // The whole benchmark: `program [PAGES] [--keep] [--images]` makes the input
 // (1000 pages by default) in a fresh folder, then runs a plain `qpdf in.pdf

@@ -5,24 +5,14 @@
 // (ru_maxrss) are its own.
 //
 //   single_bench [PAGES] [--keep] [--images]
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "bench_support.h"
-#include "foundation/dialogs.h"
-#include "foundation/module1.h"
-#include "foundation/pdf/pdf_document.h"
 #include "single_copy/single_copy_engine.h"
 
 namespace {
 
-int run_single(const std::string& input) {
-    scripted_dialogs quiet; // a page count that leaves blanks is padded
-    scoped_dialog_handler handler(quiet);
-    Module1::pdfo = std::make_unique<pdf_document>();
-    Module1::size_tol = 1;
-    Module1::set_fixed_date("01-01-2030");
+bool run_single(const std::string& input, job_observer& observer) {
     tessarin::single_copy::job_settings s;
     s.unit = "mm";
     s.sh_wd = "450";
@@ -41,10 +31,7 @@ int run_single(const std::string& input) {
     s.job_desc = "[filename] [date] [pageof]";
     s.job_desc_size = "10";
     tessarin::single_copy::single_copy_engine engine;
-    job_observer observer;
-    const bool ok = engine.write_pdf(s, input, observer);
-    for (const std::string& m : quiet.messages) std::fprintf(stderr, "message: %s\n", m.c_str());
-    return ok ? 0 : 1;
+    return engine.write_pdf(s, input, observer);
 }
 
 } // namespace

@@ -8,24 +8,14 @@
 //       files for inspection; --images gives every page its own 90 x 90 RGB
 //       image (about 24 KB), a second input whose pages weigh what print
 //       pages with pictures do, against the default text pages of about 1 KB.
-#include <cstdio>
 #include <string>
 
 #include "bench_support.h"
-#include "foundation/dialogs.h"
-#include "foundation/module1.h"
-#include "foundation/pdf/pdf_document.h"
 #include "multiple_copies/ups_engine.h"
 
 namespace {
 
-int run_ups(const std::string& input) {
-    scripted_dialogs quiet;
-    scoped_dialog_handler handler(quiet);
-    Module1::pdfo.reset(); // a fresh document for each measured run
-    Module1::shared_pdf();
-    Module1::size_tol = 1;
-    Module1::set_fixed_date("01-01-2030");
+bool run_ups(const std::string& input, job_observer& observer) {
     tessarin::multiple_copies::job_settings s;
     s.unit = "mm";
     s.sh_wd = "320";
@@ -41,10 +31,7 @@ int run_ups(const std::string& input) {
     s.job_desc = "[filename] [date] [pageof]";
     s.job_desc_size = "10";
     tessarin::multiple_copies::ups_engine engine;
-    job_observer observer;
-    const bool ok = engine.write_pdf(s, input, observer);
-    for (const std::string& m : quiet.messages) std::fprintf(stderr, "message: %s\n", m.c_str());
-    return ok ? 0 : 1;
+    return engine.write_pdf(s, input, observer);
 }
 
 } // namespace
