@@ -2,9 +2,13 @@
 // and the settings table.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "foundation/dialogs.h"
 #include "foundation/module1.h"
+#include "foundation/pdf/pdf_document.h"
 #include "imposition/engine_frame.h"
 #include "imposition/frame_settings.h"
 
@@ -82,4 +86,47 @@ TEST(fill_placeholders, replaces_each_placeholder_everywhere_in_any_case) {
     for (const auto& c : cases)
         EXPECT_EQ(engine_frame::fill_placeholders(c.text, c.file, 3, 12), c.expected) << c.text;
     Module1::set_fixed_date("");
+}
+
+TEST(job_frame, one_job_at_a_time_and_lengths_in_the_jobs_own_unit) {
+    engine_frame f;
+    job_observer o;
+    bool ran = false;
+    const auto body = [&] {
+        ran = true;
+        return true;
+    };
+    // Anything holding the shared document (the inspector, another window's job) keeps a job out.
+    ASSERT_TRUE(Module1::claim_job());
+    EXPECT_FALSE(f.run_job(frame_settings{}, "in.pdf", o, body));
+    EXPECT_FALSE(ran);
+    Module1::release_job();
+
+    Module1::pref_unit = "mm";
+    frame_settings inches;
+    inches.unit = "in";
+    double one_inch = 0, one_mm = 0;
+    EXPECT_TRUE(f.run_job(inches, "in.pdf", o, [&] {
+        EXPECT_TRUE(Module1::job_running());
+        EXPECT_FALSE(Module1::claim_job());
+        EXPECT_EQ(Module1::pref_unit, "mm");
+        one_inch = f.length("-1");
+        return true;
+    }));
+    EXPECT_FALSE(Module1::job_running());
+    EXPECT_EQ(one_inch, 72);
+    EXPECT_TRUE(f.run_job(frame_settings{}, "in.pdf", o, [&] { // no unit of its own: the one in force
+        one_mm = f.signed_length("-1");
+        return true;
+    }));
+    EXPECT_EQ(one_mm, -2.83);
+
+    // A PDF failure inside the job ends it and frees the lock.
+    scripted_dialogs answers;
+    scoped_dialog_handler handler(answers);
+    EXPECT_FALSE(f.run_job(frame_settings{}, "/no/such/in.pdf", o,
+                           [&]() -> bool { throw pdf_error(pdf_error::damaged, "damaged"); }));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], "Unable to open in.pdf as a PDF file.\ndamaged");
+    EXPECT_FALSE(Module1::job_running());
 }
