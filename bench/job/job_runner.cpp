@@ -103,11 +103,16 @@ int run_job_command(const std::vector<std::string>& args) {
     Module1::shared_pdf();
     Module1::files.assign(positional.begin() + 2, positional.end());
     job_observer observer;
+    int status = 0;
     for (const std::string& input : Module1::files) {
         std::string output;
-        if (!job->run(input, observer, output)) return 1;
+        if (!job->run(input, observer, output)) {
+            status = 1;
+            if (job->stops_at_failure()) break;
+            continue;
+        }
         std::printf("%s\n", output.c_str());
         std::fflush(stdout);
     }
-    return 0;
+    return status;
 }

@@ -4,32 +4,39 @@
 #include "multiple_copies/job_settings.h"
 #include "multiple_copies/ups_engine.h"
 #include "pdf_info/pdf_report.h"
+#include "single_copy/job_settings.h"
+#include "single_copy/single_copy_engine.h"
 
 namespace tessarin::shell {
 
 namespace {
 
-using multiple_copies::job_settings;
 using multiple_copies::ups_engine;
+using single_copy::single_copy_engine;
 
-using ups_method = bool (ups_engine::*)(const job_settings&, const std::string&, job_observer&);
-
-template <ups_method method>
-class ups_job : public module_job {
+// A module's run as its window makes it: its settings by name, what the
+// window derives from them, the window's checks, then one engine call a file.
+template <class Settings, class Engine,
+          bool (Engine::*method)(const Settings&, const std::string&, job_observer&),
+          void (*derive)(Settings&) = nullptr, bool stops = true>
+class engine_job : public module_job {
 public:
     bool set(const std::string& name, const std::string& value) override {
-        return set_job_setting(settings_, name, value);
+        if (!set_job_setting(settings_, name, value)) return false;
+        if (derive) derive(settings_);
+        return true;
     }
     std::string check() const override { return imposition::run_check_message(settings_); }
+    bool stops_at_failure() const override { return stops; }
     bool run(const std::string& input, job_observer& observer, std::string& output) override {
-        ups_engine engine;
+        Engine engine;
         const bool ok = (engine.*method)(settings_, input, observer);
         output = engine.pdf_out;
         return ok;
     }
 
 private:
-    job_settings settings_;
+    Settings settings_;
 };
 
 // The inspector: its report and page-box rows as the job's output text.
@@ -49,6 +56,16 @@ public:
 private:
     std::string page_no_;
 };
+template <auto method>
+using ups_job = engine_job<multiple_copies::job_settings, ups_engine, method>;
+
+// The rotation box reads "Rotate" while a count is given; a failed file does
+// not stop the single-copy window's run.
+void single_copy_caption(single_copy::job_settings& s) {
+    s.auto_rotate_caption = single_copy::rotation_caption(s.rows, s.columns);
+}
+using single_job = engine_job<single_copy::job_settings, single_copy_engine, &single_copy_engine::write_pdf,
+                              &single_copy_caption, false>;
 
 template <class Job>
 std::unique_ptr<module_job> make() {
@@ -65,7 +82,7 @@ const std::vector<module_row>& module_rows() {
          {{"ups", &make<ups_job<&ups_engine::write_pdf>>},
           {"turn", &make<ups_job<&ups_engine::write_turn>>},
           {"tumble", &make<ups_job<&ups_engine::write_tumble>>}}},
-        {"single_copy", 3, "help_single", {}},
+        {"single_copy", 3, "help_single", {{"single", &make<single_job>}}},
         {"defaults", 101, "help_defaults", {}},
         {"pdf_info", 100, "help_pdf_info", {{"info", &make<info_job>}}},
     };

@@ -22,6 +22,8 @@ public:
     virtual bool set(const std::string& name, const std::string& value) = 0;
     // The window's checks before a run: the message that stops it, or empty.
     virtual std::string check() const { return {}; }
+    // Whether a file that fails ends the run (else the next file is imposed).
+    virtual bool stops_at_failure() const { return true; }
     // Imposes one file; `output` names the file written (or meant to be).
     virtual bool run(const std::string& input, job_observer& observer, std::string& output) = 0;
 };
