@@ -178,9 +178,68 @@ void imposition_window::open_mark_fields() {
         if (auto* field = findChild<QLineEdit*>(name)) field->setText(text);
 }
 
+// ---- shared option interlocks ------------------------------------------------------
+
+std::string imposition_window::window_unit() const { return Module1::pref_unit; }
+
+void imposition_window::lock_spacing(bool locked) {
+    for (const char* name : {"xg", "yg", "left_margin", "bottom_margin"}) {
+        auto* field = findChild<QLineEdit*>(name);
+        if (locked || name[1] == 'g') field->setText("");
+    }
+    for (const char* name : {"xg", "yg", "left_margin", "bottom_margin"})
+        findChild<QLineEdit*>(name)->setEnabled(!locked);
+    findChild<QCheckBox*>("inner")->setChecked(locked);
+}
+
+void imposition_window::counts_changed() {
+    const bool counted = !findChild<QLineEdit*>("rows")->text().isEmpty() ||
+                         !findChild<QLineEdit*>("columns")->text().isEmpty();
+    auto* box = findChild<QCheckBox*>("auto_rotate");
+    box->setChecked(!counted);
+    box->setText(counted ? "Rotate" : "Auto Rotate");
+}
+
+void imposition_window::switch_sizes() {
+    for (const auto& [width, height] : {std::pair{"sh_wd", "sh_ht"}, std::pair{"prt_wd", "prt_ht"}}) {
+        auto* a = findChild<QLineEdit*>(width);
+        auto* b = findChild<QLineEdit*>(height);
+        const QString first = a->text();
+        a->setText(b->text());
+        b->setText(first);
+    }
+    focus_sheet_width();
+}
+
+void imposition_window::focus_sheet_width() {
+    auto* field = findChild<QLineEdit*>("sh_wd");
+    field->setFocus();
+    field->selectAll();
+}
+
+void imposition_window::opa_changed() {
+    auto* opa = findChild<QCheckBox*>("opa");
+    if (opa->isChecked()) {
+        findChild<QCheckBox*>("lmark")->setChecked(false);
+        auto* white = findChild<QLineEdit*>("w_margin");
+        white->setText(QString::fromStdString(Module1::convert_units("2mm", window_unit())));
+        white->setEnabled(true);
+    }
+    findChild<QLabel*>("opalabel4")->setText("OPA Dia");
+}
+
+void imposition_window::lmark_changed() {
+    const bool ticked = findChild<QCheckBox*>("lmark")->isChecked();
+    if (ticked) findChild<QCheckBox*>("opa")->setChecked(false);
+    findChild<QLabel*>("opalabel4")->setText(ticked ? "Mark Length" : "OPA Dia");
+    auto* white = findChild<QLineEdit*>("w_margin");
+    white->setText(ticked ? QString() : QString::fromStdString(Module1::convert_units("2mm", window_unit())));
+    white->setEnabled(!ticked);
+}
+
 void imposition_window::show_unit() {
     for (QLabel* l : unit_labels_)
-        if (l) l->setText(QString::fromStdString(Module1::pref_unit));
+        if (l) l->setText(QString::fromStdString(window_unit()));
 }
 
 // The controls sit on the tab page, whose origin the tab panel decides; their

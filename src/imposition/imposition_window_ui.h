@@ -94,7 +94,29 @@ protected:
     // The opening texts of the mark fields: fold counts "0", corner dots 4 mm,
     // side inset 3 mm, top inset 12.5 mm, white margin 2 mm, in the unit in force.
     void open_mark_fields();
-    // Every unit label shows the unit in force.
+    // ---- option interlocks every imposition window shares, on its controls
+    // found by name ------------------------------------------------------------
+    // The unit the window's lengths are in: the one in force, unless the
+    // window keeps its own.
+    virtual std::string window_unit() const;
+    // Spacing options: locked, xg, yg, left_margin and bottom_margin are
+    // emptied and disabled and inner ticked; unlocked, the gutters are emptied,
+    // all four enabled and inner unticked.
+    void lock_spacing(bool locked);
+    // rows and columns set auto_rotate: "Rotate" and unticked while either
+    // holds text (a blank counts), else "Auto Rotate" and ticked.
+    void counts_changed();
+    // Switch: sh_wd/sh_ht and prt_wd/prt_ht exchange their texts as they stand;
+    // the sheet width then has the focus.
+    void switch_sizes();
+    // sh_wd gets the keyboard focus with its whole text selected.
+    void focus_sheet_width();
+    // OPA and L Marks exclude each other; opalabel4 names what opa_dia
+    // measures and w_margin, 2 mm again, goes with the corner dots.
+    void opa_changed();
+    void lmark_changed();
+
+    // Every unit label shows the window's unit.
     void show_unit();
 
     // Hands the run its controls; `progress` may be nullptr. Connects the

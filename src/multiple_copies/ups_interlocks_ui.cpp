@@ -43,13 +43,6 @@ void ups::connect_handlers() {
 
 // Either spacing option empties and locks the gutters and margins and gives
 // every copy its own cut marks; leaving it unlocks them, keeping the margins.
-void ups::lock_spacing(bool locked) {
-    for (QLineEdit* f : {xg, yg, left_margin, bottom_margin})
-        if (locked || f == xg || f == yg) f->setText("");
-    for (QLineEdit* f : {xg, yg, left_margin, bottom_margin}) f->setEnabled(!locked);
-    inner->setChecked(locked);
-}
-
 void ups::centre_page_Action() {
     const bool ticked = centre_page->isChecked();
     if (ticked) equal_margins->setChecked(false);
@@ -65,28 +58,12 @@ void ups::equal_margins_Action() {
 
 // ---- counts and the rotation box -------------------------------------------------
 
-void ups::rows_TextChange() {
-    // Any text counts as a given count, even a blank.
-    if (!rows->text().isEmpty() || !columns->text().isEmpty()) {
-        auto_rotate->setChecked(false);
-        auto_rotate->setText("Rotate");
-    } else {
-        auto_rotate->setChecked(true);
-        auto_rotate->setText("Auto Rotate");
-    }
-}
+// Any text counts as a given count, even a blank.
+void ups::rows_TextChange() { counts_changed(); }
 
-void ups::columns_TextChange() { rows_TextChange(); }
+void ups::columns_TextChange() { counts_changed(); }
 
-void ups::BevelButton1_Action() {
-    const QString w = sh_wd->text();
-    sh_wd->setText(sh_ht->text());
-    sh_ht->setText(w);
-    const QString pw = prt_wd->text();
-    prt_wd->setText(prt_ht->text());
-    prt_ht->setText(pw);
-    focus_sheet_width();
-}
+void ups::BevelButton1_Action() { switch_sizes(); }
 
 // ---- imposition modes ---------------------------------------------------------------
 
@@ -157,27 +134,9 @@ void ups::cut_marks_Action() {
 
 // ---- corner marks -----------------------------------------------------------------
 
-void ups::opa_Action() {
-    if (opa->isChecked()) {
-        lmark->setChecked(false);
-        w_margin->setText(QString::fromStdString(Module1::convert_units("2mm")));
-        w_margin->setEnabled(true);
-    }
-    opalabel4->setText("OPA Dia");
-}
+void ups::opa_Action() { opa_changed(); }
 
-void ups::lmark_Action() {
-    if (lmark->isChecked()) {
-        opa->setChecked(false);
-        opalabel4->setText("Mark Length");
-        w_margin->setText("");
-        w_margin->setEnabled(false);
-    } else {
-        opalabel4->setText("OPA Dia");
-        w_margin->setText(QString::fromStdString(Module1::convert_units("2mm")));
-        w_margin->setEnabled(true);
-    }
-}
+void ups::lmark_Action() { lmark_changed(); }
 
 // ---- job description ----------------------------------------------------------------
 

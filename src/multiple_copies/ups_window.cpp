@@ -228,9 +228,4 @@ void ups::load_defaults(const std::string& name) {
     focus_sheet_width();
 }
 
-void ups::focus_sheet_width() {
-    sh_wd->setFocus();
-    sh_wd->selectAll();
-}
-
 } // namespace tessarin::multiple_copies

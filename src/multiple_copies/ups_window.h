@@ -78,8 +78,6 @@ private:
     bool Label38_MouseDown();
     void set_names_Change();
     void leave_mode();
-    void lock_spacing(bool locked);
-    void focus_sheet_width();
     bool size_check();
 
     // ---- run (ups_run_ui.cpp) --------------------------------------------------

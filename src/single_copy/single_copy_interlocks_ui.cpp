@@ -38,22 +38,11 @@ void single_copy::connect_handlers() {
 
 // ---- spacing options -------------------------------------------------------------
 
-// Ticking either spacing option empties and locks the gutters and margins and
-// ticks Inner; unticking it empties the gutters only, unlocks all four and
-// unticks Inner.
-void single_copy::spacing_fields(bool locked) {
-    QLineEdit* const four[] = {xg, yg, left_margin, bottom_margin};
-    for (QLineEdit* f : four)
-        if (locked || f == xg || f == yg) f->setText("");
-    for (QLineEdit* f : four) f->setEnabled(!locked);
-    inner->setChecked(locked);
-}
-
 // Unticking Equal Margins here runs its own handler, which unlocks the fields
 // and unticks Inner; Inner is ticked again last.
 void single_copy::centre_page_Action() {
     const bool ticked = centre_page->isChecked();
-    spacing_fields(ticked);
+    lock_spacing(ticked);
     if (ticked) equal_margins->setChecked(false);
     sheet_centre->setChecked(ticked);
     if (ticked) inner->setChecked(true);
@@ -61,35 +50,18 @@ void single_copy::centre_page_Action() {
 
 void single_copy::equal_margins_Action() {
     const bool ticked = equal_margins->isChecked();
-    spacing_fields(ticked);
+    lock_spacing(ticked);
     if (ticked) centre_page->setChecked(false);
 }
 
 // ---- counts and the rotation box -------------------------------------------------
 
 // Any text counts as a given count, even a blank; the caption names the mode.
-void single_copy::rows_TextChange() {
-    const bool counted = !rows->text().isEmpty() || !columns->text().isEmpty();
-    auto_rotate->setChecked(!counted);
-    auto_rotate->setText(counted ? "Rotate" : "Auto Rotate");
-}
+void single_copy::rows_TextChange() { counts_changed(); }
 
-void single_copy::columns_TextChange() { rows_TextChange(); }
+void single_copy::columns_TextChange() { counts_changed(); }
 
-// The texts change places as they stand.
-void single_copy::BevelButton1_Action() {
-    for (auto [a, b] : {std::pair{sh_wd, sh_ht}, std::pair{prt_wd, prt_ht}}) {
-        const QString first = a->text();
-        a->setText(b->text());
-        b->setText(first);
-    }
-    focus_sheet_width();
-}
-
-void single_copy::focus_sheet_width() {
-    sh_wd->setFocus();
-    sh_wd->selectAll();
-}
+void single_copy::BevelButton1_Action() { switch_sizes(); }
 
 // ---- duplex, order and cut marks ----------------------------------------------------
 
@@ -129,24 +101,9 @@ void single_copy::inner_lock() {
 
 // ---- corner marks -----------------------------------------------------------------
 
-QString single_copy::two_mm() const { return QString::fromStdString(Module1::convert_units("2mm", unit_)); }
+void single_copy::opa_Action() { opa_changed(); }
 
-void single_copy::opa_Action() {
-    if (opa->isChecked()) {
-        lmark->setChecked(false);
-        w_margin->setText(two_mm());
-        w_margin->setEnabled(true);
-    }
-    opalabel4->setText("OPA Dia");
-}
-
-void single_copy::lmark_Action() {
-    const bool ticked = lmark->isChecked();
-    if (ticked) opa->setChecked(false);
-    opalabel4->setText(ticked ? "Mark Length" : "OPA Dia");
-    w_margin->setText(ticked ? QString() : two_mm());
-    w_margin->setEnabled(!ticked);
-}
+void single_copy::lmark_Action() { lmark_changed(); }
 
 // ---- job description ----------------------------------------------------------------
 

@@ -29,6 +29,7 @@ public:
     // The unit the window opened with: its labels show it and its lengths
     // are read and converted in it, whatever another window does meanwhile.
     const std::string& unit() const { return unit_; }
+    std::string window_unit() const override { return unit_; }
 
     // Fills the sheet-set menu and selects the first set (or "Custom").
     void init_defaults();
@@ -71,10 +72,7 @@ private:
     void lmark_Action();
     bool Label40_MouseDown();
     void set_names_Change();
-    void spacing_fields(bool locked);
     void inner_lock();
-    QString two_mm() const;
-    void focus_sheet_width();
 
     std::string unit_;
 
