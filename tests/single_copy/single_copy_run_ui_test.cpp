@@ -42,6 +42,10 @@ TEST_F(SingleCopyRun, SettingsAreTakenFromTheControls) {
           "set bleed_offset -0.3", "set fold_h 2", "set fold_v 3", "type layout L", "set s_margin 1",
           "set bleed 0.2"})
         act(a);
+    // Every control handed to the settings is a setting of the engine.
+    for (const QWidget* c : w->setting_controls())
+        EXPECT_TRUE(tessarin::single_copy::is_job_setting(c->objectName().toStdString()))
+            << c->objectName().toStdString();
     const auto s = w->settings();
     EXPECT_EQ(s.unit, "cm");
     EXPECT_EQ(s.sh_wd, "32.00");
