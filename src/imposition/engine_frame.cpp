@@ -143,11 +143,8 @@ bool engine_frame::read_page_sizes(int n, const page_check& check) {
     p_p.assign(1, 0);
     caption("Reading page sizes.");
     for (int i = 1; i <= n; ++i) {
-        const auto box = pdf().get_in_page_box(i);
+        const auto [w, h] = pdf().get_in_shown_size(i);
         const int r = pdf().get_in_orientation(i);
-        double w = box ? box->width() : 0;
-        double h = box ? box->height() : 0;
-        if (r == 90 || r == 270) std::swap(w, h);
         if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return abort_pdf(unable_to_open());
         if (check && !check(i, w, h)) return false;
         p_w.push_back(w);

@@ -35,9 +35,7 @@ void read_pages(const pdf_document& pdf, page_data& data, job_observer* observer
         data.trimbox.push_back(pdf.get_in_bbox(p, box_trim));
         data.bleedbox.push_back(pdf.get_in_bbox(p, box_bleed));
         const int rot = pdf.get_in_orientation(p);
-        const auto box = pdf.get_in_page_box(p);
-        double w = box ? box->width() : 0, h = box ? box->height() : 0;
-        if (rot == 90 || rot == 270) std::swap(w, h);
+        const auto [w, h] = pdf.get_in_shown_size(p);
         data.pg_w.push_back(w);
         data.pg_h.push_back(h);
         data.pg_r.push_back(rot);

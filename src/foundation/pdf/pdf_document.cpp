@@ -460,6 +460,14 @@ std::optional<pdf_rect> pdf_document::get_in_page_box(int page) const {
     return info.boxes[box_media];
 }
 
+pdf_document::page_size pdf_document::get_in_shown_size(int page) const {
+    const auto box = get_in_page_box(page);
+    if (!box) return {};
+    const int r = get_in_orientation(page);
+    if (r == 90 || r == 270) return {box->height(), box->width()};
+    return {box->width(), box->height()};
+}
+
 int pdf_document::get_in_orientation(int page) const {
     if (page < 1 || page > get_in_page_count()) return 0;
     return d->in_pages[static_cast<size_t>(page - 1)].rotation;

@@ -82,6 +82,12 @@ public:
     // box when the crop box is absent or less than 1 point wide. nullopt for a
     // page that does not exist.
     std::optional<pdf_rect> get_in_page_box(int page) const;
+    // The page's width and height as a viewer shows it: get_in_page_box,
+    // exchanged at a quarter turn. 0 × 0 for a page that does not exist.
+    struct page_size {
+        double width = 0, height = 0;
+    };
+    page_size get_in_shown_size(int page) const;
     // /Rotate, inherited, normalised to 0, 90, 180 or 270.
     int get_in_orientation(int page) const;
     // A form XObject of the page, bounding box = crop box (media box when the

@@ -83,6 +83,21 @@ TEST(pdf_input, a_page_is_measured_by_its_crop_box_unless_that_is_under_one_poin
     for (int i = 0; i < 4; ++i) expect_box(doc.get_in_page_box(i + 1), cases[i].expected, cases[i].what);
     EXPECT_FALSE(doc.get_in_page_box(0));
     EXPECT_FALSE(doc.get_in_page_box(5));
+
+    // As a viewer shows it: exchanged at a quarter turn either way, not at a half turn.
+    for (double rotate : {0.0, 90.0, -90.0, 180.0, 270.0}) {
+        page_spec p;
+        p.media = box{0, 0, 300, 400};
+        p.crop = box{10, 20, 110, 220};
+        p.rotate = rotate;
+        make_pdf(dir.file("turned.pdf"), std::vector<page_spec>{p});
+        doc.open_import_file(dir.file("turned.pdf"));
+        const auto shown = doc.get_in_shown_size(1);
+        const bool quarter = rotate == 90 || rotate == -90 || rotate == 270;
+        EXPECT_EQ(shown.width, quarter ? 200 : 100) << rotate;
+        EXPECT_EQ(shown.height, quarter ? 100 : 200) << rotate;
+    }
+    EXPECT_EQ(doc.get_in_shown_size(2).width, 0);
 }
 
 TEST(pdf_input, rotation_is_inherited_and_normalised) {
