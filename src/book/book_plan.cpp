@@ -5,6 +5,8 @@
 
 #include "foundation/module1.h"
 
+namespace tessarin::book {
+
 namespace {
 
 double whole(const std::string& text) { return std::trunc(Module1::val(text)); }
@@ -173,3 +175,5 @@ bool has_pages(const page_order& order) {
     return std::any_of(order.sides.begin(), order.sides.end(),
                        [](const book_side& s) { return s.first != 0 || s.second != 0; });
 }
+
+} // namespace tessarin::book

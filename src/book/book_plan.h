@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tessarin::book {
+
 enum class book_binding { saddle_stitch, section_sewn, custom_sections };
 
 // A custom list wins over a page count; a page count whose whole part is not
@@ -75,3 +77,5 @@ bool starts_section(const book_side& side, const std::vector<int>& section_start
 std::string side_entry(const book_side& side);
 // False when no side carries an input page.
 bool has_pages(const page_order& order);
+
+} // namespace tessarin::book

@@ -5,39 +5,34 @@
 #include "book/book_plan.h"
 #include "foundation/module1.h"
 
+namespace tessarin::book {
+
 namespace {
 
-struct text_field {
-    const char* name;
-    std::string book_settings::*field;
-};
-struct flag_field {
-    const char* name;
-    bool book_settings::*field;
-};
-
-constexpr text_field text_fields[] = {
-    {"unit", &book_settings::unit},
-    {"sec_pages", &book_settings::sec_pages},
-    {"min_pages", &book_settings::min_pages},
-    {"odd_sec_no", &book_settings::odd_sec_no},
-    {"custom_sec", &book_settings::custom_sec},
-    {"desc", &book_settings::desc},
-    {"bleed", &book_settings::bleed},
-    {"extra", &book_settings::extra},
-    {"thick", &book_settings::thick},
-    {"cut_color", &book_settings::cut_color},
-    {"ecut_color", &book_settings::ecut_color},
-    {"scut_color", &book_settings::scut_color},
-    {"sm_width", &book_settings::sm_width},
-};
-
-constexpr flag_field flag_fields[] = {
-    {"before_last", &book_settings::before_last},   {"last_rotate", &book_settings::last_rotate},
-    {"centre_bleed", &book_settings::centre_bleed}, {"creep_scale", &book_settings::creep_scale},
-    {"cut_marks", &book_settings::cut_marks},       {"ecut_marks", &book_settings::ecut_marks},
-    {"sec_mark", &book_settings::sec_mark},
-};
+const imposition::setting_table<book_settings>& table() {
+    using S = book_settings;
+    static const imposition::setting_table<S> t{{
+                                                    {"sec_pages", &S::sec_pages},
+                                                    {"min_pages", &S::min_pages},
+                                                    {"odd_sec_no", &S::odd_sec_no},
+                                                    {"custom_sec", &S::custom_sec},
+                                                    {"before_last", nullptr, &S::before_last},
+                                                    {"last_rotate", nullptr, &S::last_rotate},
+                                                    {"desc", &S::desc},
+                                                    {"centre_bleed", nullptr, &S::centre_bleed},
+                                                    {"extra", &S::extra},
+                                                    {"thick", &S::thick},
+                                                    {"creep_scale", nullptr, &S::creep_scale},
+                                                    {"cut_color", &S::cut_color},
+                                                    {"ecut_marks", nullptr, &S::ecut_marks},
+                                                    {"ecut_color", &S::ecut_color},
+                                                    {"sec_mark", nullptr, &S::sec_mark},
+                                                    {"scut_color", &S::scut_color},
+                                                    {"sm_width", &S::sm_width},
+                                                },
+                                                imposition::frame_setting_table()};
+    return t;
+}
 
 double whole(const std::string& text) { return std::trunc(Module1::val(text)); }
 
@@ -56,19 +51,7 @@ bool set_book_setting(book_settings& settings, const std::string& name, const st
             return false;
         return true;
     }
-    for (const auto& f : text_fields) {
-        if (name == f.name) {
-            settings.*f.field = value;
-            return true;
-        }
-    }
-    for (const auto& f : flag_fields) {
-        if (name == f.name) {
-            settings.*f.field = Module1::true_false(value);
-            return true;
-        }
-    }
-    return false;
+    return table().set(settings, name, value);
 }
 
 std::string book_run_check(const book_settings& s) {
@@ -95,3 +78,5 @@ std::string book_summary(int files_imposed, int files_in_list, const std::string
     if (!sec_details.empty()) text += "\nSection details : " + sec_details;
     return text;
 }
+
+} // namespace tessarin::book

@@ -1,15 +1,17 @@
-// The settings of one book run: one field per control of the book window,
-// named after it. Lengths are the texts as typed, in `unit`; counts are texts
-// as typed; colours are colour texts ("c m y k", or "None", "Gradient",
-// "Random"); check boxes are bools.
+// The settings of one book run: the shared part (the unit, `bleed` and
+// `cut_marks` are the book's too) plus one field per control of the book
+// window, named after it. Lengths are the texts as typed, in `unit`; counts
+// are texts as typed; colours are colour texts ("c m y k", or "None",
+// "Gradient", "Random"); check boxes are bools.
 #pragma once
 
 #include <string>
 
-struct book_settings {
-    // The unit the length texts are in; empty means Module1::pref_unit.
-    std::string unit;
+#include "imposition/frame_settings.h"
 
+namespace tessarin::book {
+
+struct book_settings : imposition::frame_settings {
     std::string sec_pages;  // empty: saddle stitch
     std::string min_pages;  // pages of each remainder section
     std::string odd_sec_no; // full sections after the remainder sections
@@ -18,12 +20,10 @@ struct book_settings {
     bool hor = true; // "Hor": pages side by side; false: "Ver", one above the other
     bool last_rotate = false;
     std::string desc; // with [filename] and [date]
-    std::string bleed;
     bool centre_bleed = false;
     std::string extra; // space around the sheet
     std::string thick; // creep per sheet
     bool creep_scale = false;
-    bool cut_marks = false;
     std::string cut_color;
     bool ecut_marks = false;
     std::string ecut_color;
@@ -47,3 +47,5 @@ std::string book_run_check(const book_settings& settings);
 // the number of files imposed.
 std::string book_summary(int files_imposed, int files_in_list, const std::string& output_name,
                          const std::string& sec_details);
+
+} // namespace tessarin::book

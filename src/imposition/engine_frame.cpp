@@ -38,6 +38,8 @@ double engine_frame::signed_length(const std::string& text) const {
 
 int engine_frame::count(const std::string& text) { return Module1::to_int(std::trunc(Module1::val(text))); }
 
+std::string engine_frame::input_name() const { return file_name(pdf_in); }
+
 std::string engine_frame::unable_to_open() const {
     return "Unable to open " + file_name(pdf_in) + " as a PDF file.";
 }
@@ -136,12 +138,12 @@ int engine_frame::open_input() {
     return n;
 }
 
-bool engine_frame::read_page_sizes(int n, const page_check& check) {
+bool engine_frame::read_page_sizes(int n, const page_check& check, const std::string& status) {
     p_w.assign(1, 0.0);
     p_h.assign(1, 0.0);
     p_r.assign(1, 0);
     p_p.assign(1, 0);
-    caption("Reading page sizes.");
+    caption(status);
     for (int i = 1; i <= n; ++i) {
         const auto [w, h] = pdf().get_in_shown_size(i);
         const int r = pdf().get_in_orientation(i);

@@ -82,9 +82,10 @@ public:
     // Per-page size check run while reading, before the page enters the page
     // table; returns false after abort_pdf.
     using page_check = std::function<bool(int page, double w, double h)>;
-    // Fills the page table: each page's box as the PDF layer measures it,
-    // exchanged at a quarter turn; false after abort_pdf.
-    bool read_page_sizes(int n, const page_check& check = {});
+    // Fills the page table under the caption `status`: each page's box as
+    // the PDF layer measures it, exchanged at a quarter turn; false after abort_pdf.
+    bool read_page_sizes(int n, const page_check& check = {},
+                         const std::string& status = "Reading page sizes.");
     // Whether w × h matches ref_w × ref_h within the size tolerance; a
     // difference of exactly the tolerance matches.
     static bool same_size(double w, double h, double ref_w, double ref_h);
@@ -127,6 +128,8 @@ public:
     // Lines dividing the sheet into `cols` × `rows` equal shares; with 2 × 1
     // this is the single vertical centre line of work-and-turn sheets.
     void draw_sheet_marks(double w, double h, int cols, int rows, bool draw, const std::string& color);
+    // "[filename]" and "[date]" filled in, case ignored.
+    static std::string fill_name_and_date(const std::string& text, const std::string& file_name);
     static std::string fill_placeholders(const std::string& text, const std::string& file_name,
                                          long long page, long long page_count);
     // The description with its origin at (x, y), reading up the sheet when
@@ -142,6 +145,8 @@ public:
     void draw_cut_marks(double x, double y, int column, int row);
     void draw_opa();
 
+    // The input's file name with its extension.
+    std::string input_name() const;
     // "Unable to open <name> as a PDF file." for the input of the job.
     std::string unable_to_open() const;
 

@@ -35,12 +35,15 @@ void engine_frame::draw_sheet_marks(double w, double h, int cols, int rows, bool
     }
 }
 
+std::string engine_frame::fill_name_and_date(const std::string& text, const std::string& file) {
+    using Module1::replace_all_ci;
+    return replace_all_ci(replace_all_ci(text, "[filename]", file), "[date]", Module1::current_date_string());
+}
+
 std::string engine_frame::fill_placeholders(const std::string& text, const std::string& file, long long page,
                                             long long page_count) {
     using Module1::replace_all_ci;
-    std::string s = replace_all_ci(text, "[filename]", file);
-    s = replace_all_ci(s, "[date]", Module1::current_date_string());
-    s = replace_all_ci(s, "[page]", std::to_string(page));
+    std::string s = replace_all_ci(fill_name_and_date(text, file), "[page]", std::to_string(page));
     return replace_all_ci(s, "[pageof]", std::to_string(page) + " of " + std::to_string(page_count));
 }
 

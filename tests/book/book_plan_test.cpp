@@ -5,6 +5,8 @@
 #include "book/book_plan.h"
 #include "book/book_settings.h"
 
+using namespace tessarin::book;
+
 namespace {
 
 std::vector<int> positions(int n) {
@@ -256,5 +258,9 @@ TEST(book_settings, settings_file_names) {
     EXPECT_TRUE(s.creep_scale);
     EXPECT_TRUE(set_book_setting(s, "scut_color", "0 1 1 0"));
     EXPECT_EQ(s.scut_color, "0 1 1 0");
-    EXPECT_FALSE(set_book_setting(s, "sh_wd", "100"));
+    EXPECT_TRUE(set_book_setting(s, "bleed", "3"));
+    EXPECT_EQ(s.bleed, "3");
+    EXPECT_TRUE(set_book_setting(s, "cut_marks", "1"));
+    EXPECT_TRUE(s.cut_marks);
+    EXPECT_FALSE(set_book_setting(s, "no_such_control", "1"));
 }

@@ -182,6 +182,16 @@ private:
         if (!path.empty() && !path.back().empty()) path.back().push_back(path.back().front());
     }
     void end_path() {
+        if (pending_clip && !all_points.empty()) {
+            std::array<double, 4> b{all_points[0][0], all_points[0][1], all_points[0][0], all_points[0][1]};
+            for (const auto& p : all_points) {
+                b[0] = std::min(b[0], p[0]);
+                b[1] = std::min(b[1], p[1]);
+                b[2] = std::max(b[2], p[0]);
+                b[3] = std::max(b[3], p[1]);
+            }
+            ops.clip_boxes.push_back(b);
+        }
         path.clear();
         all_points.clear();
         if (pending_clip) ++ops.clips;

@@ -72,6 +72,8 @@ struct content_ops {
     std::vector<filled_path> fills;
     std::vector<text_show> texts;
     int clips = 0; // W or W* operators
+    // Bounding box (left, bottom, right, top) of each clip path, in page space.
+    std::vector<std::array<double, 4>> clip_boxes;
 };
 content_ops parse_content(const std::string& content);
 
