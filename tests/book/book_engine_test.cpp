@@ -205,7 +205,7 @@ TEST_F(book_engine_test, every_failure_reports_once_returns_false_and_leaves_no_
         fs::remove(out);
         expect_no_output();
         EXPECT_FALSE(Module1::pdfo->has_output());
-        EXPECT_FALSE(engine_frame::job_running());
+        EXPECT_FALSE(Module1::job_running());
     }
     s = book_settings{};
     make_pages(4);
