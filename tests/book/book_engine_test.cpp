@@ -134,17 +134,20 @@ TEST_F(book_engine_test, every_failure_reports_once_returns_false_and_leaves_no_
     };
     const auto pages = [](int n) { return [n](book_engine_test& f) { f.make_pages(n); }; };
     const auto none = [](book_settings&) {};
-    const std::string unreadable = "Unable to open in.pdf as a PDF file.";
+    const std::string unreadable = "Unable to open in.pdf as a PDF file.\n";
     const case_ cases[] = {
         {"not a PDF",
          [](book_engine_test& f) { test_support::write_file(f.in, "not a pdf"); },
          none,
-         {unreadable}},
+         {unreadable + "The file is not a PDF document."}},
         {"password-protected",
          [](book_engine_test& f) { test_support::make_encrypted_pdf(f.in, "secret"); },
          none,
-         {unreadable}},
-        {"no pages", [](book_engine_test& f) { test_support::make_zero_page_pdf(f.in); }, none, {unreadable}},
+         {unreadable + "The PDF document is protected by a password."}},
+        {"no pages",
+         [](book_engine_test& f) { test_support::make_zero_page_pdf(f.in); },
+         none,
+         {unreadable + "The PDF document has no pages."}},
         {"no answer to the padding", pages(6), [](book_settings& s) { s.hor = true; }, {}},
         {"a section count of no pages",
          pages(8),
