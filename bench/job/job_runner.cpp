@@ -104,15 +104,23 @@ int run_job_command(const std::vector<std::string>& args) {
     Module1::files.assign(positional.begin() + 2, positional.end());
     job_observer observer;
     int status = 0;
+    int imposed = 0;
+    bool last_ok = false;
     for (const std::string& input : Module1::files) {
         std::string output;
-        if (!job->run(input, observer, output)) {
+        last_ok = job->run(input, observer, output);
+        if (!last_ok) {
             status = 1;
             if (job->stops_at_failure()) break;
             continue;
         }
+        ++imposed;
         std::printf("%s\n", output.c_str());
         std::fflush(stdout);
     }
+    if (last_ok)
+        if (const std::string text = job->summary(imposed, static_cast<int>(Module1::files.size()));
+            !text.empty())
+            Module1::msg_box(text);
     return status;
 }

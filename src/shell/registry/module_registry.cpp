@@ -1,5 +1,9 @@
 #include "shell/registry/module_registry.h"
 
+#include <filesystem>
+
+#include "book/book_engine.h"
+
 #include "imposition/run_checks.h"
 #include "multiple_copies/job_settings.h"
 #include "multiple_copies/ups_engine.h"
@@ -67,6 +71,31 @@ void single_copy_caption(single_copy::job_settings& s) {
 using single_job = engine_job<single_copy::job_settings, single_copy_engine, &single_copy_engine::write_pdf,
                               &single_copy_caption, false>;
 
+class book_job : public module_job {
+public:
+    bool set(const std::string& name, const std::string& value) override {
+        return book::set_book_setting(settings_, name, value);
+    }
+    std::string check() const override { return book::book_run_check(settings_); }
+    bool run(const std::string& input, job_observer& observer, std::string& output) override {
+        book::book_engine engine;
+        const bool ok = settings_.hor ? engine.write_pdf_hor(settings_, input, observer)
+                                      : engine.write_pdf_ver(settings_, input, observer);
+        output = engine.pdf_out;
+        last_output_ = std::filesystem::path(engine.pdf_out).filename().string();
+        sec_details_ = engine.sec_details;
+        return ok;
+    }
+    bool stops_at_failure() const override { return false; }
+    std::string summary(int imposed, int listed) const override {
+        return book::book_summary(imposed, listed, last_output_, sec_details_);
+    }
+
+private:
+    book::book_settings settings_;
+    std::string last_output_, sec_details_;
+};
+
 template <class Job>
 std::unique_ptr<module_job> make() {
     return std::make_unique<Job>();
@@ -89,6 +118,11 @@ const std::vector<module_row>& module_rows() {
     return rows;
 }
 
+const std::vector<job_entry>& jobs_without_window() {
+    static const std::vector<job_entry> jobs = {{"book", &make<book_job>}};
+    return jobs;
+}
+
 const module_row* find_module(const std::string& name) {
     for (const module_row& row : module_rows())
         if (name == row.name) return &row;
@@ -105,6 +139,8 @@ const job_entry* find_job(const std::string& word) {
     for (const module_row& row : module_rows())
         for (const job_entry& job : row.jobs)
             if (word == job.word) return &job;
+    for (const job_entry& job : jobs_without_window())
+        if (word == job.word) return &job;
     return nullptr;
 }
 

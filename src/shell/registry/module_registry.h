@@ -26,6 +26,9 @@ public:
     virtual bool stops_at_failure() const { return true; }
     // Imposes one file; `output` names the file written (or meant to be).
     virtual bool run(const std::string& input, job_observer& observer, std::string& output) = 0;
+    // The message the window shows after a run whose last file succeeded, with
+    // `imposed` files written of `listed`; empty when it shows none.
+    virtual std::string summary(int /*imposed*/, int /*listed*/) const { return {}; }
 };
 
 struct job_entry {
@@ -44,6 +47,9 @@ const std::vector<module_row>& module_rows();
 // The row of that window name, or of that launcher index; nullptr when none.
 const module_row* find_module(const std::string& name);
 const module_row* module_for_launcher(int index);
+// Job-runner runs of modules whose window is not built yet; each moves into
+// its module's row when the window comes.
+const std::vector<job_entry>& jobs_without_window();
 // The job-runner entry of that word, or nullptr.
 const job_entry* find_job(const std::string& word);
 
