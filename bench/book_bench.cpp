@@ -1,28 +1,18 @@
 // Book engine against a plain qpdf rewrite of the same input: a 1000-page A4
 // file imposed as one saddle-stitched "Hor" book (500 sheet sides of two
-// pages) with creep, cut marks, external cut marks and a description on
-// every side. Each side runs as a fresh child process, so that time and peak
-// memory (ru_maxrss) are its own.
+// pages) with centre bleed, creep, cut marks, external cut marks and a
+// description on every side. Each side runs as a fresh child process, so
+// that time and peak memory (ru_maxrss) are its own.
 //
 //   book_bench [PAGES] [--keep] [--images]
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "bench_support.h"
 #include "book/book_engine.h"
-#include "foundation/dialogs.h"
-#include "foundation/module1.h"
-#include "foundation/pdf/pdf_document.h"
 
 namespace {
 
-int run_book(const std::string& input) {
-    scripted_dialogs quiet; // a page count off a multiple of 4 is padded
-    scoped_dialog_handler handler(quiet);
-    Module1::pdfo = std::make_unique<pdf_document>();
-    Module1::size_tol = 1;
-    Module1::set_fixed_date("01-01-2030");
+bool run_book(const std::string& input, job_observer& observer) {
     tessarin::book::book_settings s;
     s.unit = "mm";
     s.hor = true;
@@ -35,10 +25,7 @@ int run_book(const std::string& input) {
     s.cut_color = s.ecut_color = "0 0 0 1";
     s.desc = "[filename] [date]";
     tessarin::book::book_engine engine;
-    job_observer observer;
-    const bool ok = engine.write_pdf_hor(s, input, observer);
-    for (const std::string& m : quiet.messages) std::fprintf(stderr, "message: %s\n", m.c_str());
-    return ok ? 0 : 1;
+    return engine.write_pdf_hor(s, input, observer);
 }
 
 } // namespace
