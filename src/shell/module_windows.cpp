@@ -1,5 +1,6 @@
 #include "shell/module_windows.h"
 
+#include "book/centre_pin_window.h"
 #include "imposition/module_window_ui.h"
 #include "multiple_copies/ups_window.h"
 #include "pdf_info/pdf_info_window.h"
@@ -26,6 +27,7 @@ const window_row windows[] = {
     {"defaults", []() -> imposition::module_window* { return presets::defaults::instance(); }},
     {"pdf_info", []() -> imposition::module_window* { return pdf_info::pdf_info::instance(); }},
     {"single_copy", []() -> imposition::module_window* { return single_copy::single_copy::instance(); }},
+    {"centre_pin", []() -> imposition::module_window* { return book::centre_pin::instance(); }},
 };
 
 } // namespace

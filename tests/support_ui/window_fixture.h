@@ -9,6 +9,7 @@
 #include "shell/module_windows.h"
 #include "support/pdf_fixtures.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,11 +19,14 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,6 +156,53 @@ inline void show_active(QWidget* window) {
     window->activateWindow();
     QApplication::setActiveWindow(window);
     QCoreApplication::processEvents();
+}
+
+// Every control of the window's tab page lies inside the page and covers no
+// other, except those named in `containers` (which hold others by design)
+// and `never_shown`.
+inline void expect_layout_sound(QWidget* window, const std::set<std::string>& containers,
+                                const std::set<std::string>& never_shown) {
+    QCoreApplication::processEvents();
+    const auto window_rect = [&](QWidget* c) { return QRect(c->mapTo(window, QPoint(0, 0)), c->size()); };
+    // A label covers only where its text stands, so a hint may sit close
+    // under a caption as long as the two texts stay apart.
+    const auto covered = [&](QWidget* c) {
+        const auto* l = qobject_cast<QLabel*>(c);
+        if (!l) return window_rect(c);
+        const QRect text = QStyle::alignedRect(l->layoutDirection(), l->alignment(),
+                                               l->fontMetrics().size(0, l->text()), l->contentsRect());
+        return text.translated(c->mapTo(window, QPoint(0, 0)));
+    };
+    auto* panel = window->findChild<QTabWidget*>("TabPanel1");
+    ASSERT_NE(panel, nullptr);
+    QWidget* page = panel->widget(0);
+    const QRect page_rect = window_rect(page);
+    const auto id = [](const QWidget* c) {
+        if (!c->objectName().isEmpty()) return c->objectName().toStdString();
+        const auto* l = qobject_cast<const QLabel*>(c);
+        return l ? "label " + l->text().toStdString() : std::string("?");
+    };
+    std::vector<QWidget*> controls;
+    for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!never_shown.count(c->objectName().toStdString())) controls.push_back(c);
+    for (std::size_t a = 0; a < controls.size(); ++a) {
+        const QRect ra = covered(controls[a]);
+        EXPECT_TRUE(page_rect.contains(window_rect(controls[a]))) << id(controls[a]);
+        // No caption is cut off.
+        if (const auto* l = qobject_cast<QLabel*>(controls[a]); l && !l->wordWrap()) {
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << id(l);
+        }
+        if (const auto* b = qobject_cast<QAbstractButton*>(controls[a]); b && !b->text().isEmpty()) {
+            EXPECT_LE(b->sizeHint().width(), b->width()) << id(b);
+        }
+        if (containers.count(controls[a]->objectName().toStdString())) continue;
+        for (std::size_t b = a + 1; b < controls.size(); ++b) {
+            if (containers.count(controls[b]->objectName().toStdString())) continue;
+            EXPECT_FALSE(ra.intersects(covered(controls[b])))
+                << id(controls[a]) << " overlaps " << id(controls[b]);
+        }
+    }
 }
 
 // Drives the controls of one window `w` of class W, found by objectName.

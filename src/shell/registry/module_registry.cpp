@@ -27,7 +27,7 @@ class engine_job : public module_job {
 public:
     bool set(const std::string& name, const std::string& value) override {
         if (!set_job_setting(settings_, name, value)) return false;
-        if (derive) derive(settings_);
+        if constexpr (derive != nullptr) derive(settings_);
         return true;
     }
     std::string check() const override { return imposition::run_check_message(settings_); }
@@ -114,13 +114,9 @@ const std::vector<module_row>& module_rows() {
         {"single_copy", 3, "help_single", {{"single", &make<single_job>}}},
         {"defaults", 101, "help_defaults", {}},
         {"pdf_info", 100, "help_pdf_info", {{"info", &make<info_job>}}},
+        {"centre_pin", 2, "help_centre_pin", {{"book", &make<book_job>}}},
     };
     return rows;
-}
-
-const std::vector<job_entry>& jobs_without_window() {
-    static const std::vector<job_entry> jobs = {{"book", &make<book_job>}};
-    return jobs;
 }
 
 const module_row* find_module(const std::string& name) {
@@ -139,8 +135,6 @@ const job_entry* find_job(const std::string& word) {
     for (const module_row& row : module_rows())
         for (const job_entry& job : row.jobs)
             if (word == job.word) return &job;
-    for (const job_entry& job : jobs_without_window())
-        if (word == job.word) return &job;
     return nullptr;
 }
 

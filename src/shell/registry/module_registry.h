@@ -47,9 +47,6 @@ const std::vector<module_row>& module_rows();
 // The row of that window name, or of that launcher index; nullptr when none.
 const module_row* find_module(const std::string& name);
 const module_row* module_for_launcher(int index);
-// Job-runner runs of modules whose window is not built yet; each moves into
-// its module's row when the window comes.
-const std::vector<job_entry>& jobs_without_window();
 // The job-runner entry of that word, or nullptr.
 const job_entry* find_job(const std::string& word);
 
