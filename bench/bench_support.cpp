@@ -175,4 +175,13 @@ int engine_bench(int argc, char** argv, const engine_bench_spec& spec) {
     return 0;
 }
 
+void set_cut_marks_and_description(tessarin::imposition::frame_settings& s) {
+    s.cut_marks = true;
+    s.bleed_length = "3";
+    s.bleed_offset = "2";
+    s.cut_mark_color = "0 0 0 1";
+    s.job_desc = "[filename] [date] [pageof]";
+    s.job_desc_size = "10";
+}
+
 } // namespace bench

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/job_observer.h"
+#include "imposition/frame_settings.h"
 
 namespace bench {
 
@@ -36,5 +37,9 @@ struct engine_bench_spec {
 // process and prints time, peak memory and output size of both and their
 // ratios; --keep leaves the files. `program --run INPUT` is the engine's side.
 int engine_bench(int argc, char** argv, const engine_bench_spec& spec);
+
+// The marks every grid benchmark draws: black cut marks 3 mm long, 2 mm off
+// the page, and a description with the file name, date and page counter.
+void set_cut_marks_and_description(tessarin::imposition::frame_settings& s);
 
 } // namespace bench

@@ -24,12 +24,7 @@ bool run_single(const std::string& input, job_observer& observer) {
     s.auto_rotate_caption = tessarin::single_copy::rotation_caption(s.rows, s.columns);
     s.duplex = true;
     s.cut_stack = true;
-    s.cut_marks = true;
-    s.bleed_length = "3";
-    s.bleed_offset = "2";
-    s.cut_mark_color = "0 0 0 1";
-    s.job_desc = "[filename] [date] [pageof]";
-    s.job_desc_size = "10";
+    bench::set_cut_marks_and_description(s);
     tessarin::single_copy::single_copy_engine engine;
     return engine.write_pdf(s, input, observer);
 }

@@ -24,12 +24,7 @@ bool run_ups(const std::string& input, job_observer& observer) {
     s.prt_ht = "440";
     s.columns = "4"; // typed: eight A4 copies run past the sheet's edges
     s.rows = "2";
-    s.cut_marks = true;
-    s.bleed_length = "3";
-    s.bleed_offset = "2";
-    s.cut_mark_color = "0 0 0 1";
-    s.job_desc = "[filename] [date] [pageof]";
-    s.job_desc_size = "10";
+    bench::set_cut_marks_and_description(s);
     tessarin::multiple_copies::ups_engine engine;
     return engine.write_pdf(s, input, observer);
 }

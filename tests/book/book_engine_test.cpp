@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "book_fixture.h"
+#include "support/engine_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -321,25 +322,9 @@ TEST_F(book_engine_test, an_old_output_that_cannot_be_removed_stops_before_any_d
     EXPECT_FALSE(Module1::pdfo->has_output());
 }
 
-namespace {
-
-// Puts a folder where the output is to go once the job is under way.
-class blocking_observer : public job_observer {
-public:
-    std::string target;
-    void yield() override {
-        if (!fs::exists(target)) {
-            fs::create_directory(target);
-            test_support::write_file(target + "/keep", "x");
-        }
-    }
-};
-
-} // namespace
-
 TEST_F(book_engine_test, a_failed_write_is_reported_and_leaves_no_partial_file) {
     make_pages(8);
-    blocking_observer blocker;
+    test_support::blocking_observer blocker;
     blocker.target = out;
     EXPECT_FALSE(engine.write_pdf_hor(s, in, blocker));
     EXPECT_EQ(answers.messages, std::vector<std::string>{"Unable to write in_imposed.pdf."});

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "single_fixture.h"
+#include "support/engine_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -151,26 +152,9 @@ TEST_F(single_run, an_old_output_that_cannot_be_removed_stops_before_any_documen
     EXPECT_FALSE(Module1::pdfo->has_output());
 }
 
-namespace {
-
-// Puts a folder where the output is to go once the sheets are being laid
-// out, so that the finished file cannot be moved into place.
-class blocking_observer : public job_observer {
-public:
-    std::string target;
-    void yield() override {
-        if (!fs::exists(target)) {
-            fs::create_directory(target);
-            test_support::write_file(target + "/keep", "x");
-        }
-    }
-};
-
-} // namespace
-
 TEST_F(single_run, a_failed_write_is_reported_and_leaves_no_partial_file) {
     make_pages(2, 200, 300);
-    blocking_observer blocker;
+    test_support::blocking_observer blocker;
     blocker.target = out;
     EXPECT_FALSE(engine.write_pdf(s, in, blocker));
     EXPECT_EQ(answers.messages, std::vector<std::string>{"Unable to write in_single.pdf."});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -72,6 +73,13 @@ program_result run_program(const std::string& program, const std::vector<std::st
     r.out = read_file(out_path);
     r.err = read_file(err_path);
     return r;
+}
+
+void blocking_observer::yield() {
+    if (!std::filesystem::exists(target)) {
+        std::filesystem::create_directory(target);
+        write_file(target + "/keep", "x");
+    }
 }
 
 } // namespace test_support

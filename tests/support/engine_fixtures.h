@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/job_observer.h"
 #include "support/pdf_inspect.h"
 
 namespace test_support {
@@ -27,5 +28,13 @@ struct program_result {
     std::string out, err;
 };
 program_result run_program(const std::string& program, const std::vector<std::string>& args);
+
+// Puts a folder (holding a file "keep") at `target` once the job is under
+// way, so that the finished output cannot be moved into place.
+class blocking_observer : public job_observer {
+public:
+    std::string target;
+    void yield() override;
+};
 
 } // namespace test_support
