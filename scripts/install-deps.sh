@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libqpdf-dev qpdf
+  libqpdf-dev qpdf zlib1g-dev
   libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev
   poppler-utils libpoppler-cpp-dev mupdf-tools

@@ -1,5 +1,7 @@
 #include "foundation/pdf/content_store.h"
 
+#include "foundation/pdf/pdf_writer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -27,15 +29,17 @@ std::vector<size_t> part_boundaries(std::string_view content) {
 }
 
 content_split split_against(std::string_view content, std::string_view other, size_t min_shared) {
-    const std::vector<size_t> at = part_boundaries(content);
+    return split_against(content, part_boundaries(content), other, min_shared);
+}
+
+content_split split_against(std::string_view content, const std::vector<size_t>& at, std::string_view other,
+                            size_t min_shared) {
     const size_t n = content.size();
-    size_t same_start = 0;
-    while (same_start < n && same_start < other.size() && content[same_start] == other[same_start])
-        ++same_start;
-    size_t same_end = 0;
-    while (same_end < n && same_end < other.size() &&
-           content[n - 1 - same_end] == other[other.size() - 1 - same_end])
-        ++same_end;
+    const size_t same_start = static_cast<size_t>(
+        std::mismatch(content.begin(), content.end(), other.begin(), other.end()).first - content.begin());
+    const size_t same_end = static_cast<size_t>(
+        std::mismatch(content.rbegin(), content.rend(), other.rbegin(), other.rend()).first -
+        content.rbegin());
     // Up to the same point, both contents pass the same boundaries; the ends of
     // whole contents are at depth 0, so a boundary counted from the end is one in both.
     content_split s;
@@ -48,33 +52,31 @@ content_split split_against(std::string_view content, std::string_view other, si
     return s;
 }
 
-QPDFObjectHandle content_store::stream_for(std::string_view text) {
-    auto known = streams_.find(text);
-    if (known != streams_.end()) return known->second;
-    auto data = std::make_shared<Buffer>(text.size());
-    if (!text.empty()) std::memcpy(data->getBuffer(), text.data(), text.size());
-    QPDFObjectHandle stream = out_.newStream();
-    stream.replaceStreamData(data, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    if (text.empty()) stream.setFilterOnWrite(false); // a filter over no data reads as damaged
-    std::string_view key(text.empty() ? "" : reinterpret_cast<const char*>(data->getBuffer()), text.size());
-    streams_.emplace(key, stream);
-    return stream;
+content_store::part content_store::stream_for(std::string_view text) {
+    auto [it, added] = streams_.emplace(std::string(text), 0);
+    if (added) {
+        it->second = out_.new_number();
+        out_.put_stream(it->second, "", it->first);
+    }
+    return {it->second, it->first};
 }
 
-std::vector<QPDFObjectHandle> content_store::add(std::string content) {
+std::vector<content_store::part> content_store::add(std::string content) {
     // A shared part costs a stream once and a reference on every page using it.
     const size_t min_shared = 128;
-    std::vector<QPDFObjectHandle> parts;
+    std::vector<part> parts;
     content_split best{0, content.size()};
     auto known = streams_.find(content);
-    if (known != streams_.end()) parts.push_back(known->second);
+    if (known != streams_.end()) parts.push_back({known->second, known->first});
+    std::vector<size_t> at; // computed once, for the first page it is compared with
     for (const page& other : recent_) {
         if (!parts.empty()) break;
         if (other.content == content) {
             parts = other.parts;
             break;
         }
-        content_split s = split_against(content, other.content, min_shared);
+        if (at.empty()) at = part_boundaries(content);
+        content_split s = split_against(content, at, other.content, min_shared);
         if (s.start_end + (content.size() - s.end_start) > best.start_end + (content.size() - best.end_start))
             best = s;
     }

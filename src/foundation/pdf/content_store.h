@@ -6,10 +6,6 @@
 // Viewers join a page's streams into one content stream.
 #pragma once
 
-#include "foundation/pdf/pdf_fonts.h" // qpdf headers in the order clang needs
-
-#include <qpdf/Buffer.hh>
-
 #include <deque>
 #include <string>
 #include <string_view>
@@ -29,24 +25,34 @@ struct content_split {
     size_t start_end = 0, end_start = 0;
 };
 content_split split_against(std::string_view content, std::string_view other, size_t min_shared);
+// The same with the boundaries of `content` given.
+content_split split_against(std::string_view content, const std::vector<size_t>& boundaries,
+                            std::string_view other, size_t min_shared);
+
+class pdf_writer;
 
 class content_store {
 public:
-    explicit content_store(QPDF& out) : out_(out) {}
-    // The streams holding `content`, in order.
-    std::vector<QPDFObjectHandle> add(std::string content);
+    explicit content_store(pdf_writer& out) : out_(out) {}
+    // A stream of the output and its text.
+    struct part {
+        int number;
+        std::string_view text; // valid while the store lives
+    };
+    // The streams holding `content`, in order; new ones are written at once.
+    std::vector<part> add(std::string content);
 
 private:
-    QPDFObjectHandle stream_for(std::string_view text);
+    part stream_for(std::string_view text);
 
-    QPDF& out_;
+    pdf_writer& out_;
     struct page {
         std::string content;
-        std::vector<QPDFObjectHandle> parts;
+        std::vector<part> parts;
     };
     std::deque<page> recent_; // the last pages, newest first
-    // Every stream made, by its text (a view into the stream's own buffer).
-    std::unordered_map<std::string_view, QPDFObjectHandle> streams_;
+    // Every stream written, by its text.
+    std::unordered_map<std::string, int> streams_;
 };
 
 } // namespace pdf_detail

@@ -9,6 +9,32 @@ namespace pdf_detail {
 void append_number(std::string& out, double v) {
     if (!std::isfinite(v)) v = 0;
     v = std::clamp(v, -1e9, 1e9); // beyond any page; keeps the text short
+    // Most numbers are not near a rounding tie at the fifth decimal: scaled to
+    // whole ten-thousandths they round the same as the exact conversion below,
+    // at a fraction of its cost.
+    const double scaled = std::fabs(v) * 10000;
+    const double whole = std::floor(scaled);
+    if (scaled < 1e10 && std::fabs(scaled - whole - 0.5) > 1e-3) {
+        long long units = static_cast<long long>(whole) + (scaled - whole > 0.5 ? 1 : 0);
+        if (units == 0) {
+            out += '0';
+            return;
+        }
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, units / 10000).ptr;
+        int fraction = static_cast<int>(units % 10000);
+        if (v < 0) out += '-';
+        out.append(digits, end);
+        if (fraction) {
+            char tail[5] = {
+                '.', static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
+                static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10)};
+            int n = 5;
+            while (tail[n - 1] == '0') --n;
+            out.append(tail, static_cast<size_t>(n));
+        }
+        return;
+    }
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
     char* end = r.ptr;

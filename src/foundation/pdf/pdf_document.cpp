@@ -2,14 +2,15 @@
 
 #include "foundation/pdf/content_store.h"
 #include "foundation/pdf/content_writer.h"
+#include "foundation/pdf/file_source.h"
 #include "foundation/pdf/pdf_fonts.h"
+#include "foundation/pdf/pdf_writer.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,7 +49,7 @@ std::optional<pdf_rect> read_box(QPDFObjectHandle v) {
 
 // The input opened for reading, refused at once when it is not a regular
 // file: opening a pipe would wait for a writer, reading a device for ever.
-FILE* open_regular_file(const std::string& path) {
+int open_regular_file(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -61,23 +62,14 @@ FILE* open_regular_file(const std::string& path) {
         throw pdf_error(pdf_error::not_regular, "It is a folder, a pipe or a device, not a regular file.",
                         path);
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* f = fdopen(fd, "rb");
-    if (!f) {
-        const int error = errno;
-        ::close(fd);
-        throw pdf_error(pdf_error::other,
-                        std::string("The file cannot be opened: ") + std::strerror(error) + ".", path);
-    }
-    return f;
+    return fd;
 }
 
-bool starts_like_pdf(FILE* f) {
+bool starts_like_pdf(int fd) {
     char buf[1024];
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    std::rewind(f);
+    const ssize_t n = ::pread(fd, buf, sizeof buf, 0);
     static const char sig[] = "%PDF-";
-    return std::search(buf, buf + n, sig, sig + 5) != buf + n;
+    return n > 0 && std::search(buf, buf + n, sig, sig + 5) != buf + n;
 }
 
 // Refuses page trees deeper than the limit before the PDF library walks
@@ -159,53 +151,59 @@ public:
     bool out_of_memory = false;
 };
 
-// A page's content streams decoded and joined when the output is written, so
-// that no page's content is held in memory meanwhile. A stream listed more
-// than once is decoded once.
-class joined_content : public QPDFObjectHandle::StreamDataProvider {
-public:
-    joined_content(std::vector<QPDFObjectHandle> parts, std::set<QPDFObjGen> repeated, std::string before,
-                   std::string after)
-        : parts(std::move(parts)), repeated(std::move(repeated)), before(std::move(before)),
-          after(std::move(after)) {}
-
-    void provideStreamData(QPDFObjGen const&, Pipeline* out) override {
-        std::map<QPDFObjGen, std::string> decoded;
-        out->writeString(before);
-        for (QPDFObjectHandle& part : parts) {
-            if (repeated.count(part.getObjGen())) {
-                auto [it, first] = decoded.emplace(part.getObjGen(), std::string());
-                if (first) it->second = decode(part);
-                out->writeString(it->second);
-            } else {
-                joining_pipeline join(out);
-                pipe(part, join);
-            }
-            out->writeCStr("\n");
-        }
-        out->writeString(after);
-        out->finish();
-    }
-
-private:
-    static std::string decode(QPDFObjectHandle& part) {
-        std::string data;
-        counting_pipeline keep(pdf_document::max_page_content, &data); // the size was checked on import
-        joining_pipeline join(&keep);
-        pipe(part, join);
-        if (keep.out_of_memory) throw std::bad_alloc();
-        return data;
-    }
-    static void pipe(QPDFObjectHandle& part, joining_pipeline& join) {
+// Decodes the page's content streams into `out`, joined, between `before`
+// and `after`. A stream listed more than once is decoded once.
+void pipe_joined(std::vector<QPDFObjectHandle>& parts, const std::set<QPDFObjGen>& repeated,
+                 const std::string& before, const std::string& after, Pipeline& out) {
+    auto pipe = [](QPDFObjectHandle& part, joining_pipeline& join) {
         const bool ok = part.pipeStreamData(&join, 0, qpdf_dl_generalized, true);
         if (join.out_of_memory) throw std::bad_alloc();
         if (!ok) throw std::runtime_error("a page's content can no longer be decoded");
+    };
+    std::map<QPDFObjGen, std::string> decoded;
+    out.writeString(before);
+    for (QPDFObjectHandle& part : parts) {
+        if (repeated.count(part.getObjGen())) {
+            auto [it, first] = decoded.emplace(part.getObjGen(), std::string());
+            if (first) {
+                counting_pipeline keep(pdf_document::max_page_content, &it->second); // the size was checked
+                joining_pipeline join(&keep);
+                pipe(part, join);
+                if (keep.out_of_memory) throw std::bad_alloc();
+            }
+            out.writeString(it->second);
+        } else {
+            joining_pipeline join(&out);
+            pipe(part, join);
+        }
+        out.writeCStr("\n");
     }
+    out.writeString(after);
+}
 
-    std::vector<QPDFObjectHandle> parts;
-    std::set<QPDFObjGen> repeated;
-    std::string before, after;
+// Compresses what is written to it.
+class deflate_pipeline : public Pipeline {
+public:
+    explicit deflate_pipeline(pdf_detail::deflater& zip) : Pipeline("compressed", nullptr), zip_(zip) {}
+    void write(unsigned char const* data, size_t len) override {
+        zip_.feed(std::string_view(reinterpret_cast<const char*>(data), len));
+    }
+    void finish() override {}
+
+private:
+    pdf_detail::deflater& zip_;
 };
+
+std::string rect_text(const pdf_rect& r) {
+    std::string t = "[";
+    for (double v : {r.left, r.bottom, r.right, r.top}) {
+        if (t.size() > 1) t += ' ';
+        pdf_detail::append_number(t, v);
+    }
+    return t + "]";
+}
+
+std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
 struct input_page {
     std::array<std::optional<pdf_rect>, 5> boxes; // by pdf_box number
@@ -213,7 +211,7 @@ struct input_page {
 };
 
 struct template_info {
-    QPDFObjectHandle xobject;
+    int number; // of the form in the output
     pdf_rect box;
     std::string name; // resource name
 };
@@ -268,12 +266,12 @@ int pdf_normalise_rotation(double degrees) {
 }
 
 struct pdf_document::impl {
-    std::unique_ptr<QPDF> out;
+    std::unique_ptr<pdf_detail::pdf_writer> out;
+    // Objects built before they are written (the fonts, completed at the end).
+    std::unique_ptr<QPDF> made;
     std::string out_path;
     bool open = false; // create_new_pdf called and not yet closed
 
-    // Inputs stay alive until free_pdf: streams copied from them are read
-    // when the output is written.
     std::vector<std::unique_ptr<QPDF>> inputs;
     QPDF* in = nullptr;
     std::vector<QPDFObjectHandle> in_page_objects;
@@ -283,21 +281,21 @@ struct pdf_document::impl {
 
     std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
-    std::set<QPDFObjGen> adopted_streams;               // copied content streams already serving as a form
-    std::map<QPDFObjGen, QPDFObjectHandle> appearances; // of the current input's annotations, copied
+    // Content streams of inputs already written as a form.
+    std::set<std::pair<const QPDF*, QPDFObjGen>> adopted_streams;
+    std::map<QPDFObjGen, int> appearances; // of the current input's annotations, written
 
-    std::vector<std::vector<QPDFObjectHandle>> finished; // content streams of each written page
+    std::vector<int> kids;                                              // written pages
+    std::vector<std::vector<pdf_detail::content_store::part>> finished; // their content streams
     std::optional<output_page> current;
     std::unique_ptr<pdf_detail::content_store> contents;
-    QPDFObjectHandle kids;
-    // Direct arrays of equal boxes are one object; qpdf writes each use in full.
-    std::map<std::array<double, 4>, QPDFObjectHandle> rects;
     // Resource sets of imported pages by their text: a set met twice becomes
-    // one indirect object that every form with it names.
-    std::unordered_map<std::string, QPDFObjectHandle> resource_sets;
+    // one object that every later form with it names (0: met once).
+    std::unordered_map<std::string, int> resource_sets;
     int color_space = 0;
 
     pdf_detail::font_set fonts;
+    std::map<int, QPDFObjectHandle> font_objects; // fonts drawn with, by font
     int font = -1;
     double font_size = 0;
 
@@ -307,8 +305,8 @@ struct pdf_document::impl {
         return t >= 1 && t <= static_cast<int>(templates.size()) ? &templates[static_cast<size_t>(t - 1)]
                                                                  : nullptr;
     }
-    pdf_template add_template(QPDFObjectHandle xobject, const pdf_rect& box) {
-        templates.push_back({xobject, box, "T" + std::to_string(templates.size() + 1)});
+    pdf_template add_template(int number, const pdf_rect& box) {
+        templates.push_back({number, box, "T" + std::to_string(templates.size() + 1)});
         return static_cast<pdf_template>(templates.size());
     }
     void require_output() const {
@@ -318,12 +316,11 @@ struct pdf_document::impl {
                                      std::vector<std::pair<std::string, QPDFObjectHandle>>& forms);
     std::set<QPDFObjGen> check_content_size(int page, const std::vector<QPDFObjectHandle>& parts,
                                             unsigned long long& total);
-    QPDFObjectHandle decoded_copy(int page, QPDFObjectHandle stream, unsigned long long& total);
-    QPDFObjectHandle form_stream(int page, QPDFObjectHandle obj, const std::string& annotations,
-                                 unsigned long long total);
-    QPDFObjectHandle copy_in(QPDFObjectHandle foreign);
-    QPDFObjectHandle shared_resources(QPDFObjectHandle resources);
-    QPDFObjectHandle rect_array(const pdf_rect& r);
+    int decoded_copy(int page, QPDFObjectHandle stream, unsigned long long& total);
+    void form_stream(int number, int page, QPDFObjectHandle obj, const std::string& annotations,
+                     unsigned long long total, const std::string& entries);
+    std::string resources_text(QPDFObjectHandle resources,
+                               const std::vector<std::pair<std::string, int>>& annotation_forms);
     void finish_page();
     void read_input(const std::string& path);
     void write_output();
@@ -339,52 +336,41 @@ pdf_document::~pdf_document() {
     live().all.erase(this);
 }
 
-QPDFObjectHandle pdf_document::impl::rect_array(const pdf_rect& r) {
-    QPDFObjectHandle& a = rects[{r.left, r.bottom, r.right, r.top}];
-    if (!a.isInitialized())
-        a = QPDFObjectHandle::newArray(
-            std::vector<QPDFObjectHandle>{QPDFObjectHandle::newReal(pdf_detail::format_number(r.left)),
-                                          QPDFObjectHandle::newReal(pdf_detail::format_number(r.bottom)),
-                                          QPDFObjectHandle::newReal(pdf_detail::format_number(r.right)),
-                                          QPDFObjectHandle::newReal(pdf_detail::format_number(r.top))});
-    return a;
-}
-
 // ---- a job --------------------------------------------------------------------
 
 void pdf_document::create_new_pdf(const std::string& path) {
-    d->out = std::make_unique<QPDF>();
-    d->out->setSuppressWarnings(true);
-    d->out->emptyPDF();
+    d->font_objects.clear();
+    d->fonts.clear();
+    d->contents.reset();
+    d->out.reset(); // an earlier output not closed: its temporary file goes
+    d->out = std::make_unique<pdf_detail::pdf_writer>(path);
+    d->made = std::make_unique<QPDF>();
+    d->made->emptyPDF();
     d->out_path = path;
     d->open = true;
+    d->kids.clear();
     d->finished.clear();
     d->current.reset();
     d->contents = std::make_unique<pdf_detail::content_store>(*d->out);
-    d->kids = QPDFObjectHandle::newArray();
-    d->rects.clear();
     d->resource_sets.clear();
     d->templates.clear();
     d->turned.clear();
     d->imported.clear();
     d->adopted_streams.clear();
     d->appearances.clear();
-    d->fonts.clear();
     d->font = -1;
     d->color_space = 0;
 }
 
 void pdf_document::impl::read_input(const std::string& path) {
-    FILE* file = open_regular_file(path);
-    if (!starts_like_pdf(file)) {
-        std::fclose(file);
+    auto source = std::make_shared<pdf_detail::file_source>(open_regular_file(path), path);
+    if (!starts_like_pdf(source->descriptor()))
         throw pdf_error(pdf_error::not_pdf, "The file is not a PDF document.", path);
-    }
     auto q = std::make_unique<QPDF>();
     q->setSuppressWarnings(true);
     q->setAttemptRecovery(true);
     try {
-        q->processFile(path.c_str(), file, true); // the library closes the file
+        q->processInputSource(source);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password.", path);
@@ -473,30 +459,46 @@ int pdf_document::get_in_orientation(int page) const {
     return d->in_pages[static_cast<size_t>(page - 1)].rotation;
 }
 
-// `foreign` from the current input, as an object of the output. qpdf copies
-// each indirect object of an input once per job, so what pages share (fonts,
-// images) is stored once; direct containers are rebuilt around those copies.
-QPDFObjectHandle pdf_document::impl::copy_in(QPDFObjectHandle foreign) {
-    if (foreign.isIndirect()) return out->copyForeignObject(foreign);
-    if (foreign.isDictionary()) {
-        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
-        for (const std::string& key : foreign.getKeys()) copy.replaceKey(key, copy_in(foreign.getKey(key)));
-        return copy;
+// The resources of an imported page's form as PDF text, with the appearance
+// forms of its annotations added to its XObjects. A direct set met for the
+// second time becomes an object that this and every later form names.
+std::string
+pdf_document::impl::resources_text(QPDFObjectHandle resources,
+                                   const std::vector<std::pair<std::string, int>>& annotation_forms) {
+    std::string text;
+    if (annotation_forms.empty() && resources.isIndirect() && resources.isDictionary()) {
+        out->append_value(text, resources);
+        return text;
     }
-    if (foreign.isArray()) {
-        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
-        for (int i = 0; i < foreign.getArrayNItems(); ++i) copy.appendItem(copy_in(foreign.getArrayItem(i)));
-        return copy;
+    if (!resources.isDictionary()) resources = QPDFObjectHandle::newDictionary();
+    if (annotation_forms.empty()) {
+        out->append_value(text, resources);
+    } else {
+        QPDFObjectHandle own = resources.shallowCopy();
+        QPDFObjectHandle xobjects = own.getKey("/XObject");
+        xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
+        own.removeKey("/XObject");
+        out->append_value(text, own);
+        text.resize(text.size() - 2); // reopened for the XObjects
+        text += "/XObject ";
+        std::string names;
+        for (auto& [name, number] : annotation_forms) xobjects.removeKey(name);
+        out->append_value(names, xobjects);
+        names.resize(names.size() - 2);
+        for (auto& [name, number] : annotation_forms) names += name + " " + reference(number) + " ";
+        text += names + ">> >>";
     }
-    return foreign.shallowCopy();
-}
-
-QPDFObjectHandle pdf_document::impl::shared_resources(QPDFObjectHandle resources) {
-    if (resources.isIndirect()) return resources;
-    auto [it, first] = resource_sets.emplace(resources.unparse(), QPDFObjectHandle());
-    if (first) return resources;
-    if (!it->second.isInitialized()) it->second = out->makeIndirectObject(resources);
-    return it->second;
+    auto [it, first] = resource_sets.emplace(text, 0);
+    if (first) {
+        out->undo([this, key = text] { resource_sets.erase(key); });
+        return text;
+    }
+    if (it->second == 0) {
+        it->second = out->new_number();
+        out->put_object(it->second, text);
+        out->undo([this, key = text] { resource_sets[key] = 0; });
+    }
+    return reference(it->second);
 }
 
 // What a page's annotations that print draw, as content to follow the page's
@@ -562,15 +564,10 @@ std::set<QPDFObjGen> pdf_document::impl::check_content_size(int page,
     return repeated;
 }
 
-// The form's stream: the page's own content stream when it is one stream that
-// no other page uses and nothing is added to it (its data is then copied
-// from the input untouched, still compressed), otherwise a new stream of the
-// decoded contents joined, followed by what the annotations that print draw.
-// A stream of the output holding `stream` decoded. Decoded now and kept:
-// the PDF library draws the values of form fields into their appearances as
-// their data is decoded, once only.
-QPDFObjectHandle pdf_document::impl::decoded_copy(int page, QPDFObjectHandle stream,
-                                                  unsigned long long& total) {
+// A stream of the output holding `stream` decoded. Decoded now: the PDF
+// library draws the values of form fields into their appearances as their
+// data is decoded, once only.
+int pdf_document::impl::decoded_copy(int page, QPDFObjectHandle stream, unsigned long long& total) {
     auto known = appearances.find(stream.getObjGen());
     if (known != appearances.end()) return known->second;
     std::string data;
@@ -581,27 +578,32 @@ QPDFObjectHandle pdf_document::impl::decoded_copy(int page, QPDFObjectHandle str
     if (keep.over) throw too_large(page);
     if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
     total += keep.count;
-    QPDFObjectHandle copy = out->newStream(data);
-    QPDFObjectHandle from = stream.getDict(), to = copy.getDict();
-    for (const std::string& key : from.getKeys())
-        if (key != "/Length" && key != "/Filter" && key != "/DecodeParms" && key != "/DL")
-            to.replaceKey(key, copy_in(from.getKey(key)));
-    appearances.emplace(stream.getObjGen(), copy);
-    return copy;
+    std::string entries;
+    out->append_entries(entries, stream.getDict(), {"/Length", "/Filter", "/DecodeParms", "/DL"});
+    const int number = out->new_number();
+    out->put_stream(number, entries, data);
+    appearances.emplace(stream.getObjGen(), number);
+    out->undo([this, og = stream.getObjGen()] { appearances.erase(og); });
+    return number;
 }
 
-QPDFObjectHandle pdf_document::impl::form_stream(int page, QPDFObjectHandle obj,
-                                                 const std::string& annotations, unsigned long long total) {
+// The page's form, written as `number`; `entries` are its dictionary's own entries. Its
+// data is the page's own content stream as stored when that is one stream
+// that no other page uses and nothing is added to it; otherwise the decoded
+// contents joined, followed by what the annotations that print draw.
+void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
+                                     const std::string& annotations, unsigned long long total,
+                                     const std::string& entries) {
     QPDFObjectHandle contents = obj.getKey("/Contents");
     const bool empty_stream = contents.isStream() && contents.getDict().getKey("/Length").isInteger() &&
                               contents.getDict().getKey("/Length").getIntValue() == 0;
     if (annotations.empty() && contents.isStream() && !empty_stream) {
-        QPDFObjectHandle copied = copy_in(contents);
-        if (adopted_streams.insert(copied.getObjGen()).second) {
-            QPDFObjectHandle dict = copied.getDict();
-            for (const char* key : {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"})
-                dict.removeKey(key);
-            return copied;
+        const std::pair<const QPDF*, QPDFObjGen> key{in, contents.getObjGen()};
+        if (adopted_streams.insert(key).second) {
+            out->undo([this, key] { adopted_streams.erase(key); });
+            out->copy_stream(number, contents, entries,
+                             {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
+            return;
         }
     }
     std::vector<QPDFObjectHandle> parts;
@@ -617,18 +619,18 @@ QPDFObjectHandle pdf_document::impl::form_stream(int page, QPDFObjectHandle obj,
     total += before.size() + after.size();
     const unsigned long long drawn = total;
     std::set<QPDFObjGen> repeated = check_content_size(page, parts, total);
-    QPDFObjectHandle stream = out->newStream();
     if (total - drawn == parts.size() && annotations.empty()) {
         // Nothing to draw: an empty stream, left unfiltered, since a filter
         // over no data is a damaged stream to some readers.
-        stream.replaceStreamData("", QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-        stream.setFilterOnWrite(false);
-        return stream;
+        out->put_stream(number, entries, "");
+        return;
     }
-    stream.replaceStreamData(
-        std::make_shared<joined_content>(std::move(parts), std::move(repeated), before, after),
-        QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    return stream;
+    std::string packed;
+    out->zip().start(packed);
+    deflate_pipeline zip(out->zip());
+    pipe_joined(parts, repeated, before, after, zip);
+    out->zip().end();
+    out->put_encoded_stream(number, entries + " /Filter /FlateDecode", packed);
 }
 
 pdf_template pdf_document::import_page(int page) {
@@ -640,6 +642,8 @@ pdf_template pdf_document::import_page(int page) {
 
     const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
     const pdf_rect box = *get_in_page_box(page);
+    // What this page adds to the writer's memory goes again if it fails.
+    d->out->begin();
     try {
         QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
         QPDFPageObjectHelper helper(obj);
@@ -649,32 +653,31 @@ pdf_template pdf_document::import_page(int page) {
         const std::string annotations =
             d->printing_annotations(obj, info.rotation, resources, annotation_forms);
 
-        unsigned long long total = 0; // decoded bytes of the page and its annotations
+        const int form = d->out->new_number(); // before the annotations' forms that it draws
+        unsigned long long total = 0;          // decoded bytes of the page and its annotations
+        std::vector<std::pair<std::string, int>> appearance_numbers;
         for (auto& [name, appearance] : annotation_forms)
-            appearance = d->decoded_copy(page, appearance, total);
-        QPDFObjectHandle form = d->form_stream(page, obj, annotations, total);
-        QPDFObjectHandle dict = form.getDict();
-        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form")); // /Type is optional: not written
-        dict.replaceKey("/BBox", d->rect_array(box));
-        QPDFObjectHandle own =
-            resources.isDictionary() ? d->copy_in(resources) : QPDFObjectHandle::newDictionary();
-        if (!annotation_forms.empty()) {
-            own = own.shallowCopy(); // the copy may serve other pages
-            QPDFObjectHandle xobjects = own.getKey("/XObject");
-            xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
-            for (auto& [name, appearance] : annotation_forms) xobjects.replaceKey(name, appearance);
-            own.replaceKey("/XObject", xobjects);
+            appearance_numbers.emplace_back(name, d->decoded_copy(page, appearance, total));
+        std::string entries = "/Subtype /Form /BBox " + rect_text(box) + " /Resources "; // /Type is optional
+        entries += d->resources_text(resources, appearance_numbers);
+        if (group.isDictionary()) {
+            entries += " /Group ";
+            d->out->append_value(entries, group);
         }
-        dict.replaceKey("/Resources", d->shared_resources(own));
-        if (group.isDictionary()) dict.replaceKey("/Group", d->copy_in(group));
+        d->form_stream(form, page, obj, annotations, total, entries);
+        d->out->write_pending();
+        d->out->commit();
         pdf_template t = d->add_template(form, box);
         d->imported.emplace(page, t);
         return t;
     } catch (const pdf_error&) {
+        d->out->rollback();
         throw;
     } catch (const std::bad_alloc&) {
+        d->out->rollback();
         throw;
     } catch (const std::exception&) {
+        d->out->rollback();
         throw pdf_error(pdf_error::damaged, page_damaged(page));
     }
 }
@@ -705,14 +708,12 @@ pdf_template pdf_document::rotate_template(pdf_template t, int angle) {
     content += "cm /" + inner->name + " Do Q\n";
     pdf_rect box{0, 0, a == 180 ? b.width() : b.height(), a == 180 ? b.height() : b.width()};
 
-    QPDFObjectHandle form = d->out->newStream(content);
-    QPDFObjectHandle dict = form.getDict();
-    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", d->rect_array(box));
-    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
-    xobjects.replaceKey("/" + inner->name, inner->xobject);
-    dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary({{"/XObject", xobjects}}));
-    pdf_template turned = d->add_template(form, box);
+    const int number = d->out->new_number();
+    d->out->put_stream(number,
+                       "/Subtype /Form /BBox " + rect_text(box) + " /Resources << /XObject << /" +
+                           inner->name + " " + reference(inner->number) + " >> >>",
+                       content);
+    pdf_template turned = d->add_template(number, box);
     d->turned.emplace(std::make_pair(t, a), turned);
     return turned;
 }
@@ -734,85 +735,44 @@ void pdf_document::impl::finish_page() {
     if (!current) return;
     output_page& p = *current;
     p.content.finish();
-    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    std::string page = "/Type /Page /Parent " + reference(pdf_detail::pdf_writer::pages_number) +
+                       " /MediaBox " + rect_text({0, 0, p.width, p.height}) + " /Resources <<";
     if (!p.templates.empty()) {
-        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        page += " /XObject <<";
         for (const auto& [t, name] : p.templates)
-            xobjects.replaceKey("/" + name, templates[static_cast<size_t>(t - 1)].xobject);
-        resources.replaceKey("/XObject", xobjects);
+            page += " /" + name + " " + reference(templates[static_cast<size_t>(t - 1)].number);
+        page += " >>";
     }
     if (!p.fonts.empty()) {
-        QPDFObjectHandle font_dict = QPDFObjectHandle::newDictionary();
-        for (int f : p.fonts) font_dict.replaceKey("/" + fonts.resource_name(f), fonts.object(f, *out));
-        resources.replaceKey("/Font", font_dict);
+        page += " /Font <<";
+        for (int f : p.fonts)
+            page +=
+                " /" + fonts.resource_name(f) + " " + reference(out->number_of(font_objects.at(f), false));
+        page += " >>";
     }
-    std::vector<QPDFObjectHandle> parts = contents->add(p.content.release());
-    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/Parent", out->getRoot().getKey("/Pages"));
-    page.replaceKey("/MediaBox", rect_array({0, 0, p.width, p.height}));
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", parts.size() == 1 ? parts.front() : QPDFObjectHandle::newArray(parts));
-    kids.appendItem(out->makeIndirectObject(page));
+    page += " >> /Contents ";
+    std::vector<pdf_detail::content_store::part> parts = contents->add(p.content.release());
+    if (parts.size() == 1) {
+        page += reference(parts.front().number);
+    } else {
+        page += "[";
+        for (size_t i = 0; i < parts.size(); ++i) page += (i ? " " : "") + reference(parts[i].number);
+        page += "]";
+    }
+    const int number = out->new_number();
+    out->put_dictionary(number, page);
+    kids.push_back(number);
     finished.push_back(std::move(parts));
     current.reset();
 }
 
 void pdf_document::impl::write_output() {
     finish_page();
-    QPDFObjectHandle tree = out->getRoot().getKey("/Pages");
-    tree.replaceKey("/Kids", kids);
-    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(finished.size())));
-    fonts.embed(*out);
-
-    // A temporary file beside the target, renamed into place only when complete.
-    static unsigned counter = 0;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = out_path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) throw cannot_write(std::strerror(errno), out_path);
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw cannot_write(std::strerror(error), out_path);
-    }
-    std::string failure;
-    bool out_of_memory = false;
-    errno = 0;
-    try {
-        QPDFWriter writer(*out);
-        writer.setOutputFile(temp.c_str(), file, false);
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.setCompressStreams(true);
-        // Input streams are copied as they are: decoding them again here
-        // would let a compressed bomb among the resources run for ever.
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.write();
-        // qpdf's stdio pipeline ignores a failed flush; the stream's error flag keeps it.
-        if (std::fflush(file) != 0 || std::ferror(file) || fsync(fileno(file)) != 0)
-            failure = errno ? std::strerror(errno) : "write error";
-    } catch (const std::bad_alloc&) {
-        out_of_memory = true;
-    } catch (const std::exception& e) {
-        failure = errno ? std::strerror(errno) : e.what();
-    }
-    if (out_of_memory) {
-        std::fclose(file);
-        ::unlink(temp.c_str());
-        throw std::bad_alloc();
-    }
-    if (std::fclose(file) != 0 && failure.empty()) failure = std::strerror(errno);
-    if (failure.empty() && std::rename(temp.c_str(), out_path.c_str()) != 0) failure = std::strerror(errno);
-    if (!failure.empty()) {
-        ::unlink(temp.c_str());
-        throw cannot_write(failure, out_path);
-    }
+    fonts.embed(*made);
+    for (auto& [f, object] : font_objects) out->write_copy(object);
+    out->write_pending();
+    for (const auto& input : inputs) out->need_version(input->getPDFVersion());
+    out->finish(kids);
 }
 
 void pdf_document::close_file() {
@@ -820,12 +780,17 @@ void pdf_document::close_file() {
     d->open = false; // one attempt per job, whatever happens
     try {
         d->write_output();
-    } catch (const pdf_error&) {
-        throw;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw cannot_write(e.what(), d->out_path);
+    } catch (...) {
+        d->out.reset(); // its temporary file goes with it
+        try {
+            throw;
+        } catch (const pdf_error&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw cannot_write(e.what(), d->out_path);
+        }
     }
 }
 
@@ -862,10 +827,7 @@ std::string pdf_document::page_content(int page) const {
     if (page < 1 || page > page_count()) return {};
     if (page == d->page_count() && d->current) return d->current->content.content();
     std::string all;
-    for (QPDFObjectHandle& part : d->finished[static_cast<size_t>(page - 1)]) {
-        auto data = part.getRawStreamData();
-        all.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-    }
+    for (const auto& part : d->finished[static_cast<size_t>(page - 1)]) all += part.text;
     return all;
 }
 
@@ -968,7 +930,7 @@ void pdf_document::write_text(double x, double y, const std::string& utf8) {
     if (d->font < 0) set_font("", 10);
     p->content.text(d->fonts.resource_name(d->font), d->font_size, x, y, d->fonts.encode(d->font, utf8));
     p->fonts.insert(d->font);
-    d->fonts.object(d->font, *d->out);
+    d->font_objects.emplace(d->font, d->fonts.object(d->font, *d->made));
 }
 
 double pdf_document::get_text_width(const std::string& utf8) const {

@@ -1,5 +1,5 @@
-// The program's PDF layer: reads input PDFs and builds one output document at a
-// time, on qpdf. Lengths are PDF points; a page's origin is its lower-left
+// The program's PDF layer: reads input PDFs (with qpdf) and writes one output
+// document at a time, each object as soon as it is complete. Lengths are PDF points; a page's origin is its lower-left
 // corner, y up. Failures are reported as pdf_error with a readable reason; the
 // layer never ends the program.
 #pragma once
@@ -57,7 +57,9 @@ public:
     pdf_document& operator=(const pdf_document&) = delete;
 
     // ---- a job --------------------------------------------------------------
-    // Starts the output document that close_file() writes to `path`.
+    // Starts the output document: a temporary file beside `path` that
+    // close_file() renames to it. A folder that cannot be written to is
+    // reported by close_file().
     void create_new_pdf(const std::string& path);
     // Opens `path` for import. Throws pdf_error: not a regular file (refused
     // before reading, so a pipe cannot hang the run), not a PDF, damaged
@@ -94,11 +96,12 @@ public:
     // crop box is absent or less than 1 point wide), unrotated. Annotations
     // that print (filled form fields, stamps) are flattened into it, so what
     // prints from the input prints from the form. A content stream the page
-    // lists several times is decoded once; no content is held in memory
-    // until the output is written.
+    // lists several times is decoded once. The form, and what it uses that
+    // the job has not yet copied, are written to the output at once.
     // Imported once per job: a second call for the same page gives the same
     // handle. Throws pdf_error for a page that does not exist, cannot be read
-    // (damaged) or has more content than max_page_content (too_large).
+    // (damaged) or has more content than max_page_content (too_large); the
+    // output is then as if the call had not been made.
     pdf_template import_page(int page);
     // The page upright as a viewer shows it (/Rotate turns clockwise); its box
     // starts at the origin, width and height exchanged for 90 and 270. `angle`
@@ -107,11 +110,12 @@ public:
     double template_width(pdf_template t) const;
     double template_height(pdf_template t) const;
 
-    // Writes the output to a temporary file beside the target and renames it
-    // into place; throws pdf_error(cannot_write) and leaves no file on failure.
+    // Completes the output and renames it into place; throws
+    // pdf_error(cannot_write) and leaves no file on failure.
     void close_file();
     // Releases everything the job loaded; the object is ready for the next job.
-    // Never throws. Removes nothing from disk.
+    // Never throws. Removes the temporary file of an output not closed, and
+    // nothing else from disk.
     void free_pdf();
     bool has_output() const;
 

@@ -204,3 +204,38 @@ TEST(pdf_hostile, a_sheet_with_nothing_drawn_has_an_empty_unfiltered_content_str
     EXPECT_FALSE(contents.getDict().hasKey("/Filter"));
     EXPECT_EQ(contents.getRawStreamData()->getSize(), 0u);
 }
+
+// A page refused part way through its import (its font already met) leaves
+// nothing behind that a later page would name: the next page sharing the
+// font prints with it.
+TEST(pdf_hostile, a_page_refused_at_import_leaves_the_output_whole) {
+    temp_folder dir;
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] "
+                             "/Resources << /Font << /F1 4 0 R >> >> /Contents ";
+    write_file(
+        dir.file("in.pdf"),
+        raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 2 /Kids [3 0 R 5 0 R] >>",
+                 page + "[6 0 R 7 0 R] >>",
+                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                 page + "8 0 R >>",
+                 stream_object(deflate_blanks(pdf_document::max_page_content + 1), "/Filter /FlateDecode"),
+                 stream_object("BT /F1 20 Tf 10 10 Td (Refused) Tj ET"),
+                 stream_object("BT /F1 20 Tf 10 10 Td (Kept) Tj ET")}));
+    pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
+    doc.open_import_file(dir.file("in.pdf"));
+    doc.append();
+    try {
+        doc.import_page(1);
+        ADD_FAILURE() << "imported";
+    } catch (const pdf_error& e) {
+        EXPECT_EQ(e.what_kind, pdf_error::too_large) << e.what();
+    }
+    doc.place_template(doc.import_page(2), 0, 0, 300, 100);
+    doc.close_file();
+    const auto check = qpdf_check(dir.file("out.pdf"));
+    EXPECT_TRUE(check.ok) << check.output;
+    EXPECT_EQ(count_objects(dir.file("out.pdf"), "/BaseFont", "/Helvetica"), 1);
+    EXPECT_NE(page_text(dir.file("out.pdf"), 1).find("Kept"), std::string::npos)
+        << page_text(dir.file("out.pdf"), 1);
+}

@@ -1,0 +1,682 @@
+#include "foundation/pdf/pdf_writer.h"
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+
+namespace pdf_detail {
+
+// ---- compression ----------------------------------------------------------------
+
+struct deflater::state {
+    z_stream z{};
+    // Positions of three-byte sequences in the short data being compressed,
+    // by hash, each tagged with the run it belongs to so that nothing needs
+    // clearing between runs.
+    std::vector<uint32_t> recent = std::vector<uint32_t>(1u << 12, 0);
+    uint32_t run = 0;
+    // The position before each one with the same hash (none: no_position).
+    std::vector<uint16_t> before = std::vector<uint16_t>(small_data + 1);
+};
+
+deflater::deflater() : z_(std::make_unique<state>()) {
+    if (deflateInit(&z_->z, Z_DEFAULT_COMPRESSION) != Z_OK) throw std::bad_alloc();
+}
+
+deflater::~deflater() { deflateEnd(&z_->z); }
+
+namespace {
+
+// Bits of a deflate stream, first bit lowest, into room made beforehand.
+class bit_writer {
+public:
+    explicit bit_writer(char* to) : to_(to) {}
+    void bits(uint32_t value, int count) {
+        acc_ |= static_cast<uint64_t>(value) << filled_;
+        filled_ += count;
+        while (filled_ >= 8) {
+            *to_++ = static_cast<char>(acc_ & 0xff);
+            acc_ >>= 8;
+            filled_ -= 8;
+        }
+    }
+    char* finish() {
+        if (filled_ > 0) *to_++ = static_cast<char>(acc_ & 0xff);
+        acc_ = 0;
+        filled_ = 0;
+        return to_;
+    }
+
+private:
+    char* to_;
+    uint64_t acc_ = 0;
+    int filled_ = 0;
+};
+
+// The fixed Huffman codes, bits reversed as they are sent.
+struct fixed_code {
+    uint16_t bits;
+    uint8_t length;
+};
+
+fixed_code reversed(uint32_t code, int length) {
+    uint32_t r = 0;
+    for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
+    return {static_cast<uint16_t>(r), static_cast<uint8_t>(length)};
+}
+
+struct fixed_codes {
+    fixed_code literal[288], distance[30];
+    fixed_codes() {
+        for (unsigned s = 0; s < 288; ++s)
+            literal[s] = s < 144   ? reversed(0x30 + s, 8)
+                         : s < 256 ? reversed(0x190 + s - 144, 9)
+                         : s < 280 ? reversed(s - 256, 7)
+                                   : reversed(0xc0 + s - 280, 8);
+        for (unsigned d = 0; d < 30; ++d) distance[d] = reversed(d, 5);
+    }
+};
+
+const fixed_codes& codes() {
+    static const fixed_codes made;
+    return made;
+}
+
+void fixed_literal(bit_writer& w, unsigned symbol) {
+    const fixed_code c = codes().literal[symbol];
+    w.bits(c.bits, c.length);
+}
+
+const uint16_t length_base[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+const uint8_t length_extra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint16_t distance_base[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+const uint8_t distance_extra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void send_match(bit_writer& w, unsigned length, unsigned distance) {
+    int l = 28;
+    while (length_base[l] > length) --l;
+    fixed_literal(w, 257 + static_cast<unsigned>(l));
+    if (length_extra[l]) w.bits(length - length_base[l], length_extra[l]);
+    int d = 29;
+    while (distance_base[d] > distance) --d;
+    const fixed_code c = codes().distance[d];
+    w.bits(c.bits, c.length);
+    if (distance_extra[d]) w.bits(distance - distance_base[d], distance_extra[d]);
+}
+
+} // namespace
+
+// Short data (a sheet's few hundred bytes of content) is compressed here, in
+// one block of the fixed codes with greedy matching: zlib spends far longer
+// setting up and choosing its code tables than compressing so little.
+void deflater::compress_short(std::string_view data, std::string& out) {
+    state& z = *z_;
+    if (++z.run == (1u << 19)) { // the tags wrap: forget every position
+        std::fill(z.recent.begin(), z.recent.end(), 0);
+        z.run = 1;
+    }
+    const uint32_t tag = z.run << 13;
+    // At most 9 bits a byte, and the header, the end and the check.
+    const size_t start = out.size();
+    out.resize(start + data.size() * 9 / 8 + 16);
+    out[start] = '\x78';     // deflate, 32 KB window
+    out[start + 1] = '\x01'; // no dictionary, fastest, check bits
+    bit_writer w(out.data() + start + 2);
+    w.bits(1, 1); // the last block
+    w.bits(1, 2); // fixed codes
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const size_t n = data.size();
+    constexpr uint16_t no_position = 0xffff;
+    auto insert = [&](size_t k) {
+        const uint32_t h = ((p[k] << 8) ^ (p[k + 1] << 4) ^ p[k + 2]) & 0xfffu;
+        const uint32_t seen = z.recent[h];
+        z.before[k] = (seen & ~0x1fffu) == tag ? static_cast<uint16_t>(seen & 0x1fffu) : no_position;
+        z.recent[h] = tag | static_cast<uint32_t>(k);
+    };
+    // The longest earlier match for position k (inserted), over a few candidates.
+    auto longest = [&](size_t k, unsigned& distance) {
+        unsigned best = 0;
+        const size_t limit = std::min<size_t>(258, n - k);
+        uint16_t from = z.before[k];
+        for (int tries = 0; tries < 8 && from != no_position && best < limit;
+             ++tries, from = z.before[from]) {
+            unsigned len = 0;
+            while (len < limit && p[from + len] == p[k + len]) ++len;
+            if (len > best) best = len, distance = static_cast<unsigned>(k - from);
+        }
+        return best >= 3 ? best : 0u;
+    };
+    size_t inserted = 0; // positions before this one are in the hash chains
+    auto insert_upto = [&](size_t k) {
+        for (; inserted <= k && inserted + 3 <= n; ++inserted) insert(inserted);
+    };
+    size_t i = 0;
+    while (i < n) {
+        unsigned distance = 0, best = 0;
+        if (i + 3 <= n) {
+            insert_upto(i);
+            best = longest(i, distance);
+        }
+        if (best && best < 32 && i + 4 <= n) {
+            // One step later may match longer: then this byte goes as a literal.
+            insert_upto(i + 1);
+            unsigned later_distance = 0;
+            if (longest(i + 1, later_distance) > best) best = 0;
+        }
+        if (best) {
+            send_match(w, best, distance);
+            i += best;
+        } else {
+            fixed_literal(w, p[i]);
+            ++i;
+        }
+    }
+    fixed_literal(w, 256);
+    char* end = w.finish();
+    const uLong check =
+        adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(n));
+    for (int shift = 24; shift >= 0; shift -= 8) *end++ = static_cast<char>((check >> shift) & 0xff);
+    out.resize(static_cast<size_t>(end - out.data()));
+}
+
+void deflater::compress(std::string_view data, std::string& out) {
+    if (data.size() <= small_data) {
+        compress_short(data, out);
+        return;
+    }
+    start(out);
+    feed(data);
+    end();
+}
+
+void deflater::start(std::string& out) {
+    deflateReset(&z_->z);
+    out_ = &out;
+    used_ = out.size();
+}
+
+void deflater::end() {
+    pump({}, true);
+    out_->resize(used_);
+    out_ = nullptr;
+}
+
+void deflater::pump(std::string_view data, bool finish) {
+    z_stream& z = z_->z;
+    std::string& out = *out_;
+    const char* in = data.data();
+    size_t left = data.size();
+    z.avail_in = 0;
+    for (;;) {
+        if (z.avail_in == 0 && left > 0) {
+            const size_t take = std::min<size_t>(left, 1u << 30);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in));
+            z.avail_in = static_cast<uInt>(take);
+            in += take;
+            left -= take;
+        }
+        if (!finish && z.avail_in == 0) return;
+        if (out.size() - used_ < 1024) out.resize(std::max(used_ + 4096, out.size() / 2 * 3));
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + used_);
+        z.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - used_, 1u << 30));
+        const uInt room = z.avail_out;
+        const int result = deflate(&z, finish && left == 0 ? Z_FINISH : Z_NO_FLUSH);
+        used_ += room - z.avail_out;
+        if (result == Z_STREAM_END) return;
+        if (result != Z_OK && result != Z_BUF_ERROR) throw std::runtime_error("compression failed");
+    }
+}
+
+// ---- text -------------------------------------------------------------------------
+
+namespace {
+
+void append_integer(std::string& out, long long v) {
+    char buf[24];
+    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
+
+// A name as PDF text: delimiters, '#' and bytes outside the printable range
+// written as #xx.
+void append_name(std::string& out, const std::string& name) {
+    static const char hex[] = "0123456789abcdef";
+    if (name.empty()) return;
+    out += name[0];
+    for (size_t i = 1; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c == 0) {
+            out += '#'; // the library's mark of a '#' not followed by two hex digits
+        } else if (c < 33 || c > 126 || std::strchr("#()<>[]{}/%", c)) {
+            out += '#';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+// Appends what a stream's data pipes to it.
+class string_sink : public Pipeline {
+public:
+    explicit string_sink(std::string& to) : Pipeline("stream data", nullptr), to_(to) {}
+    void write(unsigned char const* data, size_t len) override {
+        to_.append(reinterpret_cast<const char*>(data), len);
+    }
+    void finish() override {}
+
+private:
+    std::string& to_;
+};
+
+int byte_width(unsigned long long v) {
+    int n = 1;
+    while (v >>= 8) ++n;
+    return n;
+}
+
+} // namespace
+
+// ---- the file -----------------------------------------------------------------------
+
+pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
+    xref_.resize(3); // the free list head, the catalog, the page tree
+    static unsigned counter = 0;
+    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+        temp_ = target_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+        temp_.clear();
+        fail(std::strerror(errno));
+        return;
+    }
+    write_bytes("%PDF-1.5\n%\xbf\xf7\xa2\xfe\n");
+}
+
+pdf_writer::~pdf_writer() {
+    if (!finished_) remove_temp();
+}
+
+void pdf_writer::remove_temp() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+void pdf_writer::fail(const std::string& why) {
+    if (error_.empty()) error_ = why.empty() ? "write error" : why;
+    buffer_.clear();
+}
+
+void pdf_writer::write_bytes(std::string_view data) {
+    const size_t buffered = 256 * 1024;
+    offset_ += data.size();
+    if (failed()) return;
+    if (data.size() >= buffered) {
+        // a large stream goes straight to the file, not through a copy
+        flush();
+        write_all(data);
+        return;
+    }
+    buffer_.append(data);
+    if (buffer_.size() >= buffered) flush();
+}
+
+void pdf_writer::flush() {
+    write_all(buffer_);
+    buffer_.clear();
+}
+
+void pdf_writer::write_all(std::string_view data) {
+    size_t done = 0;
+    while (!failed() && done < data.size()) {
+        const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(n < 0 ? std::strerror(errno) : "nothing could be written");
+            return;
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+int pdf_writer::new_number() {
+    xref_.emplace_back();
+    return static_cast<int>(xref_.size() - 1);
+}
+
+void pdf_writer::need_version(const std::string& version) {
+    // "M.m" with one digit each side, as headers have it
+    if (version.size() == 3 && std::isdigit(static_cast<unsigned char>(version[0])) && version[1] == '.' &&
+        std::isdigit(static_cast<unsigned char>(version[2])) && version > version_)
+        version_ = version;
+}
+
+// ---- objects ----------------------------------------------------------------------------
+
+void pdf_writer::start_object(int number) {
+    xref_[static_cast<size_t>(number)] = {1, offset_, 0};
+    std::string head;
+    append_integer(head, number);
+    head += " 0 obj\n";
+    write_bytes(head);
+}
+
+void pdf_writer::put_object(int number, std::string_view text) {
+    objstm_index_.emplace_back(number, objstm_text_.size());
+    objstm_text_.append(text);
+    objstm_text_ += '\n';
+    if (objstm_index_.size() >= 100) flush_object_stream();
+}
+
+void pdf_writer::put_dictionary(int number, std::string_view body) {
+    std::string text = "<< ";
+    text.append(body);
+    text += " >>";
+    put_object(number, text);
+}
+
+void pdf_writer::put_encoded_stream(int number, std::string_view entries, std::string_view data) {
+    start_object(number);
+    std::string dict = "<< ";
+    dict.append(entries);
+    if (!entries.empty()) dict += ' ';
+    dict += "/Length ";
+    append_integer(dict, static_cast<long long>(data.size()));
+    dict += " >>\nstream\n";
+    write_bytes(dict);
+    write_bytes(data);
+    write_bytes("\nendstream\nendobj\n");
+}
+
+void pdf_writer::put_stream(int number, std::string_view entries, std::string_view data) {
+    if (data.empty()) {
+        // unfiltered: a filter over no data reads as a damaged stream to some readers
+        put_encoded_stream(number, entries, data);
+        return;
+    }
+    std::string packed;
+    zip_.compress(data, packed);
+    std::string with_filter(entries);
+    with_filter += " /Filter /FlateDecode";
+    put_encoded_stream(number, with_filter, packed);
+}
+
+void pdf_writer::flush_object_stream() {
+    if (objstm_index_.empty()) return;
+    const int number = new_number();
+    std::string head;
+    for (const auto& [n, at] : objstm_index_) {
+        append_integer(head, n);
+        head += ' ';
+        append_integer(head, static_cast<long long>(at));
+        head += ' ';
+    }
+    std::string entries = "/Type /ObjStm /N ";
+    append_integer(entries, static_cast<long long>(objstm_index_.size()));
+    entries += " /First ";
+    append_integer(entries, static_cast<long long>(head.size()));
+    head += objstm_text_;
+    for (size_t i = 0; i < objstm_index_.size(); ++i)
+        xref_[static_cast<size_t>(objstm_index_[i].first)] = {2, static_cast<unsigned long long>(number),
+                                                              static_cast<unsigned>(i)};
+    objstm_text_.clear();
+    objstm_index_.clear();
+    put_stream(number, entries, head);
+}
+
+// ---- copies of input objects --------------------------------------------------------------
+
+int pdf_writer::number_of(QPDFObjectHandle object, bool queue) {
+    const QPDFObjGen og = object.getObjGen();
+    const source_key key{object.getOwningQPDF(), og.getObj(), og.getGen()};
+    auto [it, added] = copies_.emplace(key, 0);
+    if (added) {
+        it->second = new_number();
+        if (recording_) added_.push_back(key);
+        if (queue) pending_.push_back(object);
+    }
+    return it->second;
+}
+
+void pdf_writer::append_value(std::string& out, QPDFObjectHandle value) {
+    if (!value.isIndirect()) {
+        append_direct(out, value);
+    } else if (value.isNull() || value.isDictionaryOfType("/Pages")) {
+        out += "null";
+    } else {
+        append_integer(out, number_of(value));
+        out += " 0 R";
+    }
+}
+
+void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value) {
+    switch (value.getTypeCode()) {
+    case ::ot_boolean:
+        out += value.getBoolValue() ? "true" : "false";
+        break;
+    case ::ot_integer:
+        append_integer(out, value.getIntValue());
+        break;
+    case ::ot_real:
+        out += value.getRealValue();
+        break;
+    case ::ot_string:
+    case ::ot_name:
+        out += value.unparse();
+        break;
+    case ::ot_array: {
+        out += '[';
+        bool first = true;
+        for (QPDFObjectHandle item : value.aitems()) {
+            if (!first) out += ' ';
+            first = false;
+            append_value(out, item);
+        }
+        out += ']';
+        break;
+    }
+    case ::ot_dictionary:
+        out += "<<";
+        for (auto& [key, item] : value.ditems()) {
+            if (item.isNull()) continue; // a null entry is an absent one
+            out += ' ';
+            append_name(out, key);
+            out += ' ';
+            append_value(out, item);
+        }
+        out += " >>";
+        break;
+    default:
+        out += "null";
+        break;
+    }
+}
+
+void pdf_writer::append_entries(std::string& out, QPDFObjectHandle dict,
+                                const std::vector<std::string>& drop) {
+    for (auto& [key, item] : dict.ditems()) {
+        if (item.isNull() || std::find(drop.begin(), drop.end(), key) != drop.end()) continue;
+        if (!out.empty()) out += ' ';
+        append_name(out, key);
+        out += ' ';
+        append_value(out, item);
+    }
+}
+
+void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
+                             const std::vector<std::string>& drop) {
+    QPDFObjectHandle dict = stream.getDict();
+    QPDFObjectHandle filter = dict.getKey("/Filter");
+    const bool encoded = filter.isName() || (filter.isArray() && filter.getArrayNItems() > 0);
+    std::vector<std::string> dropped = drop;
+    dropped.push_back("/Length");
+    // Stored unencoded, the data is compressed here: parameters of no filter
+    // must not reach the new one.
+    if (!encoded) dropped.insert(dropped.end(), {"/Filter", "/DecodeParms", "/DL"});
+    std::string entries(extra);
+    append_entries(entries, dict, dropped);
+    scratch_.clear();
+    string_sink sink(scratch_);
+    bool decoding = false; // never: the data is copied as stored
+    if (!stream.pipeStreamData(&sink, &decoding, 0, qpdf_dl_none, true, false))
+        throw std::runtime_error("the data of a stream cannot be read");
+    if (encoded)
+        put_encoded_stream(number, entries, scratch_);
+    else
+        put_stream(number, entries, scratch_);
+    if (scratch_.capacity() > (16u << 20)) std::string().swap(scratch_); // a large image's room
+}
+
+void pdf_writer::write_copy(QPDFObjectHandle object) {
+    const int number = number_of(object, false);
+    if (object.isStream()) {
+        copy_stream(number, object);
+        return;
+    }
+    std::string text;
+    append_direct(text, object);
+    put_object(number, text);
+}
+
+void pdf_writer::write_pending() {
+    while (!pending_.empty()) {
+        QPDFObjectHandle next = pending_.back();
+        pending_.pop_back();
+        write_copy(next);
+    }
+}
+
+// ---- undoing a failed step ------------------------------------------------------------------
+
+void pdf_writer::begin() {
+    recording_ = true;
+    added_.clear();
+    undo_.clear();
+}
+
+void pdf_writer::undo(std::function<void()> step) {
+    if (recording_) undo_.push_back(std::move(step));
+}
+
+void pdf_writer::commit() {
+    recording_ = false;
+    added_.clear();
+    undo_.clear();
+}
+
+void pdf_writer::rollback() {
+    for (const source_key& key : added_) copies_.erase(key);
+    pending_.clear();
+    for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) (*step)();
+    commit();
+}
+
+// ---- the end ------------------------------------------------------------------------------
+
+void pdf_writer::finish(const std::vector<int>& kids) {
+    std::string pages = "/Type /Pages /Kids [";
+    for (size_t i = 0; i < kids.size(); ++i) {
+        if (i) pages += ' ';
+        append_integer(pages, kids[i]);
+        pages += " 0 R";
+    }
+    pages += "] /Count ";
+    append_integer(pages, static_cast<long long>(kids.size()));
+    put_dictionary(pages_number, pages);
+    put_dictionary(catalog_number, "/Type /Catalog /Pages 2 0 R");
+    flush_object_stream();
+
+    // The cross-reference stream, its rows differenced from the row above
+    // (PNG "Up") so that they compress well.
+    const int xref_number = new_number();
+    const unsigned long long xref_offset = offset_;
+    xref_[static_cast<size_t>(xref_number)] = {1, xref_offset, 0};
+    unsigned long long max2 = 0;
+    unsigned max3 = 0;
+    for (const xref_entry& e : xref_) max2 = std::max(max2, e.field2), max3 = std::max(max3, e.field3);
+    const int w2 = byte_width(max2), w3 = byte_width(max3), columns = 1 + w2 + w3;
+    std::string rows;
+    std::vector<unsigned char> row(static_cast<size_t>(columns)), above(static_cast<size_t>(columns), 0);
+    for (size_t n = 0; n < xref_.size(); ++n) {
+        const xref_entry& e = xref_[n];
+        row[0] = e.type;
+        for (int i = 0; i < w2; ++i)
+            row[static_cast<size_t>(1 + i)] = static_cast<unsigned char>(e.field2 >> (8 * (w2 - 1 - i)));
+        for (int i = 0; i < w3; ++i)
+            row[static_cast<size_t>(1 + w2 + i)] = static_cast<unsigned char>(e.field3 >> (8 * (w3 - 1 - i)));
+        rows += '\x02';
+        for (size_t i = 0; i < row.size(); ++i) rows += static_cast<char>(row[i] - above[i]);
+        above = row;
+    }
+    std::string packed;
+    zip_.compress(rows, packed);
+    // The file's identifier: 16 bytes that no other file shares.
+    std::string id;
+    {
+        static const char hex[] = "0123456789abcdef";
+        std::random_device random;
+        std::seed_seq seed{
+            random(), random(), static_cast<unsigned>(getpid()),
+            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
+        std::mt19937 mix(seed);
+        for (int i = 0; i < 16; ++i) {
+            const unsigned byte = mix() & 255u;
+            id += hex[byte >> 4];
+            id += hex[byte & 15];
+        }
+    }
+    std::string entries = "/Type /XRef /Size ";
+    append_integer(entries, static_cast<long long>(xref_.size()));
+    entries += " /W [1 ";
+    append_integer(entries, w2);
+    entries += ' ';
+    append_integer(entries, w3);
+    entries += "] /Root 1 0 R /ID [<" + id + "> <" + id + ">] /Filter /FlateDecode /DecodeParms << /Columns ";
+    append_integer(entries, columns);
+    entries += " /Predictor 12 >>";
+    put_encoded_stream(xref_number, entries, packed);
+    std::string tail = "startxref\n";
+    append_integer(tail, static_cast<long long>(xref_offset));
+    tail += "\n%%EOF\n";
+    write_bytes(tail);
+    flush();
+
+    if (!failed() && version_ != "1.5" && ::pwrite(fd_, version_.data(), 3, 5) != 3)
+        fail(std::strerror(errno));
+    if (!failed() && ::fsync(fd_) != 0) fail(std::strerror(errno));
+    if (fd_ >= 0 && ::close(fd_) != 0) fail(std::strerror(errno));
+    fd_ = -1;
+    if (!failed() && std::rename(temp_.c_str(), target_.c_str()) != 0) fail(std::strerror(errno));
+    if (failed()) {
+        remove_temp();
+        throw std::runtime_error(error_);
+    }
+    finished_ = true;
+}
+
+} // namespace pdf_detail

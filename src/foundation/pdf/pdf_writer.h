@@ -1,0 +1,166 @@
+// The output file of a job, written as the job goes: every object is written
+// once, whole, as soon as it is complete, into a temporary file beside the
+// target that finish() renames into place. Objects other than streams are
+// gathered into compressed object streams; the cross-reference table is a
+// compressed stream. Objects of input documents are copied by reference:
+// each indirect object of an input is written once per job, its stream data
+// copied as it is stored (never decoded), whatever refers to it.
+//
+// A write error (a folder that does not exist, a full disk) is remembered
+// and reported by finish(); until then the job goes on without writing.
+#pragma once
+
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
+#endif
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QPDF;
+
+namespace pdf_detail {
+
+// A deflate stream reused for every stream of a job: setting one up costs
+// far more than compressing a sheet's few hundred bytes.
+class deflater {
+public:
+    deflater();
+    ~deflater();
+    deflater(const deflater&) = delete;
+    deflater& operator=(const deflater&) = delete;
+    // Compresses `data` (zlib format), appending to `out`. Throws std::bad_alloc.
+    void compress(std::string_view data, std::string& out);
+    // The same in steps: start, feed any number of times, end.
+    void start(std::string& out);
+    void feed(std::string_view data) { pump(data, false); }
+    void end();
+
+    // Data no longer than this is compressed without zlib (the match
+    // positions are 13 bits).
+    static constexpr size_t small_data = 4096;
+
+private:
+    void compress_short(std::string_view data, std::string& out);
+    void pump(std::string_view data, bool finish);
+    struct state;
+    std::unique_ptr<state> z_;
+    std::string* out_ = nullptr;
+    size_t used_ = 0; // bytes of *out_ holding output; the rest is room
+};
+
+class pdf_writer {
+public:
+    // Object numbers fixed for the document's catalog and page tree.
+    static constexpr int catalog_number = 1, pages_number = 2;
+
+    explicit pdf_writer(std::string target);
+    ~pdf_writer(); // removes the temporary file unless finish() renamed it
+    pdf_writer(const pdf_writer&) = delete;
+    pdf_writer& operator=(const pdf_writer&) = delete;
+
+    int new_number();
+
+    // `value` as PDF text appended to `out`. Indirect objects become references
+    // to their copies; those not yet written are written by write_pending().
+    // A reference to a page tree node, or to an object that does not exist,
+    // becomes null.
+    void append_value(std::string& out, QPDFObjectHandle value);
+    // The entries of dictionary `dict` but those named in `drop` (and null
+    // ones), as PDF text appended to `out`, a space between entries.
+    void append_entries(std::string& out, QPDFObjectHandle dict, const std::vector<std::string>& drop);
+    // The number of the copy of indirect object `object`. With `queue`, an
+    // object met for the first time is written by the next write_pending().
+    int number_of(QPDFObjectHandle object, bool queue = true);
+    // Writes the objects referred to so far and not yet written, and those they
+    // refer to. Throws what reading them throws.
+    void write_pending();
+    // Writes `object` (an indirect object) now, under number_of(object).
+    void write_copy(QPDFObjectHandle object);
+
+    // A dictionary object; `body` is its entries ("/Type /Page ...").
+    void put_dictionary(int number, std::string_view body);
+    // Any object other than a stream, as text.
+    void put_object(int number, std::string_view text);
+    // A stream: `entries` are its dictionary's entries but /Length and the
+    // filter; `data` is unencoded and compressed here unless it is empty.
+    void put_stream(int number, std::string_view entries, std::string_view data);
+    // A stream whose `data` is already encoded as `entries` say.
+    void put_encoded_stream(int number, std::string_view entries, std::string_view data);
+    // A copy of stream `stream` of an input, its data as stored, its
+    // dictionary without the keys in `drop` and with `extra` entries added.
+    void copy_stream(int number, QPDFObjectHandle stream, std::string_view extra = {},
+                     const std::vector<std::string>& drop = {});
+    deflater& zip() { return zip_; }
+
+    // Changes made from here on to the writer's memory of what was copied can
+    // be undone: rollback() forgets every copy made since begin(), so that a
+    // later reference writes it afresh (what was written stays in the file,
+    // unreferenced). `undo` adds a step of the caller's to run on rollback.
+    void begin();
+    void undo(std::function<void()> step);
+    void commit();
+    void rollback();
+
+    // The header's version is raised to `version` ("1.7", "2.0") when higher.
+    void need_version(const std::string& version);
+
+    // Writes the page tree of `kids` (page object numbers), the catalog and
+    // the cross-reference stream, flushes to disk and renames the file into
+    // place. Throws std::runtime_error with the reason (the system's error
+    // text) when anything could not be written; the temporary file is then
+    // removed.
+    void finish(const std::vector<int>& kids);
+    bool failed() const { return !error_.empty(); }
+
+private:
+    struct source_key {
+        const QPDF* owner;
+        int id, gen;
+        bool operator<(const source_key& o) const {
+            return owner != o.owner ? owner < o.owner : id != o.id ? id < o.id : gen < o.gen;
+        }
+    };
+    void append_direct(std::string& out, QPDFObjectHandle value); // its value, even when indirect
+    void write_bytes(std::string_view data);
+    void flush();
+    void write_all(std::string_view data);
+    void fail(const std::string& why);
+    void start_object(int number);
+    void flush_object_stream();
+    void remove_temp();
+
+    std::string target_, temp_;
+    int fd_ = -1;
+    std::string error_;
+    std::string buffer_;            // bytes not yet handed to the system
+    unsigned long long offset_ = 0; // of the next byte written
+    std::string version_ = "1.5";
+    bool finished_ = false;
+
+    struct xref_entry {
+        unsigned char type = 0; // 0 free, 1 at an offset, 2 in an object stream
+        unsigned long long field2 = 0;
+        unsigned field3 = 0;
+    };
+    std::vector<xref_entry> xref_; // by object number; entry 0 is the list head
+    std::string objstm_text_;
+    std::vector<std::pair<int, size_t>> objstm_index_; // number, offset in objstm_text_
+
+    std::map<source_key, int> copies_;
+    std::vector<QPDFObjectHandle> pending_;
+    bool recording_ = false;
+    std::vector<source_key> added_;
+    std::vector<std::function<void()>> undo_;
+
+    deflater zip_;
+    std::string scratch_; // encoded data of the stream being written
+};
+
+} // namespace pdf_detail
