@@ -160,6 +160,8 @@ void deflater::compress_short(std::string_view data, std::string& out) {
         uint16_t from = z.before[k];
         for (int tries = 0; tries < 8 && from != no_position && best < limit;
              ++tries, from = z.before[from]) {
+            // Only a candidate that agrees at the byte past the best so far can beat it.
+            if (best && p[from + best] != p[k + best]) continue;
             unsigned len = 0;
             while (len < limit && p[from + len] == p[k + len]) ++len;
             if (len > best) best = len, distance = static_cast<unsigned>(k - from);
