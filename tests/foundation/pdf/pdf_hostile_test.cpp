@@ -239,3 +239,40 @@ TEST(pdf_hostile, a_page_refused_at_import_leaves_the_output_whole) {
     EXPECT_NE(page_text(dir.file("out.pdf"), 1).find("Kept"), std::string::npos)
         << page_text(dir.file("out.pdf"), 1);
 }
+
+// What is copied from an input keeps its names and strings byte for byte
+// (a resource name with an escaped blank, a string of any bytes), the
+// output's version is the input's when higher, and a reference to the
+// input's page tree is not followed.
+TEST(pdf_hostile, copied_objects_keep_their_names_strings_and_version) {
+    temp_folder dir;
+    const std::string binary("(\\000\\377\\(\\)\\\\)");
+    write_file(
+        dir.file("in.pdf"),
+        raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F#201 4 0 R "
+                 ">> /Extra << /Up 2 0 R /Bytes " +
+                     binary + " >> >> /Contents 5 0 R >>",
+                 "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                 stream_object("BT /F#201 20 Tf 10 10 Td (Named) Tj ET")}));
+    pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
+    doc.open_import_file(dir.file("in.pdf"));
+    doc.append();
+    doc.place_template(doc.import_page(1), 0, 0, 300, 100);
+    doc.close_file();
+    const std::string out = dir.file("out.pdf");
+    const auto check = qpdf_check(out);
+    EXPECT_TRUE(check.ok) << check.output;
+    EXPECT_EQ(read_file(out).substr(0, 8), "%PDF-1.7");
+    EXPECT_NE(page_text(out, 1).find("Named"), std::string::npos) << page_text(out, 1);
+
+    QPDF q;
+    q.processFile(out.c_str());
+    QPDFObjectHandle page = q.getAllPages().at(0);
+    QPDFObjectHandle resources =
+        page.getKey("/Resources").getKey("/XObject").getKey("/T1").getDict().getKey("/Resources");
+    EXPECT_TRUE(resources.getKey("/Font").hasKey("/F 1")) << resources.unparse();
+    EXPECT_EQ(resources.getKey("/Extra").getKey("/Bytes").getStringValue(), std::string("\0\377()\\", 5));
+    EXPECT_TRUE(resources.getKey("/Extra").getKey("/Up").isNull()) << "the page tree is not copied";
+}
