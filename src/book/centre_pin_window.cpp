@@ -1,7 +1,6 @@
 #include "book/centre_pin_window.h"
 
 #include "book/book_engine.h"
-#include "foundation/dialogs.h"
 #include "foundation/module1.h"
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/drop_button.h"
@@ -209,12 +208,7 @@ book_settings centre_pin::settings() const {
     return s;
 }
 
-bool centre_pin::run_check() {
-    const std::string problem = book_run_check(settings());
-    if (problem.empty()) return true;
-    dialogs().message(problem);
-    return false;
-}
+bool centre_pin::run_check() { return passes(book_run_check(settings())); }
 
 bool centre_pin::impose(job_observer& observer) {
     const book_settings s = settings();

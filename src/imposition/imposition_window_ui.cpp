@@ -60,6 +60,11 @@ QString file_name_of(const std::string& path) { return QFileInfo(QString::fromSt
 
 } // namespace
 
+bool imposition_window::passes(const std::string& problem) {
+    if (!problem.empty()) dialogs().message(problem);
+    return problem.empty();
+}
+
 imposition_window::imposition_window(const char* name, const char* idle_caption, const char* chooser_title,
                                      QWidget* parent)
     : module_window(name, parent), idle_caption_(idle_caption), chooser_title_(chooser_title) {}

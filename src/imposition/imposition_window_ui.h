@@ -58,6 +58,8 @@ protected:
     virtual std::string summary(std::size_t entries, int written) const = 0;
     // Whether a failed file ends the run, or the run goes on with the next.
     virtual bool failure_stops_run() const = 0;
+    // For the checks above: shows what a check found; true when it found nothing.
+    static bool passes(const std::string& problem);
 
     // ---- building ----------------------------------------------------------
     // The tab panel that holds the controls, with its one tab.

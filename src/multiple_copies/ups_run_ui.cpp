@@ -2,7 +2,6 @@
 // imposition mode calls for, and the summary.
 #include "multiple_copies/ups_window.h"
 
-#include "foundation/dialogs.h"
 #include "foundation/module1.h"
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/measure.h"
@@ -14,16 +13,6 @@
 #include <QLineEdit>
 
 namespace tessarin::multiple_copies {
-
-namespace {
-
-// Shows the check's message; true when there is none.
-bool passes(const std::string& problem) {
-    if (!problem.empty()) dialogs().message(problem);
-    return problem.empty();
-}
-
-} // namespace
 
 std::vector<QWidget*> ups::setting_controls() const {
     return {

@@ -18,16 +18,6 @@
 
 namespace tessarin::single_copy {
 
-namespace {
-
-// Shows what a check found; true when it found nothing.
-bool checked(const std::string& problem) {
-    if (!problem.empty()) dialogs().message(problem);
-    return problem.empty();
-}
-
-} // namespace
-
 std::vector<QWidget*> single_copy::setting_controls() const {
     return {sh_wd,        sh_ht,
             prt_wd,       prt_ht,
@@ -61,9 +51,9 @@ job_settings single_copy::settings() const {
     return s;
 }
 
-bool single_copy::start_check() { return checked(imposition::size_check_message(settings())); }
+bool single_copy::start_check() { return passes(imposition::size_check_message(settings())); }
 
-bool single_copy::run_check() { return checked(imposition::run_check_message(settings())); }
+bool single_copy::run_check() { return passes(imposition::run_check_message(settings())); }
 
 bool single_copy::impose(job_observer& observer) {
     const job_settings js = settings();

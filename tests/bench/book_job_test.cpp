@@ -3,15 +3,14 @@
 // and the summary the window shows.
 #include <gtest/gtest.h>
 
+#include "bench/job_program.h"
 #include "support/engine_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
 namespace {
 
-test_support::program_result job(const std::vector<std::string>& args) {
-    return test_support::run_program(TESSARIN_JOB_PATH, args);
-}
+using test_support::job;
 
 void make_pages(const std::string& path, int n, double w = 600) {
     std::vector<test_support::page_spec> pages(static_cast<std::size_t>(n));

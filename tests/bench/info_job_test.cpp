@@ -1,12 +1,9 @@
 // tessarin_job info: the inspector's report and page-box rows on standard output.
 #include <gtest/gtest.h>
 
+#include "bench/job_program.h"
 #include "support/engine_fixtures.h"
 #include "support/pdf_fixtures.h"
-
-#ifndef TESSARIN_JOB_PATH
-#error "TESSARIN_JOB_PATH is set by bench/CMakeLists.txt"
-#endif
 
 using namespace test_support;
 
@@ -14,7 +11,7 @@ namespace {
 
 program_result info(const std::string& settings_text, const std::string& input, const temp_folder& dir) {
     write_file(dir.file("info.txt"), settings_text);
-    return run_program(TESSARIN_JOB_PATH, {"info", dir.file("info.txt"), input});
+    return job({"info", dir.file("info.txt"), input});
 }
 
 } // namespace

@@ -10,21 +10,16 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench/job_program.h"
 #include "support/comma_locale.h"
 #include "support/engine_fixtures.h"
 #include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
-#ifndef TESSARIN_JOB_PATH
-#error "TESSARIN_JOB_PATH is set by bench/CMakeLists.txt"
-#endif
-
 using namespace test_support;
 
 namespace {
-
-program_result job(const std::vector<std::string>& args) { return run_program(TESSARIN_JOB_PATH, args); }
 
 const char* const sheet = "pref_unit=mm\n"
                           "sh_wd=500\n"

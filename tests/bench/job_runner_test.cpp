@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "bench/job_program.h"
 #include "support/engine_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
-#ifndef TESSARIN_JOB_PATH
-#error "TESSARIN_JOB_PATH is set by bench/CMakeLists.txt"
-#endif
-
 namespace {
 
-test_support::program_result job(const std::vector<std::string>& args) {
-    return test_support::run_program(TESSARIN_JOB_PATH, args);
-}
+using test_support::job;
 
 const char* const sheet = "pref_unit=mm\r\n"
                           "size_tol=1\n"

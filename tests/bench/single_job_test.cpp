@@ -3,19 +3,14 @@
 // error.
 #include <gtest/gtest.h>
 
+#include "bench/job_program.h"
 #include "support/engine_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
-#ifndef TESSARIN_JOB_PATH
-#error "TESSARIN_JOB_PATH is set by bench/CMakeLists.txt"
-#endif
-
 namespace {
 
-test_support::program_result job(const std::vector<std::string>& args) {
-    return test_support::run_program(TESSARIN_JOB_PATH, args);
-}
+using test_support::job;
 
 // A4 pages 2-up across an SRA3 sheet turned landscape, duplex, cut and stack.
 const char* const sheet = "pref_unit=mm\n"

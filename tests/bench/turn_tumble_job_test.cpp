@@ -2,6 +2,7 @@
 // "_ups.pdf" sheets or the engine's message out.
 #include <gtest/gtest.h>
 
+#include "bench/job_program.h"
 #include "support/engine_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
@@ -30,7 +31,7 @@ TEST(tessarin_job, runs_work_and_turn_and_work_and_tumble) {
         test_support::write_file(
             settings, "pref_unit=mm\nsize_tol=1\nsh_wd=500\nsh_ht=700\nprt_wd=480\nprt_ht=680\n"
                       "columns=3\nrows=3\nfill_blanks=1\nsheet_centre=1\ncut_mark_color=0 0 0 1\n");
-        const auto r = test_support::run_program(TESSARIN_JOB_PATH, {c.module, settings, in});
+        const auto r = test_support::job({c.module, settings, in});
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.err, c.err);
         if (c.status != 0) {

@@ -155,20 +155,7 @@ TEST_F(marks, a_sheet_draws_centre_lines_description_each_copy_with_its_marks_th
     s.opa_dia = "10";
     s.w_margin = "2";
     ASSERT_TRUE(run());
-    // One letter per drawing step, in stream order: L centre line, T text,
-    // C copy, M a cell's marks, D a corner disc.
-    std::string steps;
-    for (const std::string& op : ops(1).operators) {
-        if (op == "S")
-            steps += steps.empty() || steps.back() == 'L' ? "L" : "M";
-        else if (op == "BT")
-            steps += 'T';
-        else if (op == "Do")
-            steps += 'C';
-        else if (op == "f*")
-            steps += 'D';
-    }
-    EXPECT_EQ(steps, "LLTCMCMCMDDDDDDDD");
+    EXPECT_EQ(test_support::drawing_steps(ops(1)), "LLTCMCMCMDDDDDDDD");
 }
 
 TEST_F(marks, fold_counts_exchange_when_the_pages_lie_turned) {

@@ -266,20 +266,7 @@ TEST_F(single_marks, a_side_draws_centre_lines_description_each_cell_with_its_ma
     s.opa_dia = "10";
     s.w_margin = "2";
     ASSERT_TRUE(run());
-    // One letter per drawing step in stream order: L centre line, T text,
-    // C page, M a cell's marks, D a corner disc.
-    std::string steps;
-    for (const std::string& op : ops(1).operators) {
-        if (op == "S")
-            steps += steps.empty() || steps.back() == 'L' ? "L" : "M";
-        else if (op == "BT")
-            steps += 'T';
-        else if (op == "Do")
-            steps += 'C';
-        else if (op == "f*")
-            steps += 'D';
-    }
-    EXPECT_EQ(steps, "LLTCMCMMDDDDDDDD");
+    EXPECT_EQ(test_support::drawing_steps(ops(1)), "LLTCMCMMDDDDDDDD");
 }
 
 namespace {

@@ -265,6 +265,21 @@ private:
 
 } // namespace
 
+std::string drawing_steps(const content_ops& ops) {
+    std::string steps;
+    for (const std::string& op : ops.operators) {
+        if (op == "S")
+            steps += steps.empty() || steps.back() == 'L' ? "L" : "M";
+        else if (op == "BT")
+            steps += 'T';
+        else if (op == "Do")
+            steps += 'C';
+        else if (op == "f*")
+            steps += 'D';
+    }
+    return steps;
+}
+
 content_ops parse_content(const std::string& content) {
     QPDF q;
     q.emptyPDF();

@@ -76,6 +76,10 @@ struct content_ops {
     std::vector<std::array<double, 4>> clip_boxes;
 };
 content_ops parse_content(const std::string& content);
+// The order a sheet is drawn in, one letter per step: L a centre line (the
+// strokes before anything else), T text, C a placed page, M a cell's marks
+// (a later stroke), D a corner disc.
+std::string drawing_steps(const content_ops& ops);
 
 // ---- poppler -----------------------------------------------------------------
 // The page's text in reading order (UTF-8), as poppler extracts it.

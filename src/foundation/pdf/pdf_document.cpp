@@ -474,19 +474,15 @@ pdf_document::impl::resources_text(QPDFObjectHandle resources,
     if (annotation_forms.empty()) {
         out->append_value(text, resources);
     } else {
-        QPDFObjectHandle own = resources.shallowCopy();
-        QPDFObjectHandle xobjects = own.getKey("/XObject");
-        xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
-        own.removeKey("/XObject");
-        out->append_value(text, own);
-        text.resize(text.size() - 2); // reopened for the XObjects
-        text += "/XObject ";
-        std::string names;
-        for (auto& [name, number] : annotation_forms) xobjects.removeKey(name);
-        out->append_value(names, xobjects);
-        names.resize(names.size() - 2);
-        for (auto& [name, number] : annotation_forms) names += name + " " + reference(number) + " ";
-        text += names + ">> >>";
+        std::vector<std::string> names{"/XObject"};
+        for (auto& [name, number] : annotation_forms) names.push_back(name);
+        std::string entries, xobjects;
+        out->append_entries(entries, resources, names);
+        QPDFObjectHandle own = resources.getKey("/XObject");
+        if (own.isDictionary()) out->append_entries(xobjects, own, names);
+        for (auto& [name, number] : annotation_forms)
+            xobjects += (xobjects.empty() ? "" : " ") + name + " " + reference(number);
+        text = "<< " + entries + (entries.empty() ? "" : " ") + "/XObject << " + xobjects + " >> >>";
     }
     auto [it, first] = resource_sets.emplace(text, 0);
     if (first) {
