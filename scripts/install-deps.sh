@@ -8,7 +8,7 @@ pkgs=(
   libqpdf-dev qpdf zlib1g-dev
   libfontconfig-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev
-  poppler-utils libpoppler-cpp-dev mupdf-tools
+  poppler-utils libpoppler-cpp-dev mupdf-tools ghostscript fonts-urw-base35
   clang libclang-rt-14-dev
   xvfb xauth locales
 )

@@ -1,0 +1,338 @@
+#!/usr/bin/env python3
+"""Runs the same jobs through two builds of tessarin_job and compares them.
+
+    compare_jobs.py BEFORE_JOB AFTER_JOB WORKDIR
+
+Generates a few inputs (mixed boxes, every /Rotate, a crop box under 1 pt,
+odd and even page counts, ASCII85 + Flate content, a hidden layer, an output
+intent), runs every module with a few settings files on each through both
+programs with a fixed date, and compares exit status, messages, output names,
+page count, MediaBox and the decoded content of every page and of every form
+it draws. Every output of the second program is also checked with
+`qpdf --check`, `mutool info` and Ghostscript's nullpage device.
+
+A development tool: it prints the differences and the check failures, and
+exits 1 when any check failed.
+"""
+
+import base64
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import zlib
+
+# ---- inputs -------------------------------------------------------------------------------
+
+
+def a85(data):
+    return base64.a85encode(data) + b"~>"
+
+
+class pdf:
+    """A minimal PDF writer: objects in order, a classic xref table."""
+
+    def __init__(self, version="1.4"):
+        self.version = version
+        self.objects = []
+
+    def add(self, body):
+        self.objects.append(body if isinstance(body, bytes) else body.encode("latin-1"))
+        return len(self.objects)
+
+    def reserve(self):
+        self.objects.append(None)
+        return len(self.objects)
+
+    def set(self, number, body):
+        self.objects[number - 1] = body if isinstance(body, bytes) else body.encode("latin-1")
+
+    def stream(self, entries, data):
+        return self.add(b"<< " + entries.encode() + b" /Length %d >>\nstream\n" % len(data) + data
+                        + b"\nendstream")
+
+    def save(self, path, root):
+        out = bytearray(b"%%PDF-%s\n%%\xe2\xe3\xcf\xd3\n" % self.version.encode())
+        offsets = []
+        for i, body in enumerate(self.objects, 1):
+            offsets.append(len(out))
+            out += b"%d 0 obj\n" % i + body + b"\nendobj\n"
+        xref = len(out)
+        out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(self.objects) + 1)
+        for off in offsets:
+            out += b"%010d 00000 n \n" % off
+        out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+            len(self.objects) + 1, root, xref)
+        with open(path, "wb") as f:
+            f.write(out)
+
+
+def page_content(n, w, h):
+    # A frame, a diagonal and the page number: placement and turns show in renders.
+    return ("0 0 0 1 K 2 w 5 5 %.2f %.2f re S 0 0 m %.2f %.2f l S "
+            "BT /F1 24 Tf 20 %.2f Td (Page %d) Tj ET" % (w - 10, h - 10, w, h, h / 2, n)).encode()
+
+
+def make_input(path, pages, ascii85=False, layer=False, intent=False, version="1.4",
+               catalog_version=None):
+    """pages: list of dicts with media (w, h), optional crop (l, b, r, t), rotate."""
+    doc = pdf(version)
+    catalog = doc.reserve()
+    tree = doc.reserve()
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    ocg_on = ocg_off = None
+    if layer:
+        ocg_on = doc.add("<< /Type /OCG /Name (Visible) >>")
+        ocg_off = doc.add("<< /Type /OCG /Name (Die line) >>")
+    kids = []
+    for n, p in enumerate(pages, 1):
+        w, h = p["media"]
+        data = page_content(n, w, h)
+        if layer:
+            data += (b" /OC /On BDC 1 0 0 0 k 30 30 40 40 re f EMC"
+                     b" /OC /Off BDC 0 1 0 0 k 90 30 40 40 re f EMC")
+        if ascii85:
+            content = doc.stream("/Filter [/ASCII85Decode /FlateDecode]", a85(zlib.compress(data)))
+        else:
+            content = doc.stream("/Filter /FlateDecode", zlib.compress(data))
+        props = " /Properties << /On %d 0 R /Off %d 0 R >>" % (ocg_on, ocg_off) if layer else ""
+        extra = ""
+        if "crop" in p:
+            extra += " /CropBox [%g %g %g %g]" % p["crop"]
+        if p.get("rotate"):
+            extra += " /Rotate %d" % p["rotate"]
+        kids.append(doc.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %g %g]%s "
+                            "/Resources << /Font << /F1 %d 0 R >>%s >> /Contents %d 0 R >>"
+                            % (tree, w, h, extra, font, props, content)))
+    doc.set(tree, "<< /Type /Pages /Kids [%s] /Count %d >>"
+            % (" ".join("%d 0 R" % k for k in kids), len(kids)))
+    cat = "<< /Type /Catalog /Pages %d 0 R" % tree
+    if catalog_version:
+        cat += " /Version /%s" % catalog_version
+    if layer:
+        cat += (" /OCProperties << /OCGs [%d 0 R %d 0 R] /D << /ON [%d 0 R] /OFF [%d 0 R]"
+                " /Order [%d 0 R %d 0 R] >> >>" % (ocg_on, ocg_off, ocg_on, ocg_off, ocg_on, ocg_off))
+    if intent:
+        profile = doc.stream("/N 4", b"not a real profile, only its bytes travel" * 20)
+        cat += (" /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier"
+                " (FOGRA39) /Info (Coated FOGRA39) /DestOutputProfile %d 0 R >>]" % profile)
+    doc.set(catalog, cat + " >>")
+    doc.save(path, catalog)
+
+
+def make_inputs(folder):
+    a4 = (595.28, 841.89)
+    inputs = {
+        # mixed boxes: crop, a crop under 1 pt wide (the media box counts), one page a hair larger
+        "mixed": [{"media": a4}, {"media": (615.28, 861.89), "crop": (10, 10, 605.28, 851.89)},
+                  {"media": a4, "crop": (0, 0, 0.5, 841.89)}, {"media": (596.0, 842.5)},
+                  {"media": a4}, {"media": a4}, {"media": a4}],
+        # quarter turns only, an even count; half turns only, an odd count
+        "turned": [{"media": a4, "rotate": r} for r in (90, -90, 270, 90, 90, 270)],
+        "upside": [{"media": a4, "rotate": r} for r in (0, 180, -180, 0, 180)],
+        # a small landscape card, an odd count
+        "cards": [{"media": (255.12, 155.91)} for _ in range(5)],
+        # a long book page count
+        "book": [{"media": (419.53, 595.28)} for _ in range(28)],
+    }
+    paths = {}
+    for name, pages in inputs.items():
+        paths[name] = os.path.join(folder, name + ".pdf")
+        make_input(paths[name], pages)
+    paths["ascii85"] = os.path.join(folder, "ascii85.pdf")
+    make_input(paths["ascii85"], [{"media": a4} for _ in range(6)], ascii85=True)
+    paths["layered"] = os.path.join(folder, "layered.pdf")
+    make_input(paths["layered"], [{"media": a4} for _ in range(4)], layer=True, intent=True,
+               catalog_version="1.7")
+    return paths
+
+
+# ---- settings -----------------------------------------------------------------------------
+
+FRAME = ("pref_unit=mm\nsize_tol=1\nsh_wd=700\nsh_ht=1000\nprt_wd=680\nprt_ht=980\n"
+         "rows=\ncolumns=\nxg=\nyg=\nleft_margin=\nbottom_margin=\nauto_rotate=1\n"
+         "centre_page=0\nequal_margins=0\nbleed=0.00\nbleed_length=5.00\nbleed_offset=1.00\n"
+         "cut_mark_color=0 0 0 1\ncut_marks=1\ninner=0\nsheet_centre=0\nopa=0\nlmark=0\n"
+         "job_desc=[filename] [date]\njob_desc_size=10\n")
+
+SETTINGS = {
+    "ups": {
+        "plain": FRAME + "duplex=1\nflip_back=0\nhead=0\n",
+        "inner": FRAME.replace("inner=0", "inner=1").replace("xg=", "xg=3").replace("yg=", "yg=3")
+        + "duplex=1\nflip_back=1\nhead=1\n",
+        "centre": FRAME.replace("centre_page=0", "centre_page=1").replace("sheet_centre=0",
+                                                                         "sheet_centre=1")
+        + "duplex=0\nflip_back=0\nhead=0\nopa=1\n",
+        "grid": FRAME.replace("rows=", "rows=2").replace("columns=", "columns=2")
+        .replace("auto_rotate=1", "auto_rotate=0") + "duplex=1\nflip_back=0\nhead=0\nlmark=1\n",
+    },
+    "turn": {
+        "plain": FRAME + "turn=1\n",
+        "marks": FRAME.replace("sheet_centre=0", "sheet_centre=1") + "turn=1\n",
+    },
+    "tumble": {
+        "plain": FRAME + "tumble=1\n",
+        "marks": FRAME.replace("sheet_centre=0", "sheet_centre=1") + "tumble=1\n",
+    },
+    "single": {
+        "reading": FRAME + "duplex=0\nflip_back=0\ncut_stack=0\njob_location=Right Bottom\nlayout=\n",
+        "stack": FRAME.replace("xg=", "xg=3,4").replace("yg=", "yg=2") +
+        "duplex=1\nflip_back=1\ncut_stack=1\njob_location=Bottom Right\nlayout=\n",
+    },
+    "book": {
+        "saddle": FRAME + "hor=Hor\nsec_pages=\nmin_pages=\nodd_sec_no=1\ncustom_sec=\n"
+        "before_last=0\nlast_rotate=0\ndesc=[filename]\ncentre_bleed=1\nextra=0.00\nthick=0.10\n"
+        "creep_scale=1\ncut_color=0 0 0 1\necut_marks=1\necut_color=0 0 0 1\nsec_mark=0\n"
+        "scut_color=0 0 0 1\nsm_width=3\n",
+        "sections": FRAME + "hor=Ver\nsec_pages=8\nmin_pages=4\nodd_sec_no=1\ncustom_sec=\n"
+        "before_last=1\nlast_rotate=1\ndesc=[filename]\ncentre_bleed=0\nextra=0.00\nthick=0.20\n"
+        "creep_scale=0\ncut_color=0 0 0 1\necut_marks=0\necut_color=0 0 0 1\nsec_mark=1\n"
+        "scut_color=0 0 0 1\nsm_width=3\n",
+    },
+}
+
+
+# ---- reading outputs ----------------------------------------------------------------------
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, capture_output=True, text=True, **kw)
+
+
+def summary(path):
+    """Page count, MediaBoxes and the decoded content of each page and of every form it draws."""
+    r = subprocess.run(["qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=all",
+                        path], capture_output=True)
+    doc = json.loads(r.stdout)
+    objects = doc["qpdf"][1]
+
+    def obj(ref):
+        return objects.get("obj:" + ref) if isinstance(ref, str) and ref.endswith(" R") else None
+
+    def value(v):
+        o = obj(v)
+        return o.get("value", o.get("stream")) if o else v
+
+    def data(ref):
+        s = obj(ref)["stream"]
+        return base64.b64decode(s.get("data", "")).decode("latin-1")
+
+    def forms(resources, seen, depth=0):
+        out = []
+        res = value(resources) or {}
+        xobjects = value(res.get("/XObject", {})) or {}
+        for name in sorted(xobjects):
+            ref = xobjects[name]
+            s = obj(ref)
+            if not s or "stream" not in s or ref in seen or depth > 8:
+                continue
+            seen.add(ref)
+            d = s["stream"]["dict"]
+            if d.get("/Subtype") == "/Form":
+                out.append((name, d.get("/BBox"), d.get("/Matrix"), data(ref)))
+                out += forms(d.get("/Resources"), seen, depth + 1)
+        return out
+
+    pages = []
+    for p in doc["pages"]:
+        page = value(p["object"])
+        contents = page.get("/Contents")
+        refs = contents if isinstance(contents, list) else [contents]
+        text = "".join(data(c) for c in refs if c)
+        pages.append({"media": value(page.get("/MediaBox")), "content": text,
+                      "forms": forms(page.get("/Resources"), set())})
+    return pages
+
+
+def checks(path):
+    problems = []
+    r = run(["qpdf", "--check", path])
+    if r.returncode != 0 or "No syntax or stream encoding errors" not in r.stdout:
+        problems.append("qpdf --check: " + (r.stdout + r.stderr).strip()[-400:])
+    if shutil.which("mutool"):
+        r = run(["mutool", "draw", "-o", "/dev/null", "-F", "pgm", "-r", "20", path])
+        if r.returncode != 0 or "error" in r.stderr.lower():
+            problems.append("mutool draw: " + r.stderr.strip()[-400:])
+    if shutil.which("gs"):
+        r = run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", path])
+        if r.returncode != 0 or "error" in (r.stdout + r.stderr).lower():
+            problems.append("gs: " + (r.stdout + r.stderr).strip()[-400:])
+    return problems
+
+
+def numbers_close(a, b):
+    """Content that differs only in the digits of its numbers (to 0.0005) is the same."""
+    ta, tb = re.split(r"(-?\d*\.?\d+)", a), re.split(r"(-?\d*\.?\d+)", b)
+    if len(ta) != len(tb):
+        return False
+    for i, (x, y) in enumerate(zip(ta, tb)):
+        if i % 2 == 0:
+            if x != y:
+                return False
+        elif abs(float(x) - float(y)) > 0.0005:
+            return False
+    return True
+
+
+def main():
+    before, after, work = sys.argv[1:4]
+    os.makedirs(work, exist_ok=True)
+    inputs = make_inputs(work)
+    differences, failures, cases, outputs = [], [], 0, 0
+    for module, variants in SETTINGS.items():
+        for variant, text in variants.items():
+            settings = os.path.join(work, "%s-%s.txt" % (module, variant))
+            with open(settings, "w") as f:
+                f.write(text)
+            for name, source in inputs.items():
+                cases += 1
+                results = []
+                for side, program in (("before", before), ("after", after)):
+                    folder = os.path.join(work, side, module + "-" + variant)
+                    os.makedirs(folder, exist_ok=True)
+                    copy = os.path.join(folder, name + ".pdf")
+                    shutil.copy(source, copy)
+                    r = run([program, "--date", "16-12-2026", module, settings, copy])
+                    names = [os.path.basename(n) for n in r.stdout.split()]
+                    pages = [summary(os.path.join(folder, n)) for n in names]
+                    results.append((r.returncode, r.stderr.replace(folder, "DIR"), names, pages,
+                                    [os.path.join(folder, n) for n in names]))
+                label = "%s/%s/%s" % (module, variant, name)
+                (s1, e1, n1, p1, _), (s2, e2, n2, p2, files) = results
+                if (s1, e1, n1) != (s2, e2, n2):
+                    differences.append("%s: status/messages/names %r -> %r" % (
+                        label, (s1, e1, n1), (s2, e2, n2)))
+                for f in files:
+                    outputs += 1
+                    failures += ["%s: %s" % (label, p) for p in checks(f)]
+                for a, b in zip(p1, p2):
+                    if len(a) != len(b):
+                        differences.append("%s: %d pages -> %d" % (label, len(a), len(b)))
+                        continue
+                    for i, (x, y) in enumerate(zip(a, b), 1):
+                        if x["media"] != y["media"]:
+                            differences.append("%s p%d: MediaBox %s -> %s" % (
+                                label, i, x["media"], y["media"]))
+                        if x["content"] != y["content"]:
+                            kind = "numbers only" if numbers_close(x["content"], y["content"]) \
+                                else "CONTENT"
+                            differences.append("%s p%d: page content differs (%s)" % (label, i, kind))
+                        fx = [(f[0], f[3]) for f in x["forms"]]
+                        fy = [(f[0], f[3]) for f in y["forms"]]
+                        if fx != fy:
+                            differences.append("%s p%d: forms differ (%d -> %d forms)" % (
+                                label, i, len(fx), len(fy)))
+    print("%d cases, %d outputs checked" % (cases, outputs))
+    print("%d differences" % len(differences))
+    for d in differences:
+        print("  " + d)
+    print("%d check failures" % len(failures))
+    for f in failures:
+        print("  " + f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
