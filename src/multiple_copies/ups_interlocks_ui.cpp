@@ -7,6 +7,7 @@
 #include "foundation/module1.h"
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/drop_button.h"
+#include "foundation/widgets/each_choice.h"
 #include "foundation/widgets/get_input.h"
 #include "foundation/widgets/measure.h"
 
@@ -34,7 +35,8 @@ void ups::connect_handlers() {
     connect(rows, &QLineEdit::textChanged, this, &ups::rows_TextChange);
     connect(columns, &QLineEdit::textChanged, this, &ups::columns_TextChange);
     connect(BevelButton1, &QPushButton::clicked, this, &ups::BevelButton1_Action);
-    connect(set_names, &QComboBox::currentIndexChanged, this, &ups::set_names_Change);
+    // Picking the set already selected applies it again.
+    on_each_choice(set_names, this, [this](int) { set_names_Change(); });
     bind_color_field(cut_color_picker, cut_mark_color); // cut_color_picker_Change
     attach_run_controls(action_button, progress, pdf_file, help_button);
 }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -67,36 +68,76 @@ QPointer<QWidget>& last_text_field() {
     return field;
 }
 
-// Follows the focus through every window, leaving out the focus the main
-// menu's own field gets back when the main menu is activated; a click into
-// that field (which may already hold the focus) still counts.
+// Focus the user gives a field: a click, Tab or a shortcut into it, or the
+// code putting it there in answer to the user (a sheet set chosen, the sizes
+// switched). Focus handed back when a popup or the menu bar closes, or when a
+// window comes to the front, is not: opening the Edit menu with the mouse
+// hands it to the main menu's field twice.
+bool given_by_user(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key that types or moves in the field, not one that starts a shortcut or
+// opens the menu bar.
+bool types_in_field(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Escape:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Follows the text field the user is working in through every window: the
+// one given the focus by the user, clicked into (it may already hold the
+// focus) or typed in (it may have got the focus back with its window).
 class focus_tracker : public QObject {
 public:
-    focus_tracker(QWidget* menu_window, QObject* parent) : QObject(parent), menu_window_(menu_window) {}
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !is_text_field(widget)) return false;
-        if (event->type() == QEvent::FocusIn) {
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason || widget->window() != menu_window_)
-                last_text_field() = widget;
-        } else if (event->type() == QEvent::MouseButtonPress) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (given_by_user(static_cast<QFocusEvent*>(event)->reason())) last_text_field() = widget;
+            break;
+        case QEvent::MouseButtonPress:
             last_text_field() = widget;
+            break;
+        case QEvent::KeyPress:
+            if (types_in_field(static_cast<QKeyEvent*>(event))) last_text_field() = widget;
+            break;
+        default:
+            break;
         }
         return false;
     }
-
-private:
-    QPointer<QWidget> menu_window_;
 };
 
 } // namespace
 
 MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
     setObjectName("MenuBar1");
-    qApp->installEventFilter(new focus_tracker(parent ? parent->window() : nullptr, this));
+    qApp->installEventFilter(new focus_tracker(this));
     QMenu* edit_menu = addMenu("&Edit");
     edit_menu->setObjectName("EditMenu");
 

@@ -6,6 +6,7 @@
 
 #include "foundation/module1.h"
 #include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/each_choice.h"
 #include "foundation/widgets/get_input.h"
 #include "foundation/widgets/measure.h"
 
@@ -31,7 +32,8 @@ void single_copy::connect_handlers() {
     connect(columns, &QLineEdit::textChanged, this, &single_copy::columns_TextChange);
     connect(layout, &QLineEdit::textChanged, this, &single_copy::layout_TextChange);
     connect(BevelButton1, &QPushButton::clicked, this, &single_copy::BevelButton1_Action);
-    connect(set_names, &QComboBox::currentIndexChanged, this, &single_copy::set_names_Change);
+    // Picking the set already selected applies it again.
+    on_each_choice(set_names, this, [this](int) { set_names_Change(); });
     bind_color_field(cut_color_picker, cut_mark_color); // cut_color_picker_Change
     attach_run_controls(action_button, nullptr, pdf_file, help_button);
 }

@@ -248,7 +248,7 @@ TEST_F(UpsWindow, OpensWithTheFirstSheetSetAndFallsBackToCustom) {
 
     // Values already held run no handler: empty counts stay empty, so a
     // rotation box the user unticked stays unticked; the row already
-    // selected applies nothing again.
+    // selected, selected again by code, applies nothing again.
     act("untick auto_rotate");
     act("set sh_ht 111");
     act("choose set_names Small");

@@ -271,7 +271,7 @@ TEST_F(shell_test, edit_menu_acts_on_the_field_last_focused_in_another_window) {
     auto* field = new QLineEdit("Job 42", &other);
     other.show();
     QApplication::setActiveWindow(&other);
-    field->setFocus();
+    QTest::mouseClick(field, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), field);
 
     QApplication::setActiveWindow(&m); // the user goes to the menu bar

@@ -2,6 +2,7 @@
 
 #include "foundation/module1.h"
 #include "foundation/widgets/cmyk_values.h"
+#include "foundation/widgets/each_choice.h"
 
 #include <QLineEdit>
 
@@ -14,20 +15,7 @@ color_picker::color_picker(QWidget* parent) : QComboBox(parent) {
     for (const std::string& name : cname) addItem(QString::fromStdString(name));
     setCurrentIndex(0);
 
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-        emit row_chosen(index);
-        // A user's pick that changed the row reports `activated` right after,
-        // within the same event; that is not a second choice. The mark is
-        // cleared once control is back in the event loop.
-        index_just_changed_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { index_just_changed_ = false; }, Qt::QueuedConnection);
-    });
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        const bool repeated = !index_just_changed_;
-        index_just_changed_ = false;
-        if (repeated) emit row_chosen(index);
-    });
+    on_each_choice(this, this, [this](int index) { emit row_chosen(index); });
 }
 
 std::string color_picker::color_value(int index) {

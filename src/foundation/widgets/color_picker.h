@@ -29,9 +29,6 @@ signals:
     // user picks the row that is already selected, so that choosing "Custom"
     // again asks for the colour again.
     void row_chosen(int index);
-
-private:
-    bool index_just_changed_ = false;
 };
 
 // Keeps `field` (hidden) holding the colour text of the picker's selected row,
