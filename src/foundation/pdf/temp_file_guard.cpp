@@ -68,10 +68,20 @@ void end_after_removing_temp_files(int sig) {
     errno = saved;
 }
 
+// The write that went past the limit fails with EFBIG and is reported. A
+// handler rather than SIG_IGN: an ignored signal would stay ignored in the
+// programs started from here (a viewer opening the output).
+void file_size_limit_met(int) {}
+
 } // namespace
 
 void guard_output_files() {
-    std::signal(SIGXFSZ, SIG_IGN);
+    struct sigaction quiet {};
+    quiet.sa_handler = file_size_limit_met;
+    sigemptyset(&quiet.sa_mask);
+    quiet.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &quiet, nullptr);
+
     const int ending[] = {SIGTERM, SIGINT, SIGHUP};
     struct sigaction action {};
     action.sa_handler = end_after_removing_temp_files;

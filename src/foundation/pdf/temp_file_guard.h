@@ -21,8 +21,9 @@ void remove_held_temp_files();
 
 } // namespace pdf_detail
 
-// Run once at program start, before any job: ignores SIGXFSZ, so that a write
-// past a file-size limit fails with EFBIG; on SIGTERM, SIGINT or SIGHUP
+// Run once at program start, before any job: catches SIGXFSZ and does nothing,
+// so that a write past a file-size limit fails with EFBIG instead of ending
+// the program; on SIGTERM, SIGINT or SIGHUP
 // removes the held temporary files and then ends the program by the signal's
 // default action. A signal the program was started with ignored stays ignored.
 void guard_output_files();
