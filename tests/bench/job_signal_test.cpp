@@ -22,13 +22,8 @@ using namespace test_support;
 
 namespace {
 
-const char* const sheet = "pref_unit=mm\n"
-                          "sh_wd=500\n"
-                          "sh_ht=700\n"
-                          "prt_wd=480\n"
-                          "prt_ht=680\n"
-                          "cut_marks=1\n"
-                          "cut_mark_color=0 0 0 1\n";
+// A sheet that holds A4 pages; nothing else is needed.
+const char* const sheet = "pref_unit=mm\nsh_wd=500\nsh_ht=700\nprt_wd=480\nprt_ht=680\n";
 
 // tessarin_job started with `args`, standard output and error to `out_fd` and
 // `err_fd`, with SIGXFSZ and SIGTERM at their default actions and, when
@@ -57,8 +52,7 @@ pid_t start_job(const std::vector<std::string>& args, int out_fd, int err_fd, rl
 
 int wait_for(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return status;
 }
 
@@ -95,8 +89,7 @@ TEST(tessarin_job_signals, a_request_to_end_removes_the_temporary_file_of_the_ru
     int err[2];
     ASSERT_EQ(pipe2(err, O_CLOEXEC | O_NONBLOCK), 0);
     const std::string block(4096, 'x');
-    while (write(err[1], block.data(), block.size()) > 0) {
-    }
+    while (write(err[1], block.data(), block.size()) > 0) {}
     ASSERT_EQ(fcntl(err[1], F_SETFL, 0), 0); // the job's writes wait
     const int out = open(logs.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(out, 0);

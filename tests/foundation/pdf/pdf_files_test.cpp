@@ -108,10 +108,8 @@ TEST(pdf_files, a_page_that_is_written_as_zero_wide_or_high_is_refused) {
         box media;
         bool refused;
     } cases[] = {
-        {{0, 0, 0.00004, 841.89}, true},
-        {{0, 0, 595.28, 0.00004}, true},
-        {{10, 10, 10.00004, 10.00004}, true},
-        {{0, 0, 0.0001, 0.0001}, false},
+        {{0, 0, 0.00004, 841.89}, true},      {{0, 0, 595.28, 0.00004}, true},
+        {{10, 10, 10.00004, 10.00004}, true}, {{0, 0, 0.0001, 0.0001}, false},
         {{0, 0, 0.00006, 841.89}, false}, // written as 0.0001
     };
     for (const auto& c : cases) {
