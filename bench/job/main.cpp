@@ -2,10 +2,12 @@
 #include <exception>
 #include <new>
 
+#include "foundation/pdf/temp_file_guard.h"
 #include "foundation/program_locale.h"
 #include "job_runner.h"
 
 int main(int argc, char** argv) {
+    guard_output_files();
     use_environment_locale();
     try {
         return run_job_command(std::vector<std::string>(argv + 1, argv + argc));

@@ -80,8 +80,7 @@ bool engine_frame::run_job(const frame_settings& settings, const std::string& in
     try {
         ok = body();
     } catch (const pdf_error& e) {
-        ok = abort_pdf(e.what_kind == pdf_error::cannot_write ? "Unable to write " + file_name(pdf_out) + "."
-                                                              : unable_to_open() + "\n" + e.reason);
+        ok = abort_pdf(failure_message(e));
     } catch (const std::bad_alloc&) {
         ok = abort_pdf("Not enough memory to impose " + file_name(pdf_in) + ".");
     } catch (const std::exception&) {
@@ -119,8 +118,20 @@ bool engine_frame::prepare_output(const std::string& suffix) {
     return true;
 }
 
+std::string engine_frame::failure_message(const pdf_error& e) const {
+    return e.what_kind == pdf_error::cannot_write ? "Unable to write " + file_name(pdf_out) + "."
+                                                  : unable_to_open() + "\n" + e.reason;
+}
+
+void engine_frame::tell_repaired() {
+    if (repair_told || !pdf().get_in_repaired()) return;
+    repair_told = true;
+    Module1::msg_box(file_name(pdf_in) + " was damaged and has been repaired. Check the imposed PDF.");
+}
+
 int engine_frame::open_input() {
     written = false;
+    repair_told = false;
     try {
         pdf().create_new_pdf(pdf_out);
         pdf().open_import_file(pdf_in);
@@ -128,8 +139,7 @@ int engine_frame::open_input() {
         abort_pdf(unable_to_open() + "\n" + e.reason);
         return -1;
     }
-    if (pdf().get_in_repaired())
-        Module1::msg_box(file_name(pdf_in) + " was damaged and has been repaired. Check the imposed PDF.");
+    tell_repaired();
     const int n = pdf().get_in_page_count();
     if (n < 1) {
         abort_pdf(unable_to_open());
@@ -185,10 +195,11 @@ bool engine_frame::finish_pdf(const std::string& text) {
     }
     try {
         pdf().close_file();
-    } catch (const pdf_error&) {
-        return abort_pdf("Unable to write " + file_name(pdf_out) + ".");
+    } catch (const pdf_error& e) {
+        return abort_pdf(failure_message(e)); // an input that changed under the job is no write failure
     }
     written = true;
+    tell_repaired(); // damage met only as the pages were imported
     pdf().free_pdf();
     return true;
 }

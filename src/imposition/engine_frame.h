@@ -77,7 +77,8 @@ public:
     // Starts the output document and opens the input; the page count, or -1
     // after the job has been ended with the open message and, on a second
     // line, the reason. An input read only by repairing it is named in a
-    // message, and the job goes on.
+    // message, and the job goes on; damage met later, as pages are imported,
+    // is named the same way once the output is written (one message a job).
     int open_input();
     // Per-page size check run while reading, before the page enters the page
     // table; returns false after abort_pdf.
@@ -99,7 +100,8 @@ public:
     // Sheet, print area, gutters and mark allowance; `allowance_sides` is how
     // many times the mark length plus offset comes off the print area (2 or 1).
     void compute_sheet_area(double allowance_sides);
-    // Writes the output and frees the document; false after a write failure.
+    // Writes the output and frees the document; false after a write failure
+    // or an input that changed under the job.
     bool finish_pdf(const std::string& caption);
     // Shows `message` (when not empty) and frees the document. Removes the
     // output only when this job wrote it; a failed write leaves nothing.
@@ -149,6 +151,9 @@ public:
     std::string input_name() const;
     // "Unable to open <name> as a PDF file." for the input of the job.
     std::string unable_to_open() const;
+    // The message a job ends with for `e`: "Unable to write <output>." for a
+    // write failure, else the open message and the reason on a second line.
+    std::string failure_message(const pdf_error& e) const;
 
 protected:
     job_observer* obs = nullptr;
@@ -156,8 +161,11 @@ protected:
     void yield();
 
 private:
+    void tell_repaired();
+
     bool claimed = false;
-    bool written = false; // pdf_out was written by this job
+    bool written = false;     // pdf_out was written by this job
+    bool repair_told = false; // the input's repair was named in a message
 };
 
 } // namespace tessarin::imposition

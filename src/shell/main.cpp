@@ -1,6 +1,7 @@
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
+#include "foundation/pdf/temp_file_guard.h"
 #include "foundation/program_locale.h"
 #include "foundation/widgets/qt_dialogs.h"
 #include "shell/main_menu.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    guard_output_files();
     QApplication app(argc, argv);
     use_environment_locale();
     qt_dialogs windows_dialogs;

@@ -10,7 +10,26 @@
 
 namespace pdf_detail {
 
-file_source::file_source(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+file_source::file_source(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) {
+        size_ = st.st_size;
+        modified_ = st.st_mtim;
+    }
+}
+
+bool file_source::changed() {
+    struct stat st {};
+    if (!changed_ && ::fstat(fd_, &st) == 0)
+        changed_ = st.st_size != size_ || st.st_mtim.tv_sec != modified_.tv_sec ||
+                   st.st_mtim.tv_nsec != modified_.tv_nsec;
+    return changed_;
+}
+
+void file_source::check_read(qpdf_offset_t at, size_t wanted, size_t got) {
+    const qpdf_offset_t there = at < size_ ? size_ - at : 0; // bytes the file had from `at`
+    if (got != std::min(wanted, static_cast<size_t>(there))) changed_ = true;
+}
 
 file_source::~file_source() { ::close(fd_); }
 
@@ -45,6 +64,7 @@ const file_source::block* file_source::at_pos() {
                 got = ::pread(fd_, found->data.data(), block_size, static_cast<off_t>(start));
             } while (got < 0 && errno == EINTR);
             if (got < 0) throw std::runtime_error(name_ + ": " + std::strerror(errno));
+            check_read(start, block_size, static_cast<size_t>(got));
             found->start = start;
             found->length = static_cast<size_t>(got);
         }
@@ -63,7 +83,10 @@ size_t file_source::read(char* buffer, size_t length) {
             ssize_t got = ::pread(fd_, buffer + done, length - done, static_cast<off_t>(pos_));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) throw std::runtime_error(name_ + ": " + std::strerror(errno));
-            if (got == 0) break;
+            if (got == 0) { // the end; one read may give less than asked before it
+                check_read(pos_, length - done, 0);
+                break;
+            }
             done += static_cast<size_t>(got);
             pos_ += got;
             continue;

@@ -2,13 +2,16 @@
 // cache. The library's tokenizer moves back and forth by a few bytes for
 // nearly every token; here a move is an assignment, where a stdio stream
 // would make a system call and drop its buffer each time. The file may
-// shrink while it is read: reads past its end return nothing, never fault.
+// shrink while it is read: reads past its end return nothing, never fault,
+// and changed() tells the caller.
 #pragma once
 
 #ifndef POINTERHOLDER_TRANSITION
 #define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
 #endif
 #include <qpdf/InputSource.hh>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -35,6 +38,10 @@ public:
     }
 
     int descriptor() const { return fd_; }
+    // Whether the file is no longer what it was when opened: a read came up
+    // short of the size it had then, or its size or modification time differs
+    // now. Once true, stays true.
+    bool changed();
 
     // The cache: a few blocks, so that reading objects from two parts of the
     // file in turn (pages and their contents) does not read either again.
@@ -50,8 +57,14 @@ private:
     // The block holding the byte at pos_, read if need be; nullptr at the end of the file.
     const block* at_pos();
 
+    // Records a read of `got` bytes at `at` that asked for `wanted`.
+    void check_read(qpdf_offset_t at, size_t wanted, size_t got);
+
     int fd_;
     std::string name_;
+    qpdf_offset_t size_ = 0; // when opened
+    struct timespec modified_ {};
+    bool changed_ = false;
     qpdf_offset_t pos_ = 0;
     block cache_[blocks];
     size_t last_ = 0;

@@ -210,6 +210,15 @@ struct input_page {
     int rotation = 0;
 };
 
+// A box that is written as a width or height of 0: lengths are written to
+// four decimals, and a page of no size is a file that readers refuse.
+bool writes_as_zero(const std::optional<pdf_rect>& box) {
+    return !box || !(box->width() > 0) || !(box->height() > 0) ||
+           pdf_detail::format_number(box->width()) == "0" || pdf_detail::format_number(box->height()) == "0";
+}
+
+const char* const changed_text = "The PDF document changed on disk while it was being imposed.";
+
 struct template_info {
     int number; // of the form in the output
     pdf_rect box;
@@ -273,11 +282,14 @@ struct pdf_document::impl {
     bool open = false; // create_new_pdf called and not yet closed
 
     std::vector<std::unique_ptr<QPDF>> inputs;
+    // The files the inputs are read from, to tell when one changes under the job.
+    std::vector<std::shared_ptr<pdf_detail::file_source>> sources;
     QPDF* in = nullptr;
     std::vector<QPDFObjectHandle> in_page_objects;
     std::vector<input_page> in_pages;
     std::unordered_map<int, pdf_template> imported; // input page -> template
-    bool repaired = false;                          // the input was read with warnings
+    // Warnings of drawing the input's form fields, which tell of no damage.
+    size_t field_warnings = 0;
 
     std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
@@ -323,6 +335,7 @@ struct pdf_document::impl {
                                const std::vector<std::pair<std::string, int>>& annotation_forms);
     void finish_page();
     void read_input(const std::string& path);
+    void check_inputs_unchanged();
     void write_output();
 };
 
@@ -392,19 +405,22 @@ void pdf_document::impl::read_input(const std::string& path) {
         }
         QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
         info[i].rotation = rotate.isNumber() ? pdf_normalise_rotation(rotate.getNumericValue()) : 0;
-        const auto& media = info[i].boxes[box_media];
-        if (!media || !(media->width() > 0) || !(media->height() > 0))
+        if (writes_as_zero(info[i].boxes[box_media]))
             throw pdf_error(pdf_error::zero_size,
                             "Page " + std::to_string(i + 1) + " has a width or height of zero.", path);
     }
     // Form fields whose values the viewer was asked to draw get appearances
     // now, so that flattening prints them.
-    repaired = q->anyWarnings();
     QPDFObjectHandle form = q->getRoot().getKey("/AcroForm");
     if (form.isDictionary() && form.getKey("/NeedAppearances").isBool() &&
-        form.getKey("/NeedAppearances").getBoolValue())
+        form.getKey("/NeedAppearances").getBoolValue()) {
+        const size_t before = q->numWarnings();
         QPDFAcroFormDocumentHelper(*q).generateAppearancesIfNeeded();
+        field_warnings = q->numWarnings() - before;
+    }
+    if (source->changed()) throw pdf_error(pdf_error::other, changed_text, path);
     inputs.push_back(std::move(q));
+    sources.push_back(std::move(source));
     in = inputs.back().get();
     in_page_objects = std::move(objects);
     in_pages = std::move(info);
@@ -417,7 +433,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->in_page_objects.clear();
     d->imported.clear();
     d->appearances.clear();
-    d->repaired = false;
+    d->field_warnings = 0;
     try {
         d->read_input(path);
     } catch (const pdf_error&) {
@@ -429,7 +445,16 @@ void pdf_document::open_import_file(const std::string& path) {
     }
 }
 
-bool pdf_document::get_in_repaired() const { return d->in && d->repaired; }
+// The PDF library warns of every repair it makes, while opening the file or
+// later, reading an object for the first time.
+bool pdf_document::get_in_repaired() const { return d->in && d->in->numWarnings() > d->field_warnings; }
+
+// A short read or a new size or modification time: what was read may mix two
+// versions of the file, so the job must not go on.
+void pdf_document::impl::check_inputs_unchanged() {
+    for (const auto& source : sources)
+        if (source->changed()) throw pdf_error(pdf_error::other, changed_text, source->getName());
+}
 
 int pdf_document::get_in_page_count() const { return static_cast<int>(d->in_pages.size()); }
 
@@ -662,18 +687,21 @@ pdf_template pdf_document::import_page(int page) {
         }
         d->form_stream(form, page, obj, annotations, total, entries);
         d->out->write_pending();
+        d->check_inputs_unchanged(); // a read that came up short made an object null
         d->out->commit();
         pdf_template t = d->add_template(form, box);
         d->imported.emplace(page, t);
         return t;
     } catch (const pdf_error&) {
         d->out->rollback();
+        d->check_inputs_unchanged(); // the better reason for a page that cannot be read
         throw;
     } catch (const std::bad_alloc&) {
         d->out->rollback();
         throw;
     } catch (const std::exception&) {
         d->out->rollback();
+        d->check_inputs_unchanged();
         throw pdf_error(pdf_error::damaged, page_damaged(page));
     }
 }
@@ -768,6 +796,7 @@ void pdf_document::impl::write_output() {
     for (auto& [f, object] : font_objects) out->write_copy(object);
     out->write_pending();
     for (const auto& input : inputs) out->need_version(input->getPDFVersion());
+    check_inputs_unchanged();
     out->finish(kids);
 }
 

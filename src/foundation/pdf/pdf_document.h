@@ -58,18 +58,26 @@ public:
 
     // ---- a job --------------------------------------------------------------
     // Starts the output document: a temporary file beside `path` that
-    // close_file() renames to it. A folder that cannot be written to is
-    // reported by close_file().
+    // close_file() renames to it. Its name is short and hidden and does not
+    // end in .pdf, so any `path` the file system accepts can be written and
+    // no hot folder picks up a half-written file. A folder that cannot be
+    // written to is reported by close_file().
     void create_new_pdf(const std::string& path);
     // Opens `path` for import. Throws pdf_error: not a regular file (refused
     // before reading, so a pipe cannot hang the run), not a PDF, damaged
     // beyond repair, password-protected, no pages, a page tree nested deeper
-    // than max_page_tree_depth, a page of zero width or height. Running out of
-    // memory here or in any other call throws std::bad_alloc, never pdf_error.
+    // than max_page_tree_depth, a page whose media box is of zero width or
+    // height as lengths are written (under 0.00005 point: zero_size). Running
+    // out of memory here or in any other call throws std::bad_alloc, never
+    // pdf_error. The file is watched from here to the end of the job: once it
+    // changes on disk (shorter, longer, rewritten), this call, import_page and
+    // close_file throw pdf_error(other) saying so.
     void open_import_file(const std::string& path);
     int get_in_page_count() const; // 0 when nothing is open
-    // True when the open input could only be read by repairing it (the PDF
-    // library warned while reading it): the job may go on, but should say so.
+    // True when the open input could only be read by repairing it: the PDF
+    // library warned while opening it or, later in the job, while reading an
+    // object for the first time (an object it could not find becomes null).
+    // The job may go on, but should say so; ask again at its end.
     bool get_in_repaired() const;
 
     // Deeper page trees are refused: walking them would exhaust the stack.
@@ -100,8 +108,9 @@ public:
     // the job has not yet copied, are written to the output at once.
     // Imported once per job: a second call for the same page gives the same
     // handle. Throws pdf_error for a page that does not exist, cannot be read
-    // (damaged) or has more content than max_page_content (too_large); the
-    // output is then as if the call had not been made.
+    // (damaged), has more content than max_page_content (too_large), or an
+    // input that changed on disk (other); the output is then as if the call
+    // had not been made.
     pdf_template import_page(int page);
     // The page upright as a viewer shows it (/Rotate turns clockwise); its box
     // starts at the origin, width and height exchanged for 90 and 270. `angle`
@@ -111,7 +120,9 @@ public:
     double template_height(pdf_template t) const;
 
     // Completes the output and renames it into place; throws
-    // pdf_error(cannot_write) and leaves no file on failure.
+    // pdf_error(cannot_write) for a write that failed (a full disk, a
+    // file-size limit), pdf_error(other) for an input that changed on disk,
+    // and leaves no file on failure.
     void close_file();
     // Releases everything the job loaded; the object is ready for the next job.
     // Never throws. Removes the temporary file of an output not closed, and

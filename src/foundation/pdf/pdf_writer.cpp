@@ -1,5 +1,7 @@
 #include "foundation/pdf/pdf_writer.h"
 
+#include "foundation/pdf/temp_file_guard.h"
+
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 
@@ -302,24 +304,47 @@ int byte_width(unsigned long long v) {
 
 // ---- the file -----------------------------------------------------------------------
 
+namespace {
+
+// A short hidden name beside the target: whatever name the file system takes
+// for the target, the temporary name fits too, and no hot folder watching for
+// *.pdf picks up a half-written file.
+std::string temp_name(const std::string& target, unsigned n) {
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    return folder + ".tessarin-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+}
+
+} // namespace
+
 pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
     xref_.resize(3); // the free list head, the catalog, the page tree
     static unsigned counter = 0;
+    int error = 0;
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-        temp_ = target_ + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+        temp_ = temp_name(target_, ++counter);
+        // Held before it exists, so that no moment passes with the file on disk unguarded.
+        held_ = hold_temp_file(temp_.c_str());
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ >= 0) break;
+        error = errno;
+        release_temp_file(held_);
+        held_ = -1;
+        if (error != EEXIST) break;
     }
     if (fd_ < 0) {
         temp_.clear();
-        fail(std::strerror(errno));
+        fail(std::strerror(error));
         return;
     }
     write_bytes("%PDF-1.5\n%\xbf\xf7\xa2\xfe\n");
 }
 
 pdf_writer::~pdf_writer() {
-    if (!finished_) remove_temp();
+    if (finished_)
+        release_temp_file(held_); // renamed: its name is no longer there to remove
+    else
+        remove_temp();
 }
 
 void pdf_writer::remove_temp() {
@@ -327,6 +352,8 @@ void pdf_writer::remove_temp() {
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    release_temp_file(held_);
+    held_ = -1;
 }
 
 void pdf_writer::fail(const std::string& why) {

@@ -1,6 +1,10 @@
 // The output file of a job, written as the job goes: every object is written
 // once, whole, as soon as it is complete, into a temporary file beside the
-// target that finish() renames into place. Objects other than streams are
+// target that finish() renames into place. The temporary file has a short
+// hidden name (".tessarin-PID-N.tmp"), so that any target name the file
+// system accepts can be written and no hot folder takes it for output; it is
+// removed on failure, when the writer is destroyed unfinished, and (with
+// guard_output_files) when a signal ends the program. Objects other than streams are
 // gathered into compressed object streams; the cross-reference table is a
 // compressed stream. Objects of input documents are copied by reference:
 // each indirect object of an input is written once per job, its stream data
@@ -138,6 +142,7 @@ private:
 
     std::string target_, temp_;
     int fd_ = -1;
+    int held_ = -1; // temp_'s slot in the guard that removes it when a signal ends the program
     std::string error_;
     std::string buffer_;            // bytes not yet handed to the system
     unsigned long long offset_ = 0; // of the next byte written

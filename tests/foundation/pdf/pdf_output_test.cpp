@@ -392,4 +392,5 @@ TEST(pdf_output, a_document_still_holding_files_at_program_exit_is_freed_safely)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pdf"}); // its temporary file went with it
 }
