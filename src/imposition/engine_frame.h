@@ -147,8 +147,9 @@ public:
 
     // The input's file name with its extension.
     std::string input_name() const;
-    // "Unable to open <name> as a PDF file." for the input of the job.
-    std::string unable_to_open() const;
+    // "Unable to open <name> as a PDF file." for the input of the job, and the
+    // reason on a second line when there is one.
+    std::string unable_to_open(const std::string& reason = {}) const;
 
 protected:
     job_observer* obs = nullptr;
