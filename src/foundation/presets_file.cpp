@@ -82,7 +82,8 @@ std::optional<presets_file> presets_file::parse_export(const std::string& conten
 
 std::vector<std::string> presets_file::drop_reserved_sets() {
     std::vector<std::string> dropped;
-    for (auto [names, records] : {std::pair{&sheet_names, &sheet_records}, std::pair{&plate_names, &plate_records}}) {
+    for (auto [names, records] :
+         {std::pair{&sheet_names, &sheet_records}, std::pair{&plate_names, &plate_records}}) {
         for (std::size_t i = 0; i < names->size();) {
             if (!sheet_record::reserved_name((*names)[i])) {
                 ++i;

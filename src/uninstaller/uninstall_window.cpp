@@ -68,8 +68,8 @@ uninstall::uninstall(QWidget* parent) : QWidget(parent) {
 
     // Titled with the product name, as every message box of the application.
     show_message = [this](const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(actual_product_name), text, QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(actual_product_name), text,
+                        QMessageBox::Ok, this);
         box.exec();
     };
     connect(PushButton1, &QPushButton::clicked, this, &uninstall::PushButton1_Action);

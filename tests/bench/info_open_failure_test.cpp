@@ -25,7 +25,8 @@ TEST(tessarin_job_info, a_file_it_cannot_read_fails_with_the_reason_on_a_second_
              write_file(p, read_file(p).substr(0, 300));
          },
          "The PDF document is damaged and cannot be repaired."},
-        {"not a PDF", [](const std::string& p) { write_file(p, "plain words"); }, "The file is not a PDF document."},
+        {"not a PDF", [](const std::string& p) { write_file(p, "plain words"); },
+         "The file is not a PDF document."},
         {"password", [](const std::string& p) { make_encrypted_pdf(p, "secret"); },
          "The PDF document is protected by a password."},
         {"no pages", [](const std::string& p) { make_zero_page_pdf(p); }, "The PDF document has no pages."},

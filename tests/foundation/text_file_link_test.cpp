@@ -22,7 +22,9 @@ using test_support::temp_folder;
 using test_support::write_file;
 
 // Permission bits, compared in octal.
-int mode_of(const std::string& path) { return static_cast<int>(fs::status(path).permissions() & fs::perms::mask); }
+int mode_of(const std::string& path) {
+    return static_cast<int>(fs::status(path).permissions() & fs::perms::mask);
+}
 
 int new_file_mode() {
     const mode_t mask = ::umask(0);

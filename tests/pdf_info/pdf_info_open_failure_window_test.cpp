@@ -18,7 +18,8 @@ TEST_F(pdf_info_window_test, a_file_it_cannot_read_gives_the_reason_on_a_second_
     } cases[] = {
         {"damaged", [](const std::string& p) { write_file(p, "%PDF-1.4\nnothing else here\n"); },
          "The PDF document is damaged and cannot be repaired."},
-        {"not a PDF", [](const std::string& p) { write_file(p, "plain words"); }, "The file is not a PDF document."},
+        {"not a PDF", [](const std::string& p) { write_file(p, "plain words"); },
+         "The file is not a PDF document."},
         {"password", [](const std::string& p) { make_encrypted_pdf(p, "secret"); },
          "The PDF document is protected by a password."},
         {"no pages", [](const std::string& p) { make_zero_page_pdf(p); }, "The PDF document has no pages."},
@@ -35,8 +36,8 @@ TEST_F(pdf_info_window_test, a_file_it_cannot_read_gives_the_reason_on_a_second_
         answers.messages.clear();
         answers.open_file_answers = {in}; // a drop leaves folders out, the chooser does not
         w->PushButton16->click();
-        EXPECT_EQ(answers.messages, std::vector<std::string>{std::string("Unable to open in.pdf as a PDF file.\n") +
-                                                             c.reason});
+        EXPECT_EQ(answers.messages,
+                  std::vector<std::string>{std::string("Unable to open in.pdf as a PDF file.\n") + c.reason});
         EXPECT_EQ(w->data.pc, 0);
         EXPECT_EQ(report(), "");
     }

@@ -10,8 +10,8 @@
 #include <QTabWidget>
 
 using namespace test_support;
-using tessarin::pdf_info::pdf_info;
 using pdf_info_test::pdf_info_window_test;
+using tessarin::pdf_info::pdf_info;
 
 TEST_F(pdf_info_window_test, opens_with_its_controls_and_the_report_area_empty) {
     EXPECT_EQ(w->windowTitle(), "PDF Information");
@@ -178,8 +178,9 @@ TEST_F(pdf_info_window_test, a_file_it_cannot_read_gives_one_message_and_empties
     write_file(dir.file("broken.pdf"), "%PDF-1.4 and nothing more");
     answers.open_file_answers = {dir.file("broken.pdf")};
     w->PushButton16->click();
-    EXPECT_EQ(answers.messages, std::vector<std::string>{"Unable to open broken.pdf as a PDF file.\n"
-                                                         "The PDF document is damaged and cannot be repaired."});
+    EXPECT_EQ(answers.messages,
+              std::vector<std::string>{"Unable to open broken.pdf as a PDF file.\n"
+                                       "The PDF document is damaged and cannot be repaired."});
     EXPECT_EQ(w->pdf_file->text(), "broken.pdf");
     EXPECT_EQ(report(), "");
     EXPECT_EQ(w->data.pc, 0);

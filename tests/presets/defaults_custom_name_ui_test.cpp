@@ -45,16 +45,17 @@ TEST_F(DefaultsWindow, custom_in_any_letter_case_is_refused_for_sheet_and_plate_
 
 TEST_F(DefaultsWindow, an_imported_custom_set_is_left_out_with_a_word_and_the_rest_comes_in) {
     const std::string file = dir.file("import.txt");
-    test_support::write_file(file, "VANTREL Defaults\ndefault_font~Gamma Mono,Bold,12\n" + sheet("A4", "210.00") +
-                                       "\n" + sheet("custom", "111.00") + "\n" + sheet("B2", "500.00") + "\n" +
-                                       record("CUSTOM", {{"pl_wd", "5"}}) + "\n" + record("P", {{"pl_wd", "6"}}) +
-                                       "\n");
+    test_support::write_file(file, "VANTREL Defaults\ndefault_font~Gamma Mono,Bold,12\n" +
+                                       sheet("A4", "210.00") + "\n" + sheet("custom", "111.00") + "\n" +
+                                       sheet("B2", "500.00") + "\n" + record("CUSTOM", {{"pl_wd", "5"}}) +
+                                       "\n" + record("P", {{"pl_wd", "6"}}) + "\n");
     open();
     script.open_file_answers = {file};
     press("import_button");
-    EXPECT_EQ(script.messages,
-              list{"Defaults imported.\rLeft out: custom, CUSTOM. The name \"Custom\" is kept for the windows' own "
-                   "Custom sheet size.\rClick the Save Defaults Button to confirm."});
+    EXPECT_EQ(
+        script.messages,
+        list{"Defaults imported.\rLeft out: custom, CUSTOM. The name \"Custom\" is kept for the windows' own "
+             "Custom sheet size.\rClick the Save Defaults Button to confirm."});
     EXPECT_EQ(Module1::default_group_name, (list{"A4", "B2"}));
     EXPECT_EQ(Module1::default_group_val, (list{sheet("A4", "210.00"), sheet("B2", "500.00")}));
     EXPECT_EQ(Module1::default_plate_name, list{"P"});

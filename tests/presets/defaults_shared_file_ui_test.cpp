@@ -10,7 +10,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int mode_of(const std::string& path) { return static_cast<int>(fs::status(path).permissions() & fs::perms::mask); }
+int mode_of(const std::string& path) {
+    return static_cast<int>(fs::status(path).permissions() & fs::perms::mask);
+}
 
 TEST_F(DefaultsWindow, a_linked_presets_file_stays_a_link_and_its_target_keeps_its_mode) {
     const std::string shared = dir.file("shared");

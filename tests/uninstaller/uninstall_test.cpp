@@ -296,8 +296,8 @@ TEST_F(uninstall_test, its_message_box_is_titled_with_the_product_name_the_windo
     });
     answer.start(0);
     w.PushButton1->click();
-    EXPECT_EQ(title, "TESSARIN");
-    EXPECT_EQ(text, "TESSARIN Uninstalled.");
+    EXPECT_EQ(title.toStdString(), "TESSARIN");
+    EXPECT_EQ(text.toStdString(), "TESSARIN Uninstalled.");
     EXPECT_EQ(w.windowTitle(), "TESSARIN Unistaller");
     EXPECT_FALSE(w.isVisible());
 }
