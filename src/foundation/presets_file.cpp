@@ -4,6 +4,8 @@
 #include "foundation/sheet_record.h"
 #include "foundation/text_file.h"
 
+#include <utility>
+
 namespace {
 
 preset_font read_font_line(const std::string& line) {
@@ -76,6 +78,23 @@ std::optional<presets_file> presets_file::parse_export(const std::string& conten
     if (lines.empty() || !Module1::equals_ci(lines[0], export_header)) return std::nullopt;
     lines.erase(lines.begin());
     return parse(lines);
+}
+
+std::vector<std::string> presets_file::drop_reserved_sets() {
+    std::vector<std::string> dropped;
+    for (auto [names, records] :
+         {std::pair{&sheet_names, &sheet_records}, std::pair{&plate_names, &plate_records}}) {
+        for (std::size_t i = 0; i < names->size();) {
+            if (!sheet_record::reserved_name((*names)[i])) {
+                ++i;
+                continue;
+            }
+            dropped.push_back((*names)[i]);
+            names->erase(names->begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < records->size()) records->erase(records->begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return dropped;
 }
 
 std::string presets_file::font_line(const preset_font& f) {

@@ -33,6 +33,10 @@ public:
     static std::string text(const preset_font& f, const std::vector<std::string>& sheet_records,
                             const std::vector<std::string>& plate_records);
 
+    // Takes out every set with a reserved name (see sheet_record::reserved_name)
+    // and gives their names, sheet sets first.
+    std::vector<std::string> drop_reserved_sets();
+
     // ---- the presets in Module1 ----------------------------------------------
     // The four lists take this file's sets; the font settings change only when
     // the file has a font line.

@@ -49,6 +49,8 @@ bool storable_name(const std::string& name) {
     return !name.empty() && name.find_first_of(":\r\n") == std::string::npos;
 }
 
+bool reserved_name(const std::string& name) { return Module1::equals_ci(name, "Custom"); }
+
 std::optional<std::size_t> find(const std::vector<std::string>& names, const std::string& name) {
     for (std::size_t i = 0; i < names.size(); ++i)
         if (Module1::equals_ci(names[i], name)) return i;

@@ -46,6 +46,10 @@ bool is_sheet_line(const std::string& line);
 // A set name the format can carry: not empty, without ":", CR or LF.
 bool storable_name(const std::string& name);
 
+// "Custom" in any letter case: the sheet-set menus' own row, so a stored set
+// of that name could never be chosen.
+bool reserved_name(const std::string& name);
+
 // The position of the first of `names` equal to `name` ignoring case.
 std::optional<std::size_t> find(const std::vector<std::string>& names, const std::string& name);
 

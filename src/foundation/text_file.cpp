@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,24 +46,54 @@ bool write_all(int fd, const std::string& content) {
     return true;
 }
 
+// The file a write to `path` replaces: the end of its chain of symbolic links
+// (a relative link counts from the link's folder), or `path` itself when it is
+// no link. Empty for a chain that loops or runs too long.
+std::string write_target(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::path at(path);
+    // As many links as the system itself follows before it gives up.
+    for (int links = 0; links < 40; ++links) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at.string();
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return {};
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return {};
+}
+
+// The replacement keeps the old file's group and permissions where the file
+// system lets us set them; one that cannot still gets the content.
+void keep_group_and_mode(int fd, const struct stat& old) {
+    [[maybe_unused]] const int group = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    [[maybe_unused]] const int mode = ::fchmod(fd, old.st_mode & 07777);
+}
+
 } // namespace
 
 bool write_text_file(const std::string& path, const std::string& content) {
+    // A link (a shop's shared file, say) stays a link: its target is replaced.
+    const std::string target = write_target(path);
+    if (target.empty()) return false;
     struct stat info {};
+    const bool exists = ::stat(target.c_str(), &info) == 0;
     // Only a file is replaced; a folder of that name stays a folder.
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return false;
+    if (exists && !S_ISREG(info.st_mode)) return false;
     static unsigned counter = 0;
     std::string temp;
     int fd = -1;
+    // Beside the target, so that the rename stays on its file system.
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        temp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return false;
+    if (exists) keep_group_and_mode(fd, info);
     bool ok = write_all(fd, content) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }

@@ -12,7 +12,9 @@ enum class text_read { missing, unreadable, read };
 text_read read_text_file(const std::string& path, std::string& content);
 
 // Replaces the file at `path` with `content`; false when it could not be
-// written, with the old file kept as it was and no temporary file left.
+// written, with the old file kept as it was and no temporary file left. When
+// `path` is a symbolic link the file it leads to is replaced (created when the
+// link dangles) and the link stays; a replaced file keeps its permissions.
 bool write_text_file(const std::string& path, const std::string& content);
 
 // The lines of a text file: a line ends at CR, LF or CR LF, and a final line

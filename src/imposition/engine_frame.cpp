@@ -7,6 +7,7 @@
 
 #include "foundation/dialogs.h"
 #include "foundation/module1.h"
+#include "foundation/open_failure.h"
 #include "imposition/frame_helpers.h"
 
 namespace fsys = std::filesystem;
@@ -40,8 +41,8 @@ int engine_frame::count(const std::string& text) { return Module1::to_int(std::t
 
 std::string engine_frame::input_name() const { return file_name(pdf_in); }
 
-std::string engine_frame::unable_to_open() const {
-    return "Unable to open " + file_name(pdf_in) + " as a PDF file.";
+std::string engine_frame::unable_to_open(const std::string& reason) const {
+    return Module1::unable_to_open_pdf(pdf_in, reason);
 }
 
 void engine_frame::caption(const std::string& text) {
@@ -120,7 +121,7 @@ bool engine_frame::prepare_output(const std::string& suffix) {
 
 std::string engine_frame::failure_message(const pdf_error& e) const {
     return e.what_kind == pdf_error::cannot_write ? "Unable to write " + file_name(pdf_out) + "."
-                                                  : unable_to_open() + "\n" + e.reason;
+                                                  : unable_to_open(e.reason);
 }
 
 void engine_frame::tell_repaired() {
@@ -136,7 +137,7 @@ int engine_frame::open_input() {
         pdf().create_new_pdf(pdf_out);
         pdf().open_import_file(pdf_in);
     } catch (const pdf_error& e) {
-        abort_pdf(unable_to_open() + "\n" + e.reason);
+        abort_pdf(unable_to_open(e.reason));
         return -1;
     }
     tell_repaired();

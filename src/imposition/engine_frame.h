@@ -149,10 +149,11 @@ public:
 
     // The input's file name with its extension.
     std::string input_name() const;
-    // "Unable to open <name> as a PDF file." for the input of the job.
-    std::string unable_to_open() const;
+    // "Unable to open <name> as a PDF file." for the input of the job, and the
+    // reason on a second line when there is one.
+    std::string unable_to_open(const std::string& reason = {}) const;
     // The message a job ends with for `e`: "Unable to write <output>." for a
-    // write failure, else the open message and the reason on a second line.
+    // write failure, else the open message with the reason.
     std::string failure_message(const pdf_error& e) const;
 
 protected:

@@ -1,16 +1,14 @@
 #include "pdf_info/pdf_analysis.h"
 
-#include <filesystem>
 #include <new>
 
 #include "foundation/job_observer.h"
 #include "foundation/module1.h"
+#include "foundation/open_failure.h"
 
 namespace tessarin::pdf_info {
 
 namespace {
-
-std::string file_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Holds the one-job lock and the shared document for one analysis, and frees
 // both whichever way the analysis ends.
@@ -62,17 +60,19 @@ bool analyze_pdf(const std::string& path, page_data& data, job_observer* observe
     if (!Module1::claim_job()) return false;
     page_data found;
     bool ok = false;
+    std::string reason;
     {
         document_session session{pdf};
         try {
             pdf.open_import_file(path);
             read_pages(pdf, found, observer);
             ok = found.pc >= 1;
-        } catch (const pdf_error&) {
+        } catch (const pdf_error& e) {
+            reason = e.reason;
         } catch (const std::bad_alloc&) {}
     }
     data = ok ? std::move(found) : page_data{};
-    if (!ok) Module1::msg_box("Unable to open " + file_name(path) + " as a PDF file.");
+    if (!ok) Module1::msg_box(Module1::unable_to_open_pdf(path, reason));
     return ok;
 }
 

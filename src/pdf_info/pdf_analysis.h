@@ -30,9 +30,10 @@ struct page_data {
 // Reads the PDF at `path` on Module1::pdfo and replaces `data` with what it
 // finds; the document is freed again before it returns. A file that cannot be
 // read as a PDF (or has no pages) shows "Unable to open <name> as a PDF file."
-// and leaves `data` empty; while another job holds the document nothing is
-// read and `data` is kept. True when the file was analysed. `observer` (may be
-// null) gets one yield per page.
+// with the reason on a second line, as the engines do, and leaves `data`
+// empty; while another job holds the document nothing is read and `data` is
+// kept. True when the file was analysed. `observer` (may be null) gets one
+// yield per page.
 bool analyze_pdf(const std::string& path, page_data& data, job_observer* observer = nullptr);
 
 } // namespace tessarin::pdf_info

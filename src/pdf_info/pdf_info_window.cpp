@@ -95,11 +95,14 @@ void pdf_info::build_controls() {
     property_list->setShowGrid(true);
     property_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     property_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // A compact list: the six columns fit beside the vertical scroll bar.
+    // Rows of one text line. The scroll bar is always there, as beside the
+    // report, so the width left for the six columns never changes when a long
+    // list makes it appear; the five number columns share that width.
     property_list->verticalHeader()->setDefaultSectionSize(property_list->fontMetrics().height() + 6);
-    property_list->horizontalHeader()->setStretchLastSection(true);
+    property_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    property_list->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    property_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     property_list->setColumnWidth(0, 100);
-    for (int c = 1; c < 5; ++c) property_list->setColumnWidth(c, 74);
 
     view_page = placed(new QPushButton("View Page", this), "view_page", 712, 373, 110, 20);
     view_bbox = placed(new QPushButton("Bounding Box", this), "view_bbox", 712, 416, 110, 20);

@@ -42,6 +42,8 @@ QString number_text(const std::string& value, bool keep_sign) {
                                             : Module1::format(std::fabs(v), "0.00"));
 }
 
+const std::string custom_kept = "The name \"Custom\" is kept for the windows' own Custom sheet size.";
+
 struct standard_size {
     const char* name;
     const char* texts[7]; // sh_wd, sh_ht, prt_wd, prt_ht, bleed, bleed_length, bleed_offset
@@ -200,13 +202,18 @@ void defaults::add_setting() {
 void defaults::add_button_Action() {
     const std::string name = set_name->text().toStdString();
     // The presets file cannot carry these names: the set would come back
-    // under another name, or joined to its neighbour.
+    // under another name, or joined to its neighbour. "Custom" it carries, but
+    // every sheet-set menu would apply its own Custom values instead.
     if (name.empty()) {
         Module1::msg_box("Please enter a name for the set.");
         return;
     }
     if (!sheet_record::storable_name(name)) {
         Module1::msg_box("A set name cannot contain \":\" or a line break.");
+        return;
+    }
+    if (sheet_record::reserved_name(name)) {
+        Module1::msg_box(custom_kept + " Please enter another name for the set.");
         return;
     }
     const bool plate = !pl_wd->text().isEmpty();
@@ -333,15 +340,20 @@ void defaults::import_button_Action() {
         Module1::msg_box("Unable to read " + file_name_of(path) + ".");
         return;
     }
-    const std::optional<presets_file> imported = presets_file::parse_export(content);
+    std::optional<presets_file> imported = presets_file::parse_export(content);
     if (!imported) {
         Module1::msg_box("Invalid Default File");
         return;
     }
+    // A set the editor would refuse is left out; the others still come in.
+    const std::vector<std::string> left_out = imported->drop_reserved_sets();
     imported->install();
     fill_lists();
     save_button->setEnabled(true);
-    Module1::msg_box("Defaults imported.\rClick the Save Defaults Button to confirm.");
+    std::string note;
+    for (const std::string& name : left_out) note += (note.empty() ? "Left out: " : ", ") + name;
+    if (!note.empty()) note += ". " + custom_kept + "\r";
+    Module1::msg_box("Defaults imported.\r" + note + "Click the Save Defaults Button to confirm.");
 }
 
 } // namespace tessarin::presets

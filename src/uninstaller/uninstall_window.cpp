@@ -66,8 +66,10 @@ uninstall::uninstall(QWidget* parent) : QWidget(parent) {
     PushButton1 = bold_button(this, "PushButton1", "YES", 314);
     PushButton2 = bold_button(this, "PushButton2", "QUIT", 207);
 
+    // Titled with the product name, as every message box of the application.
     show_message = [this](const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(actual_product_name), text,
+                        QMessageBox::Ok, this);
         box.exec();
     };
     connect(PushButton1, &QPushButton::clicked, this, &uninstall::PushButton1_Action);

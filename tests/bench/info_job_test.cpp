@@ -62,7 +62,7 @@ TEST(tessarin_job_info, a_file_that_is_no_pdf_fails_with_its_message) {
     const auto r = info("pref_unit=mm\n", dir.file("bad.pdf"), dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "message: Unable to open bad.pdf as a PDF file.\n");
+    EXPECT_EQ(r.err, "message: Unable to open bad.pdf as a PDF file.\nThe file is not a PDF document.\n");
 
     const auto unknown = info("sh_wd=100\n", dir.file("bad.pdf"), dir);
     EXPECT_EQ(unknown.status, 2);

@@ -215,15 +215,26 @@ TEST_F(analysis_test, a_file_that_cannot_be_read_empties_the_page_data_with_one_
     page_spec no_box;
     no_box.media.reset(); // neither its own nor an inherited media box
     make_pdf(dir.file("boxless.pdf"), std::vector<page_spec>{no_box});
-    for (const char* name :
-         {"damaged.pdf", "text.pdf", "locked.pdf", "empty.pdf", "boxless.pdf", "missing.pdf"}) {
-        SCOPED_TRACE(name);
+    // The reason on a second line, as the engines give it.
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"damaged.pdf", "The PDF document is damaged and cannot be repaired."},
+        {"text.pdf", "The file is not a PDF document."},
+        {"locked.pdf", "The PDF document is protected by a password."},
+        {"empty.pdf", "The PDF document has no pages."},
+        {"boxless.pdf", "Page 1 has a width or height of zero."},
+        {"missing.pdf", "The file cannot be opened: No such file or directory."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         answers.messages.clear();
         page_data d;
         ASSERT_TRUE(analyze_pdf(dir.file("good.pdf"), d));
-        EXPECT_FALSE(analyze_pdf(dir.file(name), d));
-        EXPECT_EQ(answers.messages,
-                  std::vector<std::string>{"Unable to open " + std::string(name) + " as a PDF file."});
+        EXPECT_FALSE(analyze_pdf(dir.file(c.name), d));
+        EXPECT_EQ(answers.messages, std::vector<std::string>{"Unable to open " + std::string(c.name) +
+                                                             " as a PDF file.\n" + c.reason});
         EXPECT_EQ(d.pc, 0);
         EXPECT_EQ(d.page_count, 0);
         EXPECT_TRUE(d.pg_w.empty() && d.pg_h.empty() && d.pg_r.empty() && d.mediabox.empty() &&

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -275,6 +277,29 @@ TEST_F(uninstall_test, yes_removes_and_reports_then_the_window_closes) {
         EXPECT_FALSE(present(in_folder("pref.txt")));
     }
     EXPECT_EQ(data_home.entries(), std::vector<std::string>{"TESSARIN"}); // the last case's folder
+}
+
+TEST_F(uninstall_test, its_message_box_is_titled_with_the_product_name_the_window_keeps_its_own) {
+    make_installation();
+    uninstall w;
+    w.show();
+    QString title, text;
+    // Answers the box from the event loop it runs, as the user would.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+            answer.stop();
+        }
+    });
+    answer.start(0);
+    w.PushButton1->click();
+    EXPECT_EQ(title.toStdString(), "TESSARIN");
+    EXPECT_EQ(text.toStdString(), "TESSARIN Uninstalled.");
+    EXPECT_EQ(w.windowTitle(), "TESSARIN Unistaller");
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(uninstall_test, quit_and_the_close_box_delete_nothing) {
