@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/pdf/pdf_paint.h"
 
@@ -48,6 +49,11 @@ using pdf_template = int; // handle of an imported page or a turned copy; 0 = no
 // A page rotation in degrees as 0, 90, 180 or 270: -90 is 270, 450 is 90, and
 // a value between quarter turns goes to the nearest one (45 to 90).
 int pdf_normalise_rotation(double degrees);
+
+// The installed font families that set_font embeds as they are: those with a
+// TrueType or CFF OpenType face. Each once (case ignored), in no set order;
+// the font menus list these.
+std::vector<std::string> pdf_font_families();
 
 class pdf_document {
 public:
@@ -152,8 +158,12 @@ public:
     void set_line_width(double w);
 
     // ---- text ---------------------------------------------------------------
-    // Finds the font through fontconfig (a face that is not installed falls back
-    // to DejaVu Sans), measures with FreeType, embeds a subset on close_file.
+    // Finds the font through fontconfig, a TrueType or CFF OpenType face alike
+    // (a family with no such face installed falls back to DejaVu Sans),
+    // measures with FreeType, and on close_file embeds a subset of the glyphs
+    // used: Type0, Identity-H, a ToUnicode map; TrueType as CIDFontType2,
+    // CFF as CIDFontType0 with the bare CFF program (CIDs are its glyph
+    // numbers). The subset's name tag depends only on the glyphs used.
     void set_font(const std::string& name, double size);
     // Text in the fill colour, baseline from (x, y); without set_font the
     // fallback face at 10 points.
