@@ -52,7 +52,7 @@ TEST(pdf_precision, a_page_placed_at_a_scale_lands_within_a_thousandth_of_a_poin
         {"a page narrowed across a 5 m sheet", {0, 0, 14000, 7000}, 0, 100.25, 50.5, 13987.3, 6994.1,
          14173, 7100},
         {"a box far from the origin", {9000, 5000, 13001, 8003}, 0, 10000.5, 3.25, 3999.7, 2999.9, 14173, 3100},
-        {"a turned page narrowed", {0, 0, 500, 9000}, 90, 20, 30, 8996.4, 499.9, 9100, 600},
+        {"a turned page narrowed", {0, 0, 500, 9000}, 90, 20, 30, 8996.3, 499.9, 9100, 600},
         {"a small page enlarged", {0, 0, 9.7, 13.3}, 0, 3, 5, 14100.3, 9800.2, 14173, 9900},
     };
     for (const case_& c : cases) {
