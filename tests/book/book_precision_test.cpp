@@ -30,10 +30,10 @@ TEST_F(book_fixture, pages_narrowed_for_creep_land_within_a_thousandth_of_a_poin
             const auto copies = test_support::placed_copies(ops(side), c.w, c.h);
             ASSERT_EQ(copies.size(), 2u);
             // The spine edges stay put; the outer edges move in by k.
-            const std::array<double, 4> want[2] = {
-                c.hor ? std::array<double, 4>{k, 0, c.w, c.h} : std::array<double, 4>{0, k, c.w, c.h},
-                c.hor ? std::array<double, 4>{c.w, 0, 2 * c.w - k, c.h}
-                      : std::array<double, 4>{0, c.h, c.w, 2 * c.h - k}};
+            const std::array<double, 4> want[2] = {c.hor ? std::array<double, 4>{k, 0, c.w, c.h}
+                                                         : std::array<double, 4>{0, k, c.w, c.h},
+                                                   c.hor ? std::array<double, 4>{c.w, 0, 2 * c.w - k, c.h}
+                                                         : std::array<double, 4>{0, c.h, c.w, 2 * c.h - k}};
             for (int i = 0; i < 2; ++i) {
                 const auto& p = copies[static_cast<std::size_t>(i)];
                 const std::array<double, 4> got = {p.left, p.bottom, p.right, p.top};

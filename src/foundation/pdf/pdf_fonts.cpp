@@ -158,13 +158,18 @@ bool find_installed(const std::string& family, bool accept_substitute, std::stri
         FcChar8* file = nullptr;
         if (!embeddable(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file)
             continue;
+        int at = 0;
+        if (FcPatternGetInteger(font, FC_INDEX, 0, &at) != FcResultMatch) at = 0;
+        // A named instance of a variable font (its number in the high bits)
+        // cannot be subset as such; the font's default instance follows it.
+        if ((at >> 16) != 0) continue;
         found = accept_substitute;
         FcChar8* name = nullptr;
         for (int n = 0; !found && FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
             found = same_text(reinterpret_cast<const char*>(name), family);
         if (!found) continue;
         path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        index = at;
     }
     FcFontSetDestroy(sorted);
     return found;

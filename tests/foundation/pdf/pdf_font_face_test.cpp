@@ -72,10 +72,10 @@ std::vector<font_row> pdffonts(const std::string& path) {
 // Pixels darker than mid-grey on page 1 rendered at 36 dpi by `program`
 // (gs or mutool) as a grey map.
 long dark_pixels(const std::string& program, const std::string& pdf, const std::string& pgm) {
-    const program_result r =
-        program == "gs" ? run_tool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw", "-r36",
-                                             "-sOutputFile=" + pgm, pdf})
-                        : run_tool("mutool", {"draw", "-q", "-N", "-r", "36", "-o", pgm, pdf, "1"});
+    const program_result r = program == "gs"
+                                 ? run_tool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw",
+                                                   "-r36", "-sOutputFile=" + pgm, pdf})
+                                 : run_tool("mutool", {"draw", "-q", "-N", "-r", "36", "-o", pgm, pdf, "1"});
     EXPECT_EQ(r.status, 0) << program << ": " << r.out << r.err;
     EXPECT_EQ(r.out + r.err, "") << program << " reports problems";
     const std::string data = read_file(pgm);
@@ -128,9 +128,9 @@ const char* const sample = "Hamburgefonstiv \xc3\xa9t\xc3\xa9 0123";
 
 TEST(pdf_font_face, the_chosen_face_is_embedded_as_a_subset_and_draws) {
     struct case_ {
-        const char* family;   // as the font menu gives it (case ignored)
-        const char* face;     // the PostScript name embedded
-        const char* type;     // as pdffonts names the kind of font
+        const char* family; // as the font menu gives it (case ignored)
+        const char* face;   // the PostScript name embedded
+        const char* type;   // as pdffonts names the kind of font
     };
     const case_ cases[] = {
         {"C059", "C059-Roman", "CID Type 0C"},
@@ -160,8 +160,9 @@ TEST(pdf_font_face, the_chosen_face_is_embedded_as_a_subset_and_draws) {
             ASSERT_EQ(f.name.size(), 7 + std::string(c.face).size()) << f.name;
             EXPECT_EQ(f.name.substr(7), c.face);
             EXPECT_EQ(f.name[6], '+');
-            EXPECT_TRUE(std::all_of(f.name.begin(), f.name.begin() + 6, [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
-                << f.name;
+            EXPECT_TRUE(std::all_of(f.name.begin(), f.name.begin() + 6, [](char ch) {
+                return ch >= 'A' && ch <= 'Z';
+            })) << f.name;
             EXPECT_EQ(f.type, c.type);
             EXPECT_TRUE(f.embedded && f.subset && f.unicode) << f.name;
             if (run == 1) {
@@ -172,7 +173,8 @@ TEST(pdf_font_face, the_chosen_face_is_embedded_as_a_subset_and_draws) {
 
         EXPECT_TRUE(qpdf_check(out).ok) << qpdf_check(out).output;
         EXPECT_NE(page_text(out, 1).find(sample), std::string::npos) << page_text(out, 1);
-        const program_result gs = run_tool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", out});
+        const program_result gs =
+            run_tool("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", out});
         EXPECT_EQ(gs.status, 0);
         EXPECT_EQ(gs.out + gs.err, "") << "Ghostscript reports problems";
         // The text covers some hundreds of pixels at 36 dpi; nothing else is drawn.

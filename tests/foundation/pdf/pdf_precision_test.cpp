@@ -26,10 +26,10 @@ std::vector<std::array<double, 4>> placed_boxes(const std::string& path, int pag
     std::vector<std::array<double, 4>> boxes;
     for (const placement& placed : parse_content(page_content(path, page)).placements) {
         QPDFObjectHandle bbox = xobjects.getKey("/" + placed.name).getDict().getKey("/BBox");
-        auto [x0, y0] = placed.ctm.apply(bbox.getArrayItem(0).getNumericValue(),
-                                         bbox.getArrayItem(1).getNumericValue());
-        auto [x1, y1] = placed.ctm.apply(bbox.getArrayItem(2).getNumericValue(),
-                                         bbox.getArrayItem(3).getNumericValue());
+        auto [x0, y0] =
+            placed.ctm.apply(bbox.getArrayItem(0).getNumericValue(), bbox.getArrayItem(1).getNumericValue());
+        auto [x1, y1] =
+            placed.ctm.apply(bbox.getArrayItem(2).getNumericValue(), bbox.getArrayItem(3).getNumericValue());
         boxes.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)});
     }
     return boxes;
@@ -41,17 +41,15 @@ TEST(pdf_precision, a_page_placed_at_a_scale_lands_within_a_thousandth_of_a_poin
     struct case_ {
         const char* name;
         box media;
-        int turn;               // rotate_template
-        double x, y, w, h;      // place_template
+        int turn;          // rotate_template
+        double x, y, w, h; // place_template
         double sheet_w, sheet_h;
     };
     const case_ cases[] = {
         {"a 700 pt page narrowed to 698 pt", {0, 0, 700, 500}, 0, 0, 2, 698, 500, 720, 520},
-        {"a page within the size tolerance stretched to page 1's size",
-         {0, 0, 595.8, 842.4}, 0, 11.5, 11.5, 595.28, 841.89, 1240, 870},
-        {"a page narrowed across a 5 m sheet", {0, 0, 14000, 7000}, 0, 100.25, 50.5, 13987.3, 6994.1,
-         14173, 7100},
-        {"a box far from the origin", {9000, 5000, 13001, 8003}, 0, 10000.5, 3.25, 3999.7, 2999.9, 14173, 3100},
+        {"stretched to page 1's size", {0, 0, 595.8, 842.4}, 0, 11.5, 11.5, 595.28, 841.89, 1240, 870},
+        {"narrowed on a 5 m sheet", {0, 0, 14000, 7000}, 0, 100.25, 50.5, 13987.3, 6994.1, 14173, 7100},
+        {"far from the origin", {9000, 5000, 13001, 8003}, 0, 10000.5, 3.25, 3999.7, 2999.9, 14173, 3100},
         {"a turned page narrowed", {0, 0, 500, 9000}, 90, 20, 30, 8996.3, 499.9, 9100, 600},
         {"a small page enlarged", {0, 0, 9.7, 13.3}, 0, 3, 5, 14100.3, 9800.2, 14173, 9900},
     };
