@@ -143,6 +143,10 @@ public:
     // fill, stroke or text that uses them; move_to, line_to and
     // rectangle(..., fill_path_only) build a path that is written whole when
     // stroke_path() or clip_path() paints it, so state set meanwhile applies to it.
+    // Numbers are written locale-independently without trailing zeros: lengths
+    // to 4 decimals, the scale and rotation terms of a matrix (rotate_coords,
+    // place_template) to 8, so that a placed page lands within 0.001 point of
+    // the box it was given on a sheet of up to 5 m.
     void save_graphic_state();
     void restore_graphic_state();
     void translate_coords(double x, double y);            // 1 0 0 1 x y cm
