@@ -15,6 +15,8 @@
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -43,9 +45,51 @@ std::string text_lines(int page) {
     return out + " ET";
 }
 
+// ASCII base-85 with the end-of-data marker, in lines of 80 characters.
+std::string ascii85(const std::string& data) {
+    std::string out;
+    size_t line = 0;
+    auto put = [&](char c) {
+        out += c;
+        if (++line == 80) out += '\n', line = 0;
+    };
+    for (size_t i = 0; i < data.size(); i += 4) {
+        const size_t n = std::min<size_t>(4, data.size() - i);
+        std::uint32_t v = 0;
+        for (size_t k = 0; k < 4; ++k)
+            v = v << 8 | (k < n ? static_cast<unsigned char>(data[i + k]) : 0u);
+        if (n == 4 && v == 0) {
+            put('z');
+            continue;
+        }
+        char digits[5];
+        for (int k = 4; k >= 0; --k, v /= 85) digits[k] = static_cast<char>('!' + v % 85);
+        for (size_t k = 0; k <= n; ++k) put(digits[k]);
+    }
+    return out + "~>";
+}
+
+std::string deflated(const std::string& data) {
+    Pl_Buffer buffer("deflated");
+    Pl_Flate flate("deflate", &buffer, Pl_Flate::a_deflate);
+    flate.writeString(data);
+    flate.finish();
+    std::shared_ptr<Buffer> bytes = buffer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
+}
+
+// `data` stored compressed, with an ASCII85 layer over it when `ascii`.
+void store(QPDFObjectHandle stream, const std::string& data, bool ascii) {
+    std::string filters = ascii ? "[/ASCII85Decode /FlateDecode]" : "/FlateDecode";
+    stream.replaceStreamData(ascii ? ascii85(deflated(data)) : deflated(data), QPDFObjectHandle::parse(filters),
+                             QPDFObjectHandle::newNull());
+}
+
 } // namespace
 
-void make_input(const std::string& path, int pages, bool images) {
+void make_input(const std::string& path, const input_spec& spec) {
+    const int pages = spec.pages;
+    const bool images = spec.images;
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
@@ -67,6 +111,7 @@ void make_input(const std::string& path, int pages, bool images) {
                 c = static_cast<char>(seed >> 24);
             }
             QPDFObjectHandle image = pdf.newStream(pixels);
+            if (spec.ascii85) store(image, pixels, false);
             image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
             image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
             image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(90));
@@ -77,10 +122,15 @@ void make_input(const std::string& path, int pages, bool images) {
             content += " q 300 0 0 300 150 450 cm /Im1 Do Q";
         }
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", pdf.newStream(content));
+        QPDFObjectHandle contents = pdf.newStream(content);
+        if (spec.ascii85) store(contents, content, true);
+        page.replaceKey("/Contents", contents);
         helper.addPage(QPDFPageObjectHelper(pdf.makeIndirectObject(page)), false);
     }
     QPDFWriter w(pdf, path.c_str());
+    // Streams are written as they were stored: the writer would otherwise
+    // decode the ASCII layer and compress the data afresh.
+    if (spec.ascii85) w.setStreamDataMode(qpdf_s_preserve);
     w.write();
 }
 
@@ -129,24 +179,27 @@ int engine_bench(int argc, char** argv, const engine_bench_spec& spec) {
     namespace fs = std::filesystem;
     if (argc == 3 && std::string(argv[1]) == "--run") return run_engine(spec, argv[2]);
 
-    int pages = 1000;
-    bool keep = false, images = false;
+    input_spec in;
+    bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--keep")
             keep = true;
         else if (arg == "--images")
-            images = true;
+            in.images = true;
+        else if (arg == "--ascii85")
+            in.ascii85 = true;
         else
-            pages = std::max(1, std::atoi(arg.c_str()));
+            in.pages = std::max(1, std::atoi(arg.c_str()));
     }
+    const int pages = in.pages;
     const fs::path dir =
         fs::temp_directory_path() / (std::string(spec.program) + "_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::string input = (dir / "in.pdf").string();
     const std::string rewrite = (dir / "rewrite.pdf").string();
     const std::string imposed = (dir / (std::string("in") + spec.suffix)).string();
-    make_input(input, pages, images);
+    make_input(input, in);
 
     const measure q = run_child({"qpdf", input, rewrite});
     const measure e = run_child({"/proc/self/exe", "--run", input});
@@ -158,8 +211,9 @@ int engine_bench(int argc, char** argv, const engine_bench_spec& spec) {
     const auto in_size = fs::file_size(input);
     const auto q_size = fs::file_size(rewrite);
     const auto e_size = fs::file_size(imposed);
-    std::printf("input: %d A4 pages%s, %ju bytes, %ju a page\n", pages,
-                images ? " with an image each" : " of text", static_cast<std::uintmax_t>(in_size),
+    std::printf("input: %d A4 pages%s%s, %ju bytes, %ju a page\n", pages,
+                in.images ? " with an image each" : " of text",
+                in.ascii85 ? ", content ASCII85 + Flate" : "", static_cast<std::uintmax_t>(in_size),
                 static_cast<std::uintmax_t>(in_size / pages));
     std::printf("%-32s %10s %12s %14s\n", "", "time s", "peak kB", "output bytes");
     std::printf("%-32s %10.3f %12ld %14ju\n", "qpdf in.pdf out.pdf", q.seconds, q.peak_kb,

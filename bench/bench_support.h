@@ -10,10 +10,15 @@
 
 namespace bench {
 
-// `pages` A4 pages, each a grey page-sized square, its label and a page of
-// running text, in one shared font; with `images`, each also shows a 90 × 90
-// RGB image of its own (about 24 KB).
-void make_input(const std::string& path, int pages, bool images);
+struct input_spec {
+    int pages = 1000;
+    bool images = false;  // each page also shows a 90 × 90 RGB image of its own (about 24 KB)
+    bool ascii85 = false; // streams stored as generated documents often have them:
+                          // content as /Filter [/ASCII85Decode /FlateDecode], images Flate
+};
+// A4 pages, each a grey page-sized square, its label and a page of running
+// text, in one shared font.
+void make_input(const std::string& path, const input_spec& spec);
 
 struct measure {
     double seconds = 0;
@@ -31,8 +36,8 @@ struct engine_bench_spec {
     // a fresh shared document, a size tolerance of 1 point and a fixed date.
     bool (*run)(const std::string& input, job_observer& observer);
 };
-// The whole benchmark: `program [PAGES] [--keep] [--images]` makes the input
-// (1000 pages by default) in a fresh folder, then runs a plain `qpdf in.pdf
+// The whole benchmark: `program [PAGES] [--keep] [--images] [--ascii85]` makes
+// the input (1000 pages by default) in a fresh folder, then runs a plain `qpdf in.pdf
 // out.pdf` and the engine (this program again, `--run INPUT`) each as a child
 // process and prints time, peak memory and output size of both and their
 // ratios; --keep leaves the files. `program --run INPUT` is the engine's side.

@@ -4,7 +4,7 @@
 // description on every side. Each side runs as a fresh child process, so
 // that time and peak memory (ru_maxrss) are its own.
 //
-//   book_bench [PAGES] [--keep] [--images]
+//   book_bench [PAGES] [--keep] [--images] [--ascii85]
 #include <string>
 
 #include "bench_support.h"

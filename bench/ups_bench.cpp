@@ -3,7 +3,7 @@
 // cut marks and a description. Each side runs as a fresh child process, so
 // that time and peak memory (ru_maxrss) are its own.
 //
-//   ups_bench [PAGES] [--keep] [--images]
+//   ups_bench [PAGES] [--keep] [--images] [--ascii85]
 //       prints time, peak memory and output size of both; --keep leaves the
 //       files for inspection; --images gives every page its own 90 x 90 RGB
 //       image (about 24 KB), a second input whose pages weigh what print

@@ -1,15 +1,13 @@
 #include "shell/startup.h"
 
 #include "foundation/module1.h"
+#include "foundation/pdf/pdf_document.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
-#include <set>
 
 namespace shell {
 
@@ -66,23 +64,8 @@ std::string fallback_font(const std::vector<std::string>& installed) {
 }
 
 std::vector<std::string> installed_fonts() {
-    std::vector<std::string> names;
-    FcPattern* pattern = FcPatternCreate();
-    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
-    FcFontSet* set = (pattern && wanted) ? FcFontList(nullptr, pattern, wanted) : nullptr;
-    if (set) {
-        std::set<std::string> seen;
-        for (int i = 0; i < set->nfont; ++i) {
-            FcChar8* family = nullptr;
-            if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
-                continue;
-            std::string name(reinterpret_cast<const char*>(family));
-            if (!name.empty() && seen.insert(Module1::lower(name)).second) names.push_back(name);
-        }
-        FcFontSetDestroy(set);
-    }
-    if (wanted) FcObjectSetDestroy(wanted);
-    if (pattern) FcPatternDestroy(pattern);
+    // The families the PDF layer can embed, so that every listed face prints as chosen.
+    std::vector<std::string> names = pdf_font_families();
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return Module1::lower(a) < Module1::lower(b);
     });

@@ -18,11 +18,10 @@ std::string single_blanks(std::string s) {
 
 box4 rect(const test_support::placed_copy& c) { return {c.left, c.bottom, c.right, c.top}; }
 
-// Scales are written with 4 decimals: a narrowed 600 point page may land
-// 0.03 point off.
+// A placed page lands within a thousandth of a point, narrowed or not.
 void expect_box(const box4& got, const box4& want, const std::string& what) {
     for (int k = 0; k < 4; ++k)
-        EXPECT_NEAR(got[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)], 0.05)
+        EXPECT_NEAR(got[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)], 0.001)
             << what << " [" << k << "]";
 }
 

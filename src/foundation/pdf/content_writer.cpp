@@ -6,13 +6,19 @@
 
 namespace pdf_detail {
 
-void append_number(std::string& out, double v) {
+namespace {
+
+constexpr long long powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// `v` to at most `decimals` decimals (1 to 8), no trailing zeros, never "-0".
+void append_fixed(std::string& out, double v, int decimals) {
     if (!std::isfinite(v)) v = 0;
     v = std::clamp(v, -1e9, 1e9); // beyond any page; keeps the text short
-    // Most numbers are not near a rounding tie at the fifth decimal: scaled to
-    // whole ten-thousandths they round the same as the exact conversion below,
-    // at a fraction of its cost.
-    const double scaled = std::fabs(v) * 10000;
+    // Most numbers are not near a rounding tie at the decimal past the last:
+    // scaled to whole units of the last decimal they round the same as the
+    // exact conversion below, at a fraction of its cost.
+    const long long unit = powers_of_ten[decimals];
+    const double scaled = std::fabs(v) * static_cast<double>(unit);
     const double whole = std::floor(scaled);
     if (scaled < 1e10 && std::fabs(scaled - whole - 0.5) > 1e-3) {
         long long units = static_cast<long long>(whole) + (scaled - whole > 0.5 ? 1 : 0);
@@ -21,22 +27,21 @@ void append_number(std::string& out, double v) {
             return;
         }
         char digits[24];
-        char* end = std::to_chars(digits, digits + sizeof digits, units / 10000).ptr;
-        int fraction = static_cast<int>(units % 10000);
+        char* end = std::to_chars(digits, digits + sizeof digits, units / unit).ptr;
+        long long fraction = units % unit;
         if (v < 0) out += '-';
         out.append(digits, end);
         if (fraction) {
-            char tail[5] = {
-                '.', static_cast<char>('0' + fraction / 1000), static_cast<char>('0' + fraction / 100 % 10),
-                static_cast<char>('0' + fraction / 10 % 10), static_cast<char>('0' + fraction % 10)};
-            int n = 5;
+            char tail[9] = {'.'};
+            for (int i = decimals; i >= 1; --i, fraction /= 10) tail[i] = static_cast<char>('0' + fraction % 10);
+            int n = decimals + 1;
             while (tail[n - 1] == '0') --n;
             out.append(tail, static_cast<size_t>(n));
         }
         return;
     }
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
     char* end = r.ptr;
     while (end > buf && end[-1] == '0') --end;
     if (end > buf && end[-1] == '.') --end;
@@ -46,6 +51,12 @@ void append_number(std::string& out, double v) {
     }
     out.append(buf, end);
 }
+
+} // namespace
+
+void append_number(std::string& out, double v) { append_fixed(out, v, 4); }
+
+void append_factor(std::string& out, double v) { append_fixed(out, v, 8); }
 
 std::string format_number(double v) {
     std::string s;
@@ -72,9 +83,18 @@ void content_writer::restore() {
     out_ += "Q\n";
 }
 
+void content_writer::matrix(double a, double b, double c, double d, double e, double f) {
+    for (double x : {a, b, c, d}) {
+        append_factor(out_, x);
+        out_ += ' ';
+    }
+    numbers({e, f});
+    out_ += "cm";
+}
+
 void content_writer::concat(double a, double b, double c, double d, double e, double f) {
-    numbers({a, b, c, d, e, f});
-    out_ += "cm\n";
+    matrix(a, b, c, d, e, f);
+    out_ += '\n';
 }
 
 void content_writer::path_point(double x, double y, const char* op) {
@@ -200,8 +220,8 @@ void content_writer::circle(double x, double y, double r, int mode) {
 
 void content_writer::draw_xobject(const std::string& name, double a, double d, double e, double f) {
     out_ += "q ";
-    numbers({a, 0, 0, d, e, f});
-    out_ += "cm /";
+    matrix(a, 0, 0, d, e, f);
+    out_ += " /";
     out_ += name;
     out_ += " Do Q\n";
 }

@@ -12,8 +12,12 @@
 
 namespace pdf_detail {
 
-// At most 4 decimals, no trailing zeros, never "-0", independent of the locale.
+// Lengths: at most 4 decimals, no trailing zeros, never "-0", independent of
+// the locale.
 void append_number(std::string& out, double v);
+// Scale and rotation terms of a matrix: at most 8 decimals, so that a page
+// scaled across a 5 m sheet (14173 pt) lands within 0.0001 pt of its size.
+void append_factor(std::string& out, double v);
 std::string format_number(double v);
 
 using cmyk = pdf_cmyk;
@@ -57,6 +61,7 @@ private:
         paint_state wanted, written;
     };
     void numbers(std::initializer_list<double> v);
+    void matrix(double a, double b, double c, double d, double e, double f); // "a b c d e f cm"
     void path_point(double x, double y, const char* op);
     void emit_state(int mode);
     void paint(const std::string& path, int mode);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/pdf/pdf_paint.h"
 
@@ -48,6 +49,11 @@ using pdf_template = int; // handle of an imported page or a turned copy; 0 = no
 // A page rotation in degrees as 0, 90, 180 or 270: -90 is 270, 450 is 90, and
 // a value between quarter turns goes to the nearest one (45 to 90).
 int pdf_normalise_rotation(double degrees);
+
+// The installed font families that set_font embeds as they are: those with a
+// TrueType or CFF OpenType face. Each once (case ignored), in no set order;
+// the font menus list these.
+std::vector<std::string> pdf_font_families();
 
 class pdf_document {
 public:
@@ -148,6 +154,10 @@ public:
     // fill, stroke or text that uses them; move_to, line_to and
     // rectangle(..., fill_path_only) build a path that is written whole when
     // stroke_path() or clip_path() paints it, so state set meanwhile applies to it.
+    // Numbers are written locale-independently without trailing zeros: lengths
+    // to 4 decimals, the scale and rotation terms of a matrix (rotate_coords,
+    // place_template) to 8, so that a placed page lands within 0.001 point of
+    // the box it was given on a sheet of up to 5 m.
     void save_graphic_state();
     void restore_graphic_state();
     void translate_coords(double x, double y);            // 1 0 0 1 x y cm
@@ -163,8 +173,12 @@ public:
     void set_line_width(double w);
 
     // ---- text ---------------------------------------------------------------
-    // Finds the font through fontconfig (a face that is not installed falls back
-    // to DejaVu Sans), measures with FreeType, embeds a subset on close_file.
+    // Finds the font through fontconfig, a TrueType or CFF OpenType face alike
+    // (a family with no such face installed falls back to DejaVu Sans),
+    // measures with FreeType, and on close_file embeds a subset of the glyphs
+    // used: Type0, Identity-H, a ToUnicode map; TrueType as CIDFontType2,
+    // CFF as CIDFontType0 with the bare CFF program (CIDs are its glyph
+    // numbers). The subset's name tag depends only on the glyphs used.
     void set_font(const std::string& name, double size);
     // Text in the fill colour, baseline from (x, y); without set_font the
     // fallback face at 10 points.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #if defined(__has_feature)
@@ -124,30 +125,53 @@ bool same_text(const std::string& a, const std::string& b) {
            });
 }
 
-// The installed file for `family` (case ignored); false when fontconfig only
-// offers a substitute of another family.
+// Font formats whose faces are embedded as they are: TrueType outlines or CFF
+// ones (OpenType .otf), both in an sfnt file that HarfBuzz subsets. Faces in
+// other formats (Type 1, bitmaps) are neither listed nor chosen.
+const char* const embeddable_formats[] = {"TrueType", "CFF"};
+
+bool embeddable(FcPattern* font) {
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch || !format) return false;
+    return std::any_of(std::begin(embeddable_formats), std::end(embeddable_formats),
+                       [&](const char* f) { return same_text(reinterpret_cast<const char*>(format), f); });
+}
+
+// The installed file for `family` (case ignored) that fontconfig ranks first
+// among the embeddable ones; false when it only offers a substitute of another
+// family. The format is not part of the request: fontconfig ranks the format
+// above the family, so asking for one would prefer any face of that format to
+// the family's own face of the other.
 bool find_installed(const std::string& family, bool accept_substitute, std::string& path, int& index) {
     FcPattern* pat = FcPatternCreate();
+    if (!pat) return false;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddString(pat, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    FcFontSet* sorted = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
     FcPatternDestroy(pat);
-    if (!match) return false;
-    bool found = accept_substitute;
-    FcChar8* name = nullptr;
-    for (int i = 0; !found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        found = same_text(reinterpret_cast<const char*>(name), family);
-    FcChar8* file = nullptr;
-    if (found && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    if (!sorted) return false;
+    bool found = false;
+    for (int i = 0; !found && i < sorted->nfont; ++i) {
+        FcPattern* font = sorted->fonts[i];
+        FcChar8* file = nullptr;
+        if (!embeddable(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file)
+            continue;
+        int at = 0;
+        if (FcPatternGetInteger(font, FC_INDEX, 0, &at) != FcResultMatch) at = 0;
+        // A named instance of a variable font (its number in the high bits)
+        // cannot be subset as such; the font's default instance follows it.
+        if ((at >> 16) != 0) continue;
+        found = accept_substitute;
+        FcChar8* name = nullptr;
+        for (int n = 0; !found && FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+            found = same_text(reinterpret_cast<const char*>(name), family);
+        if (!found) continue;
         path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    } else {
-        found = false;
+        index = at;
     }
-    FcPatternDestroy(match);
+    FcFontSetDestroy(sorted);
     return found;
 }
 
@@ -236,9 +260,11 @@ struct hb_holder {
     }
 };
 
-// The font program with only the glyphs in `used`; glyph numbers are kept, so
-// the codes written in the content streams stay valid.
-std::string make_subset(const std::string& path, int index, const std::map<unsigned, char32_t>& used) {
+// The font program with only the glyphs in `used`: the whole sfnt file, or
+// only its `table` when one is named. Glyph numbers are kept (unused ones
+// become empty glyphs), so the codes written in the content streams stay valid.
+std::string make_subset(const std::string& path, int index, const std::map<unsigned, char32_t>& used,
+                        hb_tag_t table) {
     hb_holder h;
     h.blob = hb_blob_create_from_file_or_fail(path.c_str());
     if (h.blob) h.face = hb_face_create(h.blob, static_cast<unsigned>(index));
@@ -254,7 +280,7 @@ std::string make_subset(const std::string& path, int index, const std::map<unsig
         hb_set_add(drop, hb_tag_from_string(tag, 4));
     h.subset = hb_subset_or_fail(h.face, h.input);
     if (!h.subset) return {};
-    h.result = hb_face_reference_blob(h.subset);
+    h.result = table ? hb_face_reference_table(h.subset, table) : hb_face_reference_blob(h.subset);
     unsigned len = 0;
     const char* data = hb_blob_get_data(h.result, &len);
     return data ? std::string(data, len) : std::string();
@@ -316,7 +342,10 @@ void font_set::embed(QPDF& out) {
         bool truetype = f.has_table(TTAG_glyf);
         if (!truetype && !f.has_table(TTAG_CFF))
             throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
-        std::string program = make_subset(f.path, f.index, f.used);
+        // A CFF program goes in bare: every reader and RIP takes a CIDFontType0C
+        // program, while an OpenType one needs PDF 1.6. Ours is name-keyed, so
+        // the CIDs of the text are its glyph numbers.
+        std::string program = make_subset(f.path, f.index, f.used, truetype ? 0 : HB_TAG('C', 'F', 'F', ' '));
         if (program.empty())
             throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
 
@@ -332,7 +361,7 @@ void font_set::embed(QPDF& out) {
             file.getDict().replaceKey("/Length1",
                                       QPDFObjectHandle::newInteger(static_cast<long long>(program.size())));
         } else {
-            file.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
+            file.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/CIDFontType0C"));
         }
         TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f.ft, FT_SFNT_OS2));
         double cap = os2 && os2->version >= 2 ? os2->sCapHeight : f.ft->ascender;
@@ -386,3 +415,26 @@ void font_set::embed(QPDF& out) {
 }
 
 } // namespace pdf_detail
+
+std::vector<std::string> pdf_font_families() {
+    using namespace pdf_detail;
+    std::vector<std::string> names;
+    std::set<std::string> seen; // lower case
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, static_cast<char*>(nullptr));
+    FcFontSet* set = (pattern && wanted) ? FcFontList(nullptr, pattern, wanted) : nullptr;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (!embeddable(set->fonts[i]) ||
+            FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family || !*family)
+            continue;
+        std::string name(reinterpret_cast<const char*>(family));
+        std::string key = name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (seen.insert(key).second) names.push_back(name);
+    }
+    if (set) FcFontSetDestroy(set);
+    if (wanted) FcObjectSetDestroy(wanted);
+    if (pattern) FcPatternDestroy(pattern);
+    return names;
+}

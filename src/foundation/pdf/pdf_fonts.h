@@ -1,6 +1,7 @@
-// Fonts of an output document: found through fontconfig, measured with
-// FreeType, embedded at the end of the job as a HarfBuzz subset holding every
-// glyph the job used (Type0, Identity-H, with widths and a ToUnicode map).
+// Fonts of an output document: found through fontconfig (TrueType or CFF
+// OpenType faces), measured with FreeType, embedded at the end of the job as a
+// HarfBuzz subset holding every glyph the job used (Type0, Identity-H, with
+// widths and a ToUnicode map; a CFF face as its bare CFF program).
 #pragma once
 
 #ifndef POINTERHOLDER_TRANSITION
@@ -24,8 +25,9 @@ public:
     font_set(const font_set&) = delete;
     font_set& operator=(const font_set&) = delete;
 
-    // The face for a family name, loaded on first use. A family that is not
-    // installed is replaced by DejaVu Sans (fonts-dejavu-core), so text always
+    // The face for a family name, loaded on first use: the family's TrueType
+    // or CFF OpenType face that fontconfig ranks first. A family with no such
+    // face is replaced by DejaVu Sans (fonts-dejavu-core), so text always
     // prints; throws pdf_error only when no font at all can be loaded.
     int select(const std::string& family);
     double text_width(int font, const std::string& utf8, double size); // points, no kerning
