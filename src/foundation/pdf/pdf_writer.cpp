@@ -2,6 +2,8 @@
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFCryptoImpl.hh>
+#include <qpdf/QPDFCryptoProvider.hh>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,11 +14,9 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 
 namespace pdf_detail {
@@ -334,8 +334,15 @@ void pdf_writer::fail(const std::string& why) {
     buffer_.clear();
 }
 
+std::shared_ptr<QPDFCryptoImpl> pdf_writer::new_hash() {
+    auto hash = QPDFCryptoProvider::getImpl();
+    hash->MD5_init();
+    return hash;
+}
+
 void pdf_writer::write_bytes(std::string_view data) {
     const size_t buffered = 256 * 1024;
+    if (hash_) hash_->MD5_update(reinterpret_cast<const unsigned char*>(data.data()), data.size());
     offset_ += data.size();
     if (failed()) return;
     if (data.size() >= buffered) {
@@ -600,7 +607,7 @@ void pdf_writer::rollback() {
 
 // ---- the end ------------------------------------------------------------------------------
 
-void pdf_writer::finish(const std::vector<int>& kids) {
+void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_entries) {
     std::string pages = "/Type /Pages /Kids [";
     for (size_t i = 0; i < kids.size(); ++i) {
         if (i) pages += ' ';
@@ -610,7 +617,9 @@ void pdf_writer::finish(const std::vector<int>& kids) {
     pages += "] /Count ";
     append_integer(pages, static_cast<long long>(kids.size()));
     put_dictionary(pages_number, pages);
-    put_dictionary(catalog_number, "/Type /Catalog /Pages 2 0 R");
+    std::string catalog = "/Type /Catalog /Pages 2 0 R";
+    if (!catalog_entries.empty()) (catalog += ' ').append(catalog_entries);
+    put_dictionary(catalog_number, catalog);
     flush_object_stream();
 
     // The cross-reference stream, its rows differenced from the row above
@@ -637,17 +646,18 @@ void pdf_writer::finish(const std::vector<int>& kids) {
     }
     std::string packed;
     zip_.compress(rows, packed);
-    // The file's identifier: 16 bytes that no other file shares.
+    // The file's identifier: a hash of what the file holds (the header's
+    // version is set last), so that the same job gives the same bytes.
     std::string id;
     {
         static const char hex[] = "0123456789abcdef";
-        std::random_device random;
-        std::seed_seq seed{
-            random(), random(), static_cast<unsigned>(getpid()),
-            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
-        std::mt19937 mix(seed);
-        for (int i = 0; i < 16; ++i) {
-            const unsigned byte = mix() & 255u;
+        hash_->MD5_update(reinterpret_cast<const unsigned char*>(version_.data()), version_.size());
+        hash_->MD5_update(reinterpret_cast<const unsigned char*>(rows.data()), rows.size());
+        hash_->MD5_finalize();
+        QPDFCryptoImpl::MD5_Digest digest;
+        hash_->MD5_digest(digest);
+        hash_.reset();
+        for (unsigned char byte : digest) {
             id += hex[byte >> 4];
             id += hex[byte & 15];
         }
