@@ -334,15 +334,9 @@ void pdf_writer::fail(const std::string& why) {
     buffer_.clear();
 }
 
-std::shared_ptr<QPDFCryptoImpl> pdf_writer::new_hash() {
-    auto hash = QPDFCryptoProvider::getImpl();
-    hash->MD5_init();
-    return hash;
-}
-
 void pdf_writer::write_bytes(std::string_view data) {
     const size_t buffered = 256 * 1024;
-    if (hash_) hash_->MD5_update(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    written_crc_ = crc32_z(written_crc_, reinterpret_cast<const Bytef*>(data.data()), data.size());
     offset_ += data.size();
     if (failed()) return;
     if (data.size() >= buffered) {
@@ -646,17 +640,25 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     }
     std::string packed;
     zip_.compress(rows, packed);
-    // The file's identifier: a hash of what the file holds (the header's
-    // version is set last), so that the same job gives the same bytes.
+    // The file's identifier: a hash of what the file holds, so that the same
+    // job gives the same bytes. Every byte goes through a CRC-32 as it is
+    // written (an MD5 of all of them would cost a third of the time the
+    // layer takes); the MD5 of that, the length, the header's version (set
+    // last) and the cross-reference rows spreads it over 16 bytes.
     std::string id;
     {
         static const char hex[] = "0123456789abcdef";
-        hash_->MD5_update(reinterpret_cast<const unsigned char*>(version_.data()), version_.size());
-        hash_->MD5_update(reinterpret_cast<const unsigned char*>(rows.data()), rows.size());
-        hash_->MD5_finalize();
+        std::string summary;
+        append_integer(summary, static_cast<long long>(written_crc_));
+        summary += ' ';
+        append_integer(summary, static_cast<long long>(offset_));
+        summary += ' ' + version_ + ' ' + rows;
+        auto md5 = QPDFCryptoProvider::getImpl();
+        md5->MD5_init();
+        md5->MD5_update(reinterpret_cast<const unsigned char*>(summary.data()), summary.size());
+        md5->MD5_finalize();
         QPDFCryptoImpl::MD5_Digest digest;
-        hash_->MD5_digest(digest);
-        hash_.reset();
+        md5->MD5_digest(digest);
         for (unsigned char byte : digest) {
             id += hex[byte >> 4];
             id += hex[byte & 15];

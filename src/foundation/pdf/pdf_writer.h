@@ -24,7 +24,6 @@
 #include <vector>
 
 class QPDF;
-class QPDFCryptoImpl;
 
 namespace pdf_detail {
 
@@ -116,7 +115,7 @@ public:
     // `catalog_entries` added to its own ("/OutputIntents 9 0 R ..."; what
     // they refer to written already) and the cross-reference stream, flushes
     // to disk and renames the file into place. The file's /ID is a hash of
-    // every byte written before it, so the same job gives the same file.
+    // the bytes written before it, so the same job gives the same file.
     // Throws std::runtime_error with the reason (the system's error text)
     // when anything could not be written; the temporary file is then removed.
     void finish(const std::vector<int>& kids, std::string_view catalog_entries = {});
@@ -145,9 +144,7 @@ private:
     std::string buffer_;            // bytes not yet handed to the system
     unsigned long long offset_ = 0; // of the next byte written
     std::string version_ = "1.5";
-    // Of every byte written, for the /ID; null once the /ID is made.
-    std::shared_ptr<QPDFCryptoImpl> hash_ = new_hash();
-    static std::shared_ptr<QPDFCryptoImpl> new_hash();
+    unsigned long written_crc_ = 0; // CRC-32 of every byte written, for the /ID
     bool finished_ = false;
 
     struct xref_entry {
