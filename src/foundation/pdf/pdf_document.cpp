@@ -532,6 +532,11 @@ pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QP
             own.mergeResources(defaults);
             dict.replaceKey("/Resources", own);
         }
+        // An annotation on a layer shows only with its layer: its form
+        // carries the group, as a form of the page itself would.
+        QPDFObjectHandle layer = annot.getObjectHandle().getKey("/OC");
+        if (layer.isDictionary() && !appearance.getDict().hasKey("/OC"))
+            appearance.getDict().replaceKey("/OC", layer);
         content += drawn;
     }
     return content;
