@@ -20,9 +20,9 @@ TEST(tessarin_job, the_same_job_twice_gives_the_same_bytes) {
         {"ups", sheet + "duplex=1\njob_desc=[filename] [date] [pageof]\n"},
         {"turn", sheet + "fill_blanks=1\njob_desc=[filename] [date]\n"},
         {"tumble", sheet + "fill_blanks=1\njob_desc=[filename] [date]\n"},
-        {"single",
-         units + "sh_wd=450\nsh_ht=320\nprt_wd=440\nprt_ht=310\nduplex=1\ncut_stack=1\ncut_marks=1\n"
-                 "cut_mark_color=0 0 0 1\njob_desc=[filename] [date] [pageof] [stack]\n"},
+        {"single", units +
+                       "sh_wd=450\nsh_ht=320\nprt_wd=440\nprt_ht=310\nduplex=1\ncut_stack=1\ncut_marks=1\n"
+                       "cut_mark_color=0 0 0 1\njob_desc=[filename] [date] [pageof] [stack]\n"},
         {"book", units + "cut_marks=1\ncut_color=0 0 0 1\ndesc=[filename] [date]\n"},
     };
     for (const auto& c : cases) {
@@ -39,7 +39,6 @@ TEST(tessarin_job, the_same_job_twice_gives_the_same_bytes) {
             ASSERT_EQ(r.status, 0) << r.err;
             ASSERT_EQ(r.out.rfind(folder + "/brochure", 0), 0u) << r.out;
             outputs[run] = test_support::read_file(r.out.substr(0, r.out.size() - 1)); // one name, a line
-
         }
         ASSERT_FALSE(outputs[0].empty()) << "nothing written";
         EXPECT_TRUE(outputs[0] == outputs[1]) << "the two runs differ";

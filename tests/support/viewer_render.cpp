@@ -12,16 +12,21 @@ namespace test_support {
 
 namespace {
 
-const char* program_of(viewer v) {
+struct viewer_info {
+    const char* name;
+    const char* program;
+};
+
+viewer_info info(viewer v) {
     switch (v) {
-    case viewer::poppler:
-        return "pdftoppm";
     case viewer::mupdf:
-        return "mutool";
+        return {"MuPDF", "mutool"};
     case viewer::ghostscript:
-        return "gs";
+        return {"Ghostscript", "gs"};
+    case viewer::poppler:
+        break;
     }
-    return "";
+    return {"poppler", "pdftoppm"};
 }
 
 // The next number of a PPM header, past blanks and comments.
@@ -37,37 +42,28 @@ int header_number(const std::string& ppm, size_t& at) {
     }
     int n = 0;
     const size_t start = at;
-    while (at < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[at]))) n = n * 10 + (ppm[at++] - '0');
+    while (at < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[at])))
+        n = n * 10 + (ppm[at++] - '0');
     if (at == start) throw std::runtime_error("not a PPM image");
     return n;
 }
 
 } // namespace
 
-const char* viewer_name(viewer v) {
-    switch (v) {
-    case viewer::poppler:
-        return "poppler";
-    case viewer::mupdf:
-        return "MuPDF";
-    case viewer::ghostscript:
-        return "Ghostscript";
-    }
-    return "";
-}
+const char* viewer_name(viewer v) { return info(v).name; }
 
 std::vector<viewer> installed_viewers() {
     std::vector<viewer> found;
     for (viewer v : {viewer::poppler, viewer::mupdf, viewer::ghostscript})
-        if (!find_program(program_of(v)).empty()) found.push_back(v);
+        if (!find_program(info(v).program).empty()) found.push_back(v);
     return found;
 }
 
 viewer_page::viewer_page(viewer v, const std::string& path, int page, double dpi) : dpi_(dpi) {
     temp_folder dir;
     const std::string image = dir.file("page.ppm"), p = std::to_string(page), r = std::to_string(dpi);
-    const std::string program = find_program(program_of(v));
-    if (program.empty()) throw std::runtime_error(std::string(program_of(v)) + " is not installed");
+    const std::string program = find_program(info(v).program);
+    if (program.empty()) throw std::runtime_error(std::string(info(v).program) + " is not installed");
     std::vector<std::string> args;
     switch (v) {
     case viewer::poppler:
@@ -77,8 +73,9 @@ viewer_page::viewer_page(viewer v, const std::string& path, int page, double dpi
         args = {"draw", "-q", "-r", r, "-o", image, path, p};
         break;
     case viewer::ghostscript:
-        args = {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw", "-r" + r,
-                "-dFirstPage=" + p, "-dLastPage=" + p, "-o", image, path};
+        args = {"-q",     "-dNOPAUSE",        "-dBATCH",         "-dSAFER", "-sDEVICE=ppmraw",
+                "-r" + r, "-dFirstPage=" + p, "-dLastPage=" + p, "-o",      image,
+                path};
         break;
     }
     const program_result run = run_program(program, args);
@@ -97,7 +94,8 @@ viewer_page::viewer_page(viewer v, const std::string& path, int page, double dpi
 rgb viewer_page::pixel(double x, double y) const {
     const int column = std::clamp(static_cast<int>(x / 72 * dpi_), 0, width_ - 1);
     const int row = std::clamp(height_ - 1 - static_cast<int>(y / 72 * dpi_), 0, height_ - 1);
-    const size_t i = (static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)) * 3;
+    const size_t i =
+        (static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)) * 3;
     auto byte = [&](size_t k) { return static_cast<unsigned char>(pixels_[i + k]); };
     return {byte(0), byte(1), byte(2)};
 }

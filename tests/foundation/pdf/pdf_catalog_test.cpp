@@ -35,7 +35,8 @@ std::string layered_pdf(const std::string& oc_properties, const std::vector<std:
                       "/OC /oc2 BDC 0 0 1 rg 200 20 80 80 re f EMC\n/Fm1 Do"),
         "<< /Type /OCG /Name (Die line) >>",
         "<< /Type /OCG /Name (Art) >>",
-        stream_object("0 1 0 rg 110 110 80 80 re f", "/Type /XObject /Subtype /Form /BBox [0 0 300 200] /OC 5 0 R"),
+        stream_object("0 1 0 rg 110 110 80 80 re f",
+                      "/Type /XObject /Subtype /Form /BBox [0 0 300 200] /OC 5 0 R"),
         "<< /Type /Annot /Subtype /Stamp /Rect [120 20 180 60] /F 4 /OC 5 0 R /AP << /N 9 0 R >> >>",
         stream_object("1 0 1 rg 0 0 60 40 re f", "/Type /XObject /Subtype /Form /BBox [0 0 60 40]"),
     };
@@ -83,7 +84,8 @@ TEST(pdf_catalog, a_layer_the_input_hides_stays_hidden_on_the_sheet_in_every_vie
         {"held as an object of its own, with usage and an alternative configuration",
          "10 0 R",
          {"<< /OCGs [5 0 R 6 0 R] /D << /Name (Press) /OFF [5 0 R] /AS [<< /Event /Print /Category [/Print] "
-          "/OCGs [5 0 R 6 0 R] >>] /RBGroups [[5 0 R 6 0 R]] >> /Configs [<< /Name (Proof) /OFF [5 0 R] >>] >>"}},
+          "/OCGs [5 0 R 6 0 R] >>] /RBGroups [[5 0 R 6 0 R]] >> /Configs [<< /Name (Proof) /OFF [5 0 R] >>] "
+          ">>"}},
     };
     const rgb white{255, 255, 255}, blue{0, 0, 255};
     struct probe {
@@ -155,10 +157,12 @@ TEST(pdf_catalog, the_print_condition_travels_and_nothing_more_is_claimed) {
                  "/OutputConditionIdentifier (FOGRA39) /RegistryName (http://www.color.org) /Info (Coated "
                  "FOGRA39) /DestOutputProfile 5 0 R >>] /Metadata 6 0 R >>",
                  "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
-                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /TrimBox [0 0 300 200] /Contents 4 0 R >>",
+                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /TrimBox [0 0 300 200] /Contents 4 0 "
+                 "R >>",
                  stream_object("0 0 0 1 k 20 20 80 80 re f"), stream_object(profile, "/N 4"),
-                 stream_object("<x:xmpmeta><pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion></x:xmpmeta>",
-                               "/Type /Metadata /Subtype /XML"),
+                 stream_object(
+                     "<x:xmpmeta><pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion></x:xmpmeta>",
+                     "/Type /Metadata /Subtype /XML"),
                  "<< /GTS_PDFXVersion (PDF/X-4) /Title (Job) >>"});
             const size_t trailer = pdf.find("/Root 1 0 R");
             pdf.insert(trailer, "/Info 7 0 R ");
