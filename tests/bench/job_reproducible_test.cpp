@@ -1,5 +1,5 @@
-// The same job on the same input, run again on another day's run with the same
-// date, gives the same file byte for byte, in every module.
+// The same job on the same input, run twice with the same date, gives the
+// same file byte for byte, in every module.
 #include <gtest/gtest.h>
 
 #include <filesystem>
