@@ -168,8 +168,6 @@ std::string annotated_pdf() {
     });
 }
 
-namespace {
-
 std::string find_program(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
@@ -178,6 +176,8 @@ std::string find_program(const std::string& name) {
         if (!dir.empty() && file_exists(dir + "/" + name)) return dir + "/" + name;
     return {};
 }
+
+namespace {
 
 std::string without_noise(const std::string& text, const std::string& path) {
     std::stringstream lines(text);

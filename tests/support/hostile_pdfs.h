@@ -64,6 +64,8 @@ struct viewer_output {
 };
 viewer_output render_warnings(const std::string& path);
 bool mupdf_installed();
+// The full path of program `name` found on PATH; empty when it is not there.
+std::string find_program(const std::string& name);
 // The lines of `output` that are not among the lines of `input`.
 std::vector<std::string> new_lines(const std::string& output, const std::string& input);
 // The lines, each ending in a line break (for messages).

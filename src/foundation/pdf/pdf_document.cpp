@@ -285,6 +285,7 @@ struct pdf_document::impl {
     // The files the inputs are read from, to tell when one changes under the job.
     std::vector<std::shared_ptr<pdf_detail::file_source>> sources;
     QPDF* in = nullptr;
+    std::vector<QPDF*> placed_inputs; // inputs pages were imported from, in that order
     std::vector<QPDFObjectHandle> in_page_objects;
     std::vector<input_page> in_pages;
     std::unordered_map<int, pdf_template> imported; // input page -> template
@@ -336,6 +337,7 @@ struct pdf_document::impl {
     void finish_page();
     void read_input(const std::string& path);
     void check_inputs_unchanged();
+    std::string catalog_entries();
     void write_output();
 };
 
@@ -369,6 +371,7 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->templates.clear();
     d->turned.clear();
     d->imported.clear();
+    d->placed_inputs.clear();
     d->adopted_streams.clear();
     d->appearances.clear();
     d->font = -1;
@@ -554,6 +557,11 @@ pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QP
             own.mergeResources(defaults);
             dict.replaceKey("/Resources", own);
         }
+        // An annotation on a layer shows only with its layer: its form
+        // carries the group, as a form of the page itself would.
+        QPDFObjectHandle layer = annot.getObjectHandle().getKey("/OC");
+        if (layer.isDictionary() && !appearance.getDict().hasKey("/OC"))
+            appearance.getDict().replaceKey("/OC", layer);
         content += drawn;
     }
     return content;
@@ -691,6 +699,8 @@ pdf_template pdf_document::import_page(int page) {
         d->out->commit();
         pdf_template t = d->add_template(form, box);
         d->imported.emplace(page, t);
+        if (std::find(d->placed_inputs.begin(), d->placed_inputs.end(), d->in) == d->placed_inputs.end())
+            d->placed_inputs.push_back(d->in);
         return t;
     } catch (const pdf_error&) {
         d->out->rollback();
@@ -790,14 +800,47 @@ void pdf_document::impl::finish_page() {
     current.reset();
 }
 
+// What the output's catalog carries of the inputs its pages come from: their
+// optional-content properties, so that a layer the input hides stays hidden
+// (the groups are the very objects the pages' content names), and their
+// output intents, so that the print condition travels. Each from the first
+// such input that has it: every engine imposes one input per job.
+std::string pdf_document::impl::catalog_entries() {
+    std::string entries;
+    auto carry = [&](const char* key, auto usable) {
+        for (QPDF* input : placed_inputs) {
+            QPDFObjectHandle value = input->getRoot().getKey(key);
+            if (!usable(value)) continue;
+            if (!entries.empty()) entries += ' ';
+            entries += key;
+            entries += ' ';
+            out->append_value(entries, value);
+            return;
+        }
+    };
+    // Without its groups or its default configuration the entry is not
+    // optional content a reader can use.
+    carry("/OCProperties", [](QPDFObjectHandle p) {
+        return p.isDictionary() && p.getKey("/OCGs").isArray() && p.getKey("/D").isDictionary();
+    });
+    carry("/OutputIntents", [](QPDFObjectHandle intents) { return intents.isArray(); });
+    return entries;
+}
+
 void pdf_document::impl::write_output() {
     finish_page();
     fonts.embed(*made);
     for (auto& [f, object] : font_objects) out->write_copy(object);
+    const std::string catalog = catalog_entries();
     out->write_pending();
-    for (const auto& input : inputs) out->need_version(input->getPDFVersion());
+    for (const auto& input : inputs) {
+        out->need_version(input->getPDFVersion());
+        // a later version in the catalog overrides the header's
+        QPDFObjectHandle version = input->getRoot().getKey("/Version");
+        if (version.isName()) out->need_version(version.getName().substr(1));
+    }
     check_inputs_unchanged();
-    out->finish(kids);
+    out->finish(kids, catalog);
 }
 
 void pdf_document::close_file() {

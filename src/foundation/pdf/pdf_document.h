@@ -128,7 +128,13 @@ public:
     // Completes the output and renames it into place; throws
     // pdf_error(cannot_write) for a write that failed (a full disk, a
     // file-size limit), pdf_error(other) for an input that changed on disk,
-    // and leaves no file on failure.
+    // and leaves no file on failure. The catalog carries, from the first
+    // input a page was imported from that has them, the optional-content
+    // properties (so that what the input hides stays hidden; the groups are
+    // the objects the imported pages name) and the output intents, as they
+    // are; it claims no conformance of its own. The version is the highest of
+    // the inputs' headers and catalogs, 1.5 at least. The same job gives the
+    // same bytes: the /ID is a hash of them.
     void close_file();
     // Releases everything the job loaded; the object is ready for the next job.
     // Never throws. Removes the temporary file of an output not closed, and

@@ -4,6 +4,8 @@
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFCryptoImpl.hh>
+#include <qpdf/QPDFCryptoProvider.hh>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,11 +16,9 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 
 namespace pdf_detail {
@@ -363,6 +363,7 @@ void pdf_writer::fail(const std::string& why) {
 
 void pdf_writer::write_bytes(std::string_view data) {
     const size_t buffered = 256 * 1024;
+    written_crc_ = crc32_z(written_crc_, reinterpret_cast<const Bytef*>(data.data()), data.size());
     offset_ += data.size();
     if (failed()) return;
     if (data.size() >= buffered) {
@@ -627,7 +628,7 @@ void pdf_writer::rollback() {
 
 // ---- the end ------------------------------------------------------------------------------
 
-void pdf_writer::finish(const std::vector<int>& kids) {
+void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_entries) {
     std::string pages = "/Type /Pages /Kids [";
     for (size_t i = 0; i < kids.size(); ++i) {
         if (i) pages += ' ';
@@ -637,7 +638,9 @@ void pdf_writer::finish(const std::vector<int>& kids) {
     pages += "] /Count ";
     append_integer(pages, static_cast<long long>(kids.size()));
     put_dictionary(pages_number, pages);
-    put_dictionary(catalog_number, "/Type /Catalog /Pages 2 0 R");
+    std::string catalog = "/Type /Catalog /Pages 2 0 R";
+    if (!catalog_entries.empty()) (catalog += ' ').append(catalog_entries);
+    put_dictionary(catalog_number, catalog);
     flush_object_stream();
 
     // The cross-reference stream, its rows differenced from the row above
@@ -664,17 +667,26 @@ void pdf_writer::finish(const std::vector<int>& kids) {
     }
     std::string packed;
     zip_.compress(rows, packed);
-    // The file's identifier: 16 bytes that no other file shares.
+    // The file's identifier: a hash of what the file holds, so that the same
+    // job gives the same bytes. Every byte goes through a CRC-32 as it is
+    // written (an MD5 of all of them would cost a third of the time the
+    // layer takes); the MD5 of that, the length, the header's version (set
+    // last) and the cross-reference rows spreads it over 16 bytes.
     std::string id;
     {
         static const char hex[] = "0123456789abcdef";
-        std::random_device random;
-        std::seed_seq seed{
-            random(), random(), static_cast<unsigned>(getpid()),
-            static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())};
-        std::mt19937 mix(seed);
-        for (int i = 0; i < 16; ++i) {
-            const unsigned byte = mix() & 255u;
+        std::string summary;
+        append_integer(summary, static_cast<long long>(written_crc_));
+        summary += ' ';
+        append_integer(summary, static_cast<long long>(offset_));
+        summary += ' ' + version_ + ' ' + rows;
+        auto md5 = QPDFCryptoProvider::getImpl();
+        md5->MD5_init();
+        md5->MD5_update(reinterpret_cast<const unsigned char*>(summary.data()), summary.size());
+        md5->MD5_finalize();
+        QPDFCryptoImpl::MD5_Digest digest;
+        md5->MD5_digest(digest);
+        for (unsigned char byte : digest) {
             id += hex[byte >> 4];
             id += hex[byte & 15];
         }

@@ -115,12 +115,14 @@ public:
     // The header's version is raised to `version` ("1.7", "2.0") when higher.
     void need_version(const std::string& version);
 
-    // Writes the page tree of `kids` (page object numbers), the catalog and
-    // the cross-reference stream, flushes to disk and renames the file into
-    // place. Throws std::runtime_error with the reason (the system's error
-    // text) when anything could not be written; the temporary file is then
-    // removed.
-    void finish(const std::vector<int>& kids);
+    // Writes the page tree of `kids` (page object numbers), the catalog with
+    // `catalog_entries` added to its own ("/OutputIntents 9 0 R ..."; what
+    // they refer to written already) and the cross-reference stream, flushes
+    // to disk and renames the file into place. The file's /ID is a hash of
+    // the bytes written before it, so the same job gives the same file.
+    // Throws std::runtime_error with the reason (the system's error text)
+    // when anything could not be written; the temporary file is then removed.
+    void finish(const std::vector<int>& kids, std::string_view catalog_entries = {});
     bool failed() const { return !error_.empty(); }
 
 private:
@@ -147,6 +149,7 @@ private:
     std::string buffer_;            // bytes not yet handed to the system
     unsigned long long offset_ = 0; // of the next byte written
     std::string version_ = "1.5";
+    unsigned long written_crc_ = 0; // CRC-32 of every byte written, for the /ID
     bool finished_ = false;
 
     struct xref_entry {
