@@ -20,6 +20,8 @@ namespace test_support {
 std::string raw_pdf(const std::vector<std::string>& objects);
 // The body of a stream object: `dict_entries` go into its dictionary beside /Length.
 std::string stream_object(const std::string& data, const std::string& dict_entries = "");
+// `data` compressed as /FlateDecode has it (zlib).
+std::string deflate(const std::string& data);
 
 // One A4 page whose page tree is `depth` /Pages nodes deep.
 std::string deep_page_tree_pdf(int depth);
@@ -64,6 +66,8 @@ struct viewer_output {
 };
 viewer_output render_warnings(const std::string& path);
 bool mupdf_installed();
+// The full path of `name` found on PATH; empty when it is not installed.
+std::string find_program(const std::string& name);
 // The lines of `output` that are not among the lines of `input`.
 std::vector<std::string> new_lines(const std::string& output, const std::string& input);
 // The lines, each ending in a line break (for messages).
