@@ -61,7 +61,10 @@ raster render_with(viewer v, const std::string& path, int page, double dpi, std:
                                     "-dFirstPage=" + p, "-dLastPage=" + p, "-sOutputFile=" + image, path})
             : run_program(program, {"draw", "-q", "-c", "rgb", "-r", r, "-F", "pnm", "-o", image, path, p});
     if (messages) *messages = run.out + run.err;
-    raster out = read_ppm(read_file(image));
+    const std::string bytes = read_file(image);
+    if (bytes.empty())
+        throw std::runtime_error(std::string(program_of(v)) + " drew no image: " + run.out + run.err);
+    raster out = read_ppm(bytes);
     out.dpi = dpi;
     return out;
 }
