@@ -94,6 +94,18 @@ copied_set copied_from(QPDFObjectHandle resources, bool stop_at_catalog) {
     return found;
 }
 
+// `bytes` written as NAME.pdf in `dir` and every page imposed into
+// NAME_out.pdf, which must check clean; the input's and output's paths.
+std::pair<std::string, std::string> impose_checked(const temp_folder& dir, const std::string& name,
+                                                   const std::string& bytes) {
+    const std::string in = dir.file(name + ".pdf"), out = dir.file(name + "_out.pdf");
+    write_file(in, bytes);
+    impose_each_page(in, out);
+    const auto check = qpdf_check(out);
+    EXPECT_TRUE(check.ok) << check.output;
+    return {in, out};
+}
+
 void impose_first_page(const std::string& in, const std::string& out) {
     pdf_document doc;
     doc.create_new_pdf(out);
@@ -111,11 +123,7 @@ void impose_first_page(const std::string& in, const std::string& out) {
 // of their own keep their values: the sheet shows what the page shows.
 TEST(pdf_copy, objects_of_every_type_held_indirectly_keep_their_values) {
     temp_folder dir;
-    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-    write_file(in, indirect_objects_pdf());
-    impose_each_page(in, out);
-    const auto check = qpdf_check(out);
-    EXPECT_TRUE(check.ok) << check.output;
+    const auto [in, out] = impose_checked(dir, "in", indirect_objects_pdf());
 
     QPDF q;
     q.processFile(out.c_str());
@@ -155,12 +163,7 @@ TEST(pdf_copy, no_page_or_catalog_of_the_input_is_copied) {
     temp_folder dir;
     for (const auto& [name, bytes] : inputs) {
         SCOPED_TRACE(name);
-        const std::string in = dir.file(std::string(name) + ".pdf"),
-                          out = dir.file(std::string(name) + "_out.pdf");
-        write_file(in, bytes);
-        impose_each_page(in, out);
-        const auto check = qpdf_check(out);
-        EXPECT_TRUE(check.ok) << check.output;
+        const auto [in, out] = impose_checked(dir, name, bytes);
         EXPECT_EQ(count_objects(out, "/Type", "/Page"), page_count(in));
         EXPECT_EQ(count_objects(out, "/Type", "/Pages"), 1);
         EXPECT_EQ(count_objects(out, "/Type", "/Catalog"), 1);
@@ -209,11 +212,7 @@ TEST(pdf_copy, copies_what_qpdf_copies_but_a_catalog) {
 TEST(pdf_copy, type3_glyphs_draw_from_their_pages_resources) {
     if (!viewer_installed(viewer::ghostscript)) GTEST_SKIP() << "gs (ghostscript) is not installed";
     temp_folder dir;
-    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-    write_file(in, type3_page_resources_pdf());
-    impose_each_page(in, out);
-    const auto check = qpdf_check(out);
-    EXPECT_TRUE(check.ok) << check.output;
+    const auto [in, out] = impose_checked(dir, "in", type3_page_resources_pdf());
     const rgb expected[] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}};
     for (int sheet = 1; sheet <= 3; ++sheet) {
         SCOPED_TRACE(sheet);
@@ -259,11 +258,7 @@ TEST(pdf_copy, type3_glyphs_draw_from_their_pages_resources) {
 // data under ASCII filters only compressed.
 TEST(pdf_copy, ascii_layers_are_taken_off_streams) {
     temp_folder dir;
-    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-    write_file(in, ascii_streams_pdf());
-    impose_each_page(in, out);
-    const auto check = qpdf_check(out);
-    EXPECT_TRUE(check.ok) << check.output;
+    const auto [in, out] = impose_checked(dir, "in", ascii_streams_pdf());
 
     QPDF input;
     input.processFile(in.c_str());
