@@ -41,12 +41,6 @@ std::string stream_object(const std::string& data, const std::string& dict_entri
            " >>\nstream\n" + data + "\nendstream";
 }
 
-namespace {
-
-const char* const a4 = "/MediaBox [0 0 595.28 841.89]";
-
-std::string ref(std::size_t n) { return std::to_string(n) + " 0 R"; }
-
 std::string deflate(const std::string& data) {
     std::string out;
     Pl_String sink("sink", nullptr, out);
@@ -55,6 +49,12 @@ std::string deflate(const std::string& data) {
     flate.finish();
     return out;
 }
+
+namespace {
+
+const char* const a4 = "/MediaBox [0 0 595.28 841.89]";
+
+std::string ref(std::size_t n) { return std::to_string(n) + " 0 R"; }
 
 // Bits of a deflate stream, least significant first within each byte.
 struct bit_writer {

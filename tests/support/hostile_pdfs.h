@@ -20,6 +20,8 @@ namespace test_support {
 std::string raw_pdf(const std::vector<std::string>& objects);
 // The body of a stream object: `dict_entries` go into its dictionary beside /Length.
 std::string stream_object(const std::string& data, const std::string& dict_entries = "");
+// `data` compressed as /FlateDecode has it (zlib).
+std::string deflate(const std::string& data);
 
 // One A4 page whose page tree is `depth` /Pages nodes deep.
 std::string deep_page_tree_pdf(int depth);

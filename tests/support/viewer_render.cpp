@@ -1,7 +1,8 @@
 #include "support/viewer_render.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "support/engine_fixtures.h"
@@ -12,92 +13,116 @@ namespace test_support {
 
 namespace {
 
-struct viewer_info {
-    const char* name;
-    const char* program;
-};
-
-viewer_info info(viewer v) {
+const char* program_of(viewer v) {
     switch (v) {
     case viewer::mupdf:
-        return {"MuPDF", "mutool"};
+        return "mutool";
     case viewer::ghostscript:
-        return {"Ghostscript", "gs"};
+        return "gs";
     case viewer::poppler:
         break;
     }
-    return {"poppler", "pdftoppm"};
+    return "pdftoppm";
 }
 
-// The next number of a PPM header, past blanks and comments.
-int header_number(const std::string& ppm, size_t& at) {
-    while (at < ppm.size()) {
-        if (ppm[at] == '#') {
-            while (at < ppm.size() && ppm[at] != '\n') ++at;
-        } else if (std::isspace(static_cast<unsigned char>(ppm[at]))) {
-            ++at;
-        } else {
+// A binary PPM (P6, maxval 255).
+raster read_ppm(const std::string& bytes) {
+    raster r;
+    size_t at = 0;
+    auto field = [&]() {
+        for (;;) {
+            while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+            if (at < bytes.size() && bytes[at] == '#') {
+                while (at < bytes.size() && bytes[at] != '\n') ++at;
+                continue;
+            }
             break;
         }
-    }
-    int n = 0;
-    const size_t start = at;
-    while (at < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[at])))
-        n = n * 10 + (ppm[at++] - '0');
-    if (at == start) throw std::runtime_error("not a PPM image");
-    return n;
+        const size_t start = at;
+        while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+        return bytes.substr(start, at - start);
+    };
+    if (field() != "P6") throw std::runtime_error("the viewer's image is not a PPM");
+    r.width = std::atoi(field().c_str());
+    r.height = std::atoi(field().c_str());
+    if (field() != "255") throw std::runtime_error("the viewer's image is not 8 bits a channel");
+    ++at; // the one blank after the header
+    const size_t size = static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 3;
+    if (r.width <= 0 || r.height <= 0 || bytes.size() < at + size)
+        throw std::runtime_error("the viewer's image is cut short");
+    r.rgb_bytes.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
+    return r;
 }
 
 } // namespace
 
-const char* viewer_name(viewer v) { return info(v).name; }
+const char* viewer_name(viewer v) {
+    switch (v) {
+    case viewer::mupdf:
+        return "MuPDF";
+    case viewer::ghostscript:
+        return "Ghostscript";
+    case viewer::poppler:
+        break;
+    }
+    return "poppler";
+}
+
+bool viewer_installed(viewer v) { return !find_program(program_of(v)).empty(); }
 
 std::vector<viewer> installed_viewers() {
     std::vector<viewer> found;
     for (viewer v : {viewer::poppler, viewer::mupdf, viewer::ghostscript})
-        if (!find_program(info(v).program).empty()) found.push_back(v);
+        if (viewer_installed(v)) found.push_back(v);
     return found;
 }
 
-viewer_page::viewer_page(viewer v, const std::string& path, int page, double dpi) : dpi_(dpi) {
+raster render_with(viewer v, const std::string& path, int page, double dpi, std::string* messages) {
+    const std::string program = find_program(program_of(v));
+    if (program.empty()) throw std::runtime_error(std::string(program_of(v)) + " is not installed");
     temp_folder dir;
     const std::string image = dir.file("page.ppm"), p = std::to_string(page), r = std::to_string(dpi);
-    const std::string program = find_program(info(v).program);
-    if (program.empty()) throw std::runtime_error(std::string(info(v).program) + " is not installed");
     std::vector<std::string> args;
     switch (v) {
     case viewer::poppler:
         args = {"-r", r, "-f", p, "-l", p, "-singlefile", path, dir.file("page")};
         break;
     case viewer::mupdf:
-        args = {"draw", "-q", "-r", r, "-o", image, path, p};
+        args = {"draw", "-q", "-c", "rgb", "-r", r, "-F", "pnm", "-o", image, path, p};
         break;
     case viewer::ghostscript:
         args = {"-q",     "-dNOPAUSE",        "-dBATCH",         "-dSAFER", "-sDEVICE=ppmraw",
-                "-r" + r, "-dFirstPage=" + p, "-dLastPage=" + p, "-o",      image,
-                path};
+                "-r" + r, "-dFirstPage=" + p, "-dLastPage=" + p, "-sOutputFile=" + image, path};
         break;
     }
     const program_result run = run_program(program, args);
-    const std::string ppm = read_file(image);
-    if (run.status != 0 || ppm.rfind("P6", 0) != 0)
-        throw std::runtime_error(std::string(viewer_name(v)) + " rendered no page: " + run.err);
-    size_t at = 2;
-    width_ = header_number(ppm, at);
-    height_ = header_number(ppm, at);
-    if (header_number(ppm, at) != 255) throw std::runtime_error("not an 8-bit PPM image");
-    pixels_ = ppm.substr(at + 1);
-    if (pixels_.size() < static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3)
-        throw std::runtime_error("a PPM image shorter than its size");
+    if (messages) *messages = run.out + run.err;
+    const std::string bytes = read_file(image);
+    if (bytes.empty())
+        throw std::runtime_error(std::string(program_of(v)) + " drew no image: " + run.out + run.err);
+    raster out = read_ppm(bytes);
+    out.dpi = dpi;
+    return out;
 }
 
-rgb viewer_page::pixel(double x, double y) const {
-    const int column = std::clamp(static_cast<int>(x / 72 * dpi_), 0, width_ - 1);
-    const int row = std::clamp(height_ - 1 - static_cast<int>(y / 72 * dpi_), 0, height_ - 1);
-    const size_t i =
-        (static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)) * 3;
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(pixels_[i + k]); };
-    return {byte(0), byte(1), byte(2)};
+rgb raster::pixel(double x, double y) const {
+    const int column = std::clamp(static_cast<int>(std::floor(x * dpi / 72)), 0, width - 1);
+    const int row = std::clamp(height - 1 - static_cast<int>(std::floor(y * dpi / 72)), 0, height - 1);
+    const size_t at =
+        (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * 3;
+    return {rgb_bytes[at], rgb_bytes[at + 1], rgb_bytes[at + 2]};
+}
+
+int differing_pixels(const raster& a, const raster& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.width * a.height, b.width * b.height);
+    int n = 0;
+    for (size_t i = 0; i < a.rgb_bytes.size(); i += 3)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(a.rgb_bytes[i + c] - b.rgb_bytes[i + c]) > tolerance) {
+                ++n;
+                break;
+            }
+    return n;
 }
 
 } // namespace test_support

@@ -677,6 +677,7 @@ pdf_template pdf_document::import_page(int page) {
         QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
         QPDFPageObjectHelper helper(obj);
         QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
+        d->out->set_page_resources(resources);
         QPDFObjectHandle group = obj.getKey("/Group");
         std::vector<std::pair<std::string, QPDFObjectHandle>> annotation_forms;
         const std::string annotations =

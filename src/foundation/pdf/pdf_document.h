@@ -111,7 +111,11 @@ public:
     // that print (filled form fields, stamps) are flattened into it, so what
     // prints from the input prints from the form. A content stream the page
     // lists several times is decoded once. The form, and what it uses that
-    // the job has not yet copied, are written to the output at once.
+    // the job has not yet copied, are written to the output at once: every
+    // object the page uses, of any type, copied once per job under the
+    // output's own numbers (stream data as stored, ASCII layers taken off);
+    // a reference to a page, the page tree or the catalog becomes null; a
+    // Type 3 font without resources gets the page's, which its glyphs use.
     // Imported once per job: a second call for the same page gives the same
     // handle. Throws pdf_error for a page that does not exist, cannot be read
     // (damaged), has more content than max_page_content (too_large), or an

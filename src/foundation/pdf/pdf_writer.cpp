@@ -1,5 +1,6 @@
 #include "foundation/pdf/pdf_writer.h"
 
+#include "foundation/pdf/ascii_filters.h"
 #include "foundation/pdf/temp_file_guard.h"
 
 #include <qpdf/Pipeline.hh>
@@ -481,27 +482,107 @@ void pdf_writer::flush_object_stream() {
 
 // ---- copies of input objects --------------------------------------------------------------
 
-int pdf_writer::number_of(QPDFObjectHandle object, bool queue) {
+pdf_writer::source_key pdf_writer::key_of(QPDFObjectHandle object) {
     const QPDFObjGen og = object.getObjGen();
-    const source_key key{object.getOwningQPDF(), og.getObj(), og.getGen()};
+    return {object.getOwningQPDF(), og.getObj(), og.getGen()};
+}
+
+int pdf_writer::number_of(QPDFObjectHandle object, bool queue) {
+    const source_key key = key_of(object);
     auto [it, added] = copies_.emplace(key, 0);
     if (added) {
         it->second = new_number();
         if (recording_) added_.push_back(key);
-        if (queue) pending_.push_back(object);
+        if (queue) pending_.push_back({object, it->second, {}});
     }
+    return it->second;
+}
+
+namespace {
+
+// The page tree, its pages and the catalog: a placed page is a form of its
+// own, and another page or the document it belongs to is not part of it.
+bool outside_a_page(QPDFObjectHandle value) {
+    if (!value.isDictionary()) return false;
+    QPDFObjectHandle type = value.getKey("/Type");
+    if (!type.isName()) return false;
+    const std::string name = type.getName();
+    return name == "/Page" || name == "/Pages" || name == "/Catalog";
+}
+
+// A Type 3 font whose glyphs draw from the resources of the page it is used on.
+bool draws_from_its_page(QPDFObjectHandle value) {
+    return value.isDictionary() && value.getKey("/Subtype").isNameAndEquals("/Type3") &&
+           value.getKey("/CharProcs").isDictionary() && !value.getKey("/Resources").isDictionary();
+}
+
+} // namespace
+
+int pdf_writer::reference_number(QPDFObjectHandle value) {
+    const source_key key = key_of(value);
+    auto it = copies_.find(key);
+    if (it == copies_.end()) {
+        // Met for the first time: what it is is settled once.
+        int number = 0;
+        if (value.isNull() || outside_a_page(value)) {
+            number = 0;
+        } else if (draws_from_its_page(value)) {
+            number = draws_from_page;
+        } else {
+            number = new_number();
+            pending_.push_back({value, number, {}});
+        }
+        it = copies_.emplace(key, number).first;
+        if (recording_) added_.push_back(key);
+    }
+    return it->second == draws_from_page ? glyph_font_copy(key, value) : it->second;
+}
+
+void pdf_writer::set_page_resources(QPDFObjectHandle resources) {
+    page_resources_ = resources;
+    page_resources_known_ = false;
+}
+
+int pdf_writer::glyph_font_copy(const source_key& key, QPDFObjectHandle font) {
+    if (!page_resources_known_) {
+        // As the input writes them: pages with the same resources share the copy.
+        page_resources_shape_ = page_resources_.isDictionary() ? page_resources_.unparse() : std::string();
+        page_resources_known_ = true;
+    }
+    auto [it, added] = glyph_fonts_.emplace(std::make_pair(key, page_resources_shape_), 0);
+    if (!added) return it->second;
+    it->second = new_number();
+    undo([this, copy = it->first] { glyph_fonts_.erase(copy); });
+    std::string extra;
+    if (!page_resources_.isDictionary()) {
+        // none to give it
+    } else if (page_resources_.isIndirect()) {
+        extra = "/Resources ";
+        append_value(extra, page_resources_);
+    } else {
+        // An object of its own, since it names this copy of the font.
+        const int resources = new_number();
+        pending_.push_back({page_resources_, resources, {}});
+        extra = "/Resources ";
+        append_integer(extra, resources);
+        extra += " 0 R";
+    }
+    pending_.push_back({font, it->second, extra});
     return it->second;
 }
 
 void pdf_writer::append_value(std::string& out, QPDFObjectHandle value) {
     if (!value.isIndirect()) {
         append_direct(out, value);
-    } else if (value.isNull() || value.isDictionaryOfType("/Pages")) {
-        out += "null";
-    } else {
-        append_integer(out, number_of(value));
-        out += " 0 R";
+        return;
     }
+    const int number = reference_number(value);
+    if (number == 0) {
+        out += "null";
+        return;
+    }
+    append_integer(out, number);
+    out += " 0 R";
 }
 
 void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value) {
@@ -517,7 +598,7 @@ void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value) {
         break;
     case ::ot_string:
     case ::ot_name:
-        out += value.unparse();
+        out += value.unparseResolved(); // unparse() gives an indirect one's reference
         break;
     case ::ot_array: {
         out += '[';
@@ -558,46 +639,115 @@ void pdf_writer::append_entries(std::string& out, QPDFObjectHandle dict,
     }
 }
 
+bool pdf_writer::read_stream(QPDFObjectHandle stream, const std::vector<std::string>& ascii) {
+    scratch_.clear();
+    string_sink sink(scratch_);
+    bool decoding = false; // never: the data is read as stored
+    if (!stream.pipeStreamData(&sink, &decoding, 0, qpdf_dl_none, true, false))
+        throw std::runtime_error("the data of a stream cannot be read");
+    for (const std::string& filter : ascii) {
+        decoded_.clear();
+        if (!decode_ascii(filter, scratch_, decoded_)) return false;
+        scratch_.swap(decoded_);
+    }
+    return true;
+}
+
 void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
                              const std::vector<std::string>& drop) {
     QPDFObjectHandle dict = stream.getDict();
     QPDFObjectHandle filter = dict.getKey("/Filter");
-    const bool encoded = filter.isName() || (filter.isArray() && filter.getArrayNItems() > 0);
+    std::vector<QPDFObjectHandle> filters;
+    if (filter.isName())
+        filters.push_back(filter);
+    else if (filter.isArray())
+        filters = filter.getArrayAsVector();
+    // The ASCII layers in front, taken off: decoding them costs little, and
+    // they make the data a quarter larger or twice as large.
+    std::vector<std::string> ascii;
+    while (ascii.size() < filters.size() && filters[ascii.size()].isName() &&
+           is_ascii_filter(filters[ascii.size()].getName()))
+        ascii.push_back(filters[ascii.size()].getName());
+    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+    const bool aligned = !parms.isArray() || parms.getArrayNItems() == static_cast<int>(filters.size());
+    if (!aligned) ascii.clear(); // which parameters go with which filter is unclear: kept as stored
+    if (!read_stream(stream, ascii)) {
+        ascii.clear();
+        read_stream(stream, ascii);
+    }
+    const size_t kept = filters.size() - ascii.size(); // filters left on the data
     std::vector<std::string> dropped = drop;
     dropped.push_back("/Length");
     // Stored unencoded, the data is compressed here: parameters of no filter
     // must not reach the new one.
-    if (!encoded) dropped.insert(dropped.end(), {"/Filter", "/DecodeParms", "/DL"});
+    if (kept == 0)
+        dropped.insert(dropped.end(), {"/Filter", "/DecodeParms", "/DL"});
+    else if (!ascii.empty())
+        dropped.insert(dropped.end(), {"/Filter", "/DecodeParms"});
     std::string entries(extra);
     append_entries(entries, dict, dropped);
-    scratch_.clear();
-    string_sink sink(scratch_);
-    bool decoding = false; // never: the data is copied as stored
-    if (!stream.pipeStreamData(&sink, &decoding, 0, qpdf_dl_none, true, false))
-        throw std::runtime_error("the data of a stream cannot be read");
-    if (encoded)
+    if (kept > 0 && !ascii.empty()) {
+        // The remaining filters and their parameters, as they are.
+        entries += " /Filter ";
+        if (kept == 1) {
+            append_value(entries, filters.back());
+        } else {
+            entries += '[';
+            for (size_t i = ascii.size(); i < filters.size(); ++i) {
+                if (i > ascii.size()) entries += ' ';
+                append_value(entries, filters[i]);
+            }
+            entries += ']';
+        }
+        if (parms.isDictionary()) {
+            entries += " /DecodeParms ";
+            append_value(entries, parms);
+        } else if (parms.isArray()) {
+            std::string kept_parms;
+            bool any = false;
+            for (size_t i = ascii.size(); i < filters.size(); ++i) {
+                QPDFObjectHandle item = parms.getArrayItem(static_cast<int>(i));
+                any = any || !item.isNull();
+                if (i > ascii.size()) kept_parms += ' ';
+                append_value(kept_parms, item);
+            }
+            if (any)
+                entries += kept == 1 ? " /DecodeParms " + kept_parms : " /DecodeParms [" + kept_parms + "]";
+        }
+    }
+    if (kept > 0)
         put_encoded_stream(number, entries, scratch_);
     else
         put_stream(number, entries, scratch_);
-    if (scratch_.capacity() > (16u << 20)) std::string().swap(scratch_); // a large image's room
+    // a large image's room
+    if (scratch_.capacity() > (16u << 20)) std::string().swap(scratch_);
+    if (decoded_.capacity() > (16u << 20)) std::string().swap(decoded_);
 }
 
-void pdf_writer::write_copy(QPDFObjectHandle object) {
-    const int number = number_of(object, false);
+void pdf_writer::write_copy(QPDFObjectHandle object) { write_copy(number_of(object, false), object, {}); }
+
+void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_view extra) {
     if (object.isStream()) {
         copy_stream(number, object);
         return;
     }
     std::string text;
-    append_direct(text, object);
+    if (extra.empty()) {
+        append_direct(text, object);
+    } else {
+        text = "<< ";
+        text += extra;
+        append_entries(text, object, {"/Resources"});
+        text += " >>";
+    }
     put_object(number, text);
 }
 
 void pdf_writer::write_pending() {
     while (!pending_.empty()) {
-        QPDFObjectHandle next = pending_.back();
+        pending_copy next = std::move(pending_.back());
         pending_.pop_back();
-        write_copy(next);
+        write_copy(next.number, next.object, next.extra);
     }
 }
 

@@ -7,8 +7,11 @@
 // guard_output_files) when a signal ends the program. Objects other than streams are
 // gathered into compressed object streams; the cross-reference table is a
 // compressed stream. Objects of input documents are copied by reference:
-// each indirect object of an input is written once per job, its stream data
-// copied as it is stored (never decoded), whatever refers to it.
+// each indirect object of an input, of any type, is written once per job and
+// referred to by its number in the output, whatever refers to it. Stream data
+// is copied as it is stored, but for ASCII encodings in front of it, which are
+// taken off (only they are decoded). The copier does not follow references
+// into an input's pages, page tree or catalog: such a reference becomes null.
 //
 // A write error (a folder that does not exist, a full disk) is remembered
 // and reported by finish(); until then the job goes on without writing.
@@ -73,9 +76,15 @@ public:
 
     // `value` as PDF text appended to `out`. Indirect objects become references
     // to their copies; those not yet written are written by write_pending().
-    // A reference to a page tree node, or to an object that does not exist,
+    // A reference to a page, a page tree node, a catalog (a dictionary of
+    // /Type /Page, /Pages or /Catalog) or an object that does not exist
     // becomes null.
     void append_value(std::string& out, QPDFObjectHandle value);
+    // The resources of the input page being imported. A Type 3 font without
+    // resources of its own draws its glyphs with its page's; its copy gets
+    // these as its /Resources (one copy per set of resources), since on the
+    // sheet the page is a form and the sheet's resources are not the page's.
+    void set_page_resources(QPDFObjectHandle resources);
     // The entries of dictionary `dict` but those named in `drop` (and null
     // ones), as PDF text appended to `out`, a space between entries.
     void append_entries(std::string& out, QPDFObjectHandle dict, const std::vector<std::string>& drop);
@@ -97,14 +106,16 @@ public:
     void put_stream(int number, std::string_view entries, std::string_view data);
     // A stream whose `data` is already encoded as `entries` say.
     void put_encoded_stream(int number, std::string_view entries, std::string_view data);
-    // A copy of stream `stream` of an input, its data as stored, its
+    // A copy of stream `stream` of an input, its data as stored (leading ASCII
+    // filters taken off, data under ASCII filters only compressed), its
     // dictionary without the keys in `drop` and with `extra` entries added.
     void copy_stream(int number, QPDFObjectHandle stream, std::string_view extra = {},
                      const std::vector<std::string>& drop = {});
     deflater& zip() { return zip_; }
 
     // Changes made from here on to the writer's memory of what was copied can
-    // be undone: rollback() forgets every copy made since begin(), so that a
+    // be undone: rollback() forgets every copy (and every reference made null)
+    // since begin(), so that a
     // later reference writes it afresh (what was written stays in the file,
     // unreferenced). `undo` adds a step of the caller's to run on rollback.
     void begin();
@@ -134,6 +145,14 @@ private:
         }
     };
     void append_direct(std::string& out, QPDFObjectHandle value); // its value, even when indirect
+    static source_key key_of(QPDFObjectHandle object);
+    // The number of the copy of indirect `value`, 0 when a reference to it is null.
+    int reference_number(QPDFObjectHandle value);
+    int glyph_font_copy(const source_key& key, QPDFObjectHandle font);
+    void write_copy(int number, QPDFObjectHandle object, std::string_view extra);
+    // The data of `stream` as stored, with its leading ASCII filters `ascii`
+    // decoded, into scratch_; false when they cannot be decoded.
+    bool read_stream(QPDFObjectHandle stream, const std::vector<std::string>& ascii);
     void write_bytes(std::string_view data);
     void flush();
     void write_all(std::string_view data);
@@ -161,14 +180,28 @@ private:
     std::string objstm_text_;
     std::vector<std::pair<int, size_t>> objstm_index_; // number, offset in objstm_text_
 
+    // Copies by the object copied: its number; 0 when references to it are
+    // null; draws_from_page for a Type 3 font copied once per page resources,
+    // in glyph_fonts_.
+    static constexpr int draws_from_page = -1;
     std::map<source_key, int> copies_;
-    std::vector<QPDFObjectHandle> pending_;
+    std::map<std::pair<source_key, std::string>, int> glyph_fonts_; // by page_resources_shape_
+    QPDFObjectHandle page_resources_;
+    std::string page_resources_shape_; // their text in the input
+    bool page_resources_known_ = false;
+    struct pending_copy {
+        QPDFObjectHandle object;
+        int number;
+        std::string extra; // entries added to its dictionary
+    };
+    std::vector<pending_copy> pending_;
     bool recording_ = false;
     std::vector<source_key> added_;
     std::vector<std::function<void()>> undo_;
 
     deflater zip_;
     std::string scratch_; // encoded data of the stream being written
+    std::string decoded_; // the same with an ASCII filter taken off
 };
 
 } // namespace pdf_detail

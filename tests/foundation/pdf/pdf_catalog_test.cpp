@@ -108,7 +108,7 @@ TEST(pdf_catalog, a_layer_the_input_hides_stays_hidden_on_the_sheet_in_every_vie
         EXPECT_TRUE(check.ok) << check.output;
         for (viewer v : viewers) {
             SCOPED_TRACE(viewer_name(v));
-            const viewer_page page(v, in, 1, 36), sheet(v, out, 1, 36);
+            const raster page = render_with(v, in, 1, 36), sheet = render_with(v, out, 1, 36);
             for (const probe& p : probes) {
                 EXPECT_EQ(sheet.pixel(p.x + 50, p.y + 60), page.pixel(p.x, p.y)) << p.what;
                 if (p.every_viewer || v != viewer::ghostscript) {
