@@ -1,3 +1,6 @@
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
+#endif
 // What sheets of one job have in common is stored once: the parts of content
 // streams they share, and the resource sets of imported pages.
 #include "foundation/pdf/content_store.h"
