@@ -39,14 +39,29 @@ bool multiple_of_4(double count) { return std::fmod(count, 4) == 0; }
 
 } // namespace
 
+const imposition::opening_table& window_opening() {
+    const std::string black = Module1::named_color_text("Black");
+    static const imposition::opening_table t{
+        {
+            {"hor", "Hor"},
+            {"odd_sec_no", "1"},
+            {"extra", "0"},
+            {"sm_width", "1mm"},
+            {"cut_color", black},
+            {"ecut_color", black},
+            {"scut_color", black},
+        },
+        {{"hor", {"Hor", "Ver"}}},
+    };
+    return t;
+}
+
 bool set_book_setting(book_settings& settings, const std::string& name, const std::string& value) {
     if (name == "hor") {
-        if (Module1::equals_ci(value, "Hor"))
-            settings.hor = true;
-        else if (Module1::equals_ci(value, "Ver"))
-            settings.hor = false;
-        else
-            return false;
+        // The radio pair: its first caption is "Hor", side by side.
+        const std::vector<std::string>& rows = *window_opening().rows("hor");
+        if (!window_opening().choice_problem(name, value).empty()) return false;
+        settings.hor = Module1::equals_ci(value, rows[0]);
         return true;
     }
     return table().set(settings, name, value);

@@ -9,6 +9,7 @@
 
 #include "book/book_plan.h"
 #include "imposition/frame_settings.h"
+#include "imposition/opening_values.h"
 
 namespace tessarin::book {
 
@@ -37,6 +38,9 @@ struct book_settings : imposition::frame_settings {
 // boxes "1" or "0", `hor` "Hor" or "Ver"); false when no field has that name
 // or `hor` holds another text.
 bool set_book_setting(book_settings& settings, const std::string& name, const std::string& value);
+
+// The window's controls as it opens; `hor` is the choice of its radio pair.
+const imposition::opening_table& window_opening();
 
 // The section fields of these settings, read as the planning reads them.
 section_fields read_section_fields(const book_settings& settings);
