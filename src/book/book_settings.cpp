@@ -40,7 +40,7 @@ bool multiple_of_4(double count) { return std::fmod(count, 4) == 0; }
 } // namespace
 
 const imposition::opening_table& window_opening() {
-    const std::string black = Module1::named_color_text("Black");
+    static const std::string black = Module1::named_color_text("Black");
     static const imposition::opening_table t{
         {
             {"hor", "Hor"},
@@ -59,9 +59,8 @@ const imposition::opening_table& window_opening() {
 bool set_book_setting(book_settings& settings, const std::string& name, const std::string& value) {
     if (name == "hor") {
         // The radio pair: its first caption is "Hor", side by side.
-        const std::vector<std::string>& rows = *window_opening().rows("hor");
         if (!window_opening().choice_problem(name, value).empty()) return false;
-        settings.hor = Module1::equals_ci(value, rows[0]);
+        settings.hor = Module1::equals_ci(value, window_opening().rows("hor")->front());
         return true;
     }
     return table().set(settings, name, value);
