@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "foundation/dialogs.h"
 #include "foundation/job_observer.h"
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
 #include "foundation/text_file.h"
+#include "imposition/opening_values.h"
 #include "shell/registry/module_registry.h"
 
 namespace {
@@ -23,21 +26,30 @@ int usage(const std::string& problem) {
 }
 
 // Reads the settings file into the job and the program-wide values; an error
-// text when it cannot.
+// text when it cannot. The job starts from its window's opening values in the
+// file's unit, so a setting the file leaves out is what the window shows.
 std::string read_settings(const std::string& path, module_job& job) {
     std::string text;
     if (read_text_file(path, text) != text_read::read) return "cannot read " + path;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3); // a byte-order mark is no part of the first name
+    std::vector<std::pair<std::string, std::string>> lines;
     for (const std::string& line : text_lines(text)) {
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string::npos) return "not a name=value line: " + line;
-        const std::string name = line.substr(0, eq);
-        const std::string value = line.substr(eq + 1);
+        lines.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+        if (lines.back().first != "pref_unit") continue;
+        static const tessarin::imposition::setting_choice units{"pref_unit", Module1::unit_array};
+        if (std::string problem = choice_problem(units, lines.back().second); !problem.empty())
+            return problem;
+        Module1::pref_unit = lines.back().second;
+    }
+    job.open(Module1::pref_unit);
+    for (const auto& [name, value] : lines) {
+        if (const std::string problem = job.value_problem(name, value); !problem.empty()) return problem;
         if (name == "pref_unit") {
-            Module1::pref_unit = value;
-            job.set("unit", value);
+            continue;
         } else if (name == "size_tol") {
             Module1::size_tol = Module1::val(value);
         } else if (name == "default_font") {

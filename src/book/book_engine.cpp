@@ -29,8 +29,10 @@ bool book_engine::write_book(bool horizontal) {
     section_sizes.clear();
     section_starts.clear();
     // The window checks these before the run; a settings value that slips
-    // past it must not drop pages or divide by nothing.
-    if (const std::string problem = book_run_check(bs); !problem.empty()) {
+    // past it must not drop pages or divide by nothing. The check and the
+    // planning read the section fields once, alike.
+    const section_fields fields = read_section_fields(bs);
+    if (const std::string problem = book_run_check(fields); !problem.empty()) {
         Module1::msg_box(problem);
         return false;
     }
@@ -44,7 +46,7 @@ bool book_engine::write_book(bool horizontal) {
                                    "all pages the same size.");
     };
     if (!read_page_sizes(n, same_as_page_1, "Checking page sizes.")) return false;
-    if (!plan_sections(n)) return false;
+    if (!plan_sections(n, fields)) return false;
 
     const page_order order = order_pages(p_p, section_sizes, hor);
     section_starts = order.section_starts;
@@ -53,6 +55,8 @@ bool book_engine::write_book(bool horizontal) {
         for (const book_side& side : order.sides) ipage.push_back(side_entry(side));
     }
     if (!has_pages(order)) return abort_pdf("No pages to impose.");
+    // No page leaves the book without a word, whatever the plan came to.
+    if (const std::string problem = placement_problem(order, n); !problem.empty()) return abort_pdf(problem);
 
     read_sheet_settings();
     caption("Laying out pages.");
@@ -63,7 +67,7 @@ bool book_engine::write_book(bool horizontal) {
     return finish_pdf("Writing imposed PDF");
 }
 
-bool book_engine::plan_sections(int n) {
+bool book_engine::plan_sections(int n, const section_fields& fields) {
     book_pages table{p_p, p_w, p_h, p_r};
     const auto pad = [&](double blanks, bool before_last) {
         if (blanks <= 0) return true;
@@ -74,20 +78,18 @@ bool book_engine::plan_sections(int n) {
         return true;
     };
     section_plan plan;
-    switch (binding_mode(bs.custom_sec, bs.sec_pages)) {
+    switch (binding_mode(fields)) {
     case book_binding::saddle_stitch:
         if (!pad(saddle_blanks(n), bs.before_last)) return false;
         plan = plan_saddle_stitch(static_cast<int>(table.p_p.size()) - 1);
         break;
     case book_binding::section_sewn:
-        if (!pad(sewn_blanks(n, Module1::val(bs.sec_pages), Module1::val(bs.min_pages)), false)) return false;
-        plan = plan_section_sewn(static_cast<int>(table.p_p.size()) - 1, bs.sec_pages, bs.min_pages,
-                                 bs.odd_sec_no);
+        if (!pad(sewn_blanks(n, fields.sec_pages, fields.min_pages), false)) return false;
+        plan = plan_section_sewn(static_cast<int>(table.p_p.size()) - 1, fields);
         break;
     case book_binding::custom_sections:
-        if (custom_positions(bs.custom_sec) > max_book_positions)
-            return abort_pdf("Too many pages for one book.");
-        plan = plan_custom_sections(bs.custom_sec);
+        if (custom_positions(fields) > max_book_positions) return abort_pdf("Too many pages for one book.");
+        plan = plan_custom_sections(fields);
         break;
     }
     p_p = std::move(table.p_p);

@@ -39,7 +39,7 @@ private:
     bool hor = true;
 
     bool write_book(bool horizontal);
-    bool plan_sections(int n);
+    bool plan_sections(int n, const section_fields& fields);
     void read_sheet_settings();
     bool write_side(std::size_t i, const book_side& side);
     void place_page(int page, bool second, bool turned);

@@ -9,8 +9,6 @@ namespace tessarin::book {
 
 namespace {
 
-double whole(const std::string& text) { return std::trunc(Module1::val(text)); }
-
 bool is_blank_text(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
@@ -22,9 +20,22 @@ std::size_t find_x(const std::string& s, std::size_t from) {
 
 } // namespace
 
-book_binding binding_mode(const std::string& custom_sec, const std::string& sec_pages) {
-    if (!custom_sec.empty()) return book_binding::custom_sections;
-    return whole(sec_pages) > 0 ? book_binding::section_sewn : book_binding::saddle_stitch;
+double section_count(const std::string& text) { return std::trunc(Module1::val(text)); }
+
+section_fields read_section_fields(const std::string& sec_pages, const std::string& min_pages,
+                                   const std::string& odd_sec_no, const std::string& custom_sec) {
+    section_fields f;
+    f.custom = !custom_sec.empty();
+    if (f.custom) f.items = custom_items(custom_sec);
+    f.sec_pages = section_count(sec_pages);
+    f.min_pages = section_count(min_pages);
+    f.odd_sec_no = section_count(odd_sec_no);
+    return f;
+}
+
+book_binding binding_mode(const section_fields& f) {
+    if (f.custom) return book_binding::custom_sections;
+    return f.sec_pages > 0 ? book_binding::section_sewn : book_binding::saddle_stitch;
 }
 
 int saddle_blanks(int n) {
@@ -61,31 +72,29 @@ void add_blanks(book_pages& t, int count, bool before_last) {
 
 section_plan plan_saddle_stitch(int positions) { return {{static_cast<double>(positions)}, ""}; }
 
-section_plan plan_section_sewn(int positions, const std::string& sec_pages, const std::string& min_pages,
-                               const std::string& odd_sec_no) {
-    const double s = Module1::val(sec_pages), m = Module1::val(min_pages), o = Module1::val(odd_sec_no);
+section_plan plan_section_sewn(int positions, const section_fields& f) {
+    const double s = f.sec_pages, m = f.min_pages, o = f.odd_sec_no;
     section_plan plan;
     if (!(s >= 1)) return plan; // not section sewn: binding_mode decides before this
     const double full = std::floor(positions / s);
     plan.section_sizes.assign(static_cast<std::size_t>(full), s);
-    const double rem = std::trunc(positions - s * full);
-    const double k = m > 0 ? std::trunc(std::floor(rem / m)) : 0;
+    const double rem = positions - s * full;
+    const double k = m > 0 ? std::floor(rem / m) : 0;
 
     // The remainder sections stand before the last `odd_sec_no` full
     // sections; with fewer full sections than that they come first.
-    const double wanted = std::trunc(full - o);
-    const double at = std::clamp(wanted, 0.0, full);
-    const bool moved = wanted != at;
+    const double at = std::clamp(full - o, 0.0, full);
     plan.section_sizes.insert(plan.section_sizes.begin() + static_cast<std::ptrdiff_t>(at),
                               static_cast<std::size_t>(k), m);
 
+    const std::string sections = "x" + Module1::str(s);
     if (rem == 0) {
-        plan.sec_details = Module1::str(full) + "x" + sec_pages;
+        plan.sec_details = Module1::str(full) + sections;
         return plan;
     }
-    plan.sec_details = Module1::str(moved ? at : full - o) + "x" + sec_pages;
-    if (k > 0) plan.sec_details += "," + Module1::str(k) + "x" + min_pages;
-    plan.sec_details += "," + (moved ? Module1::str(full - at) : odd_sec_no) + "x" + sec_pages;
+    plan.sec_details = Module1::str(at) + sections;
+    if (k > 0) plan.sec_details += "," + Module1::str(k) + "x" + Module1::str(m);
+    plan.sec_details += "," + Module1::str(full - at) + sections;
     return plan;
 }
 
@@ -99,12 +108,11 @@ std::vector<custom_item> custom_items(const std::string& custom_sec) {
         custom_item it;
         it.blank = is_blank_text(item);
         const std::size_t x = find_x(item, 0);
-        if (x == std::string::npos) {
-            it.count_text = item;
-        } else {
-            it.count_text = item.substr(0, x);
+        it.count = section_count(item.substr(0, x));
+        if (x != std::string::npos) {
             const std::size_t next = find_x(item, x + 1);
-            it.pages_text = item.substr(x + 1, next == std::string::npos ? std::string::npos : next - x - 1);
+            it.pages = section_count(
+                item.substr(x + 1, next == std::string::npos ? std::string::npos : next - x - 1));
         }
         items.push_back(it);
         if (comma == std::string::npos) break;
@@ -113,23 +121,21 @@ std::vector<custom_item> custom_items(const std::string& custom_sec) {
     return items;
 }
 
-double custom_positions(const std::string& custom_sec) {
+double custom_positions(const section_fields& f) {
     double total = 0;
-    for (const custom_item& it : custom_items(custom_sec)) {
-        const double count = whole(it.count_text);
-        if (count > 0) total += count * Module1::val(it.pages_text);
-    }
+    for (const custom_item& it : f.items)
+        if (it.count > 0) total += it.count * it.pages;
     return total;
 }
 
-section_plan plan_custom_sections(const std::string& custom_sec) {
+section_plan plan_custom_sections(const section_fields& f) {
     section_plan plan;
-    plan.sec_details = custom_sec;
-    for (const custom_item& it : custom_items(custom_sec)) {
-        const double count = whole(it.count_text);
-        if (count > 0)
-            plan.section_sizes.insert(plan.section_sizes.end(), static_cast<std::size_t>(count),
-                                      Module1::val(it.pages_text));
+    for (const custom_item& it : f.items) {
+        if (it.blank) continue;
+        plan.sec_details +=
+            (plan.sec_details.empty() ? "" : ",") + Module1::str(it.count) + "x" + Module1::str(it.pages);
+        if (it.count > 0)
+            plan.section_sizes.insert(plan.section_sizes.end(), static_cast<std::size_t>(it.count), it.pages);
     }
     return plan;
 }
@@ -174,6 +180,27 @@ std::string side_entry(const book_side& side) {
 bool has_pages(const page_order& order) {
     return std::any_of(order.sides.begin(), order.sides.end(),
                        [](const book_side& s) { return s.first != 0 || s.second != 0; });
+}
+
+std::string placement_problem(const page_order& order, int pages) {
+    std::vector<int> times(static_cast<std::size_t>(std::max(pages, 0)) + 1, 0);
+    for (const book_side& side : order.sides)
+        for (int page : {side.first, side.second})
+            if (page >= 1 && page <= pages) ++times[static_cast<std::size_t>(page)];
+    int first_missing = 0, last_missing = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const int t = times[static_cast<std::size_t>(page)];
+        if (t > 1) return "Page " + std::to_string(page) + " would stand in the book more than once.";
+        if (t == 0) {
+            if (first_missing == 0) first_missing = page;
+            last_missing = page;
+        }
+    }
+    if (first_missing == 0) return {};
+    const std::string which = first_missing == last_missing ? "Page " + std::to_string(first_missing)
+                                                            : "Pages " + std::to_string(first_missing) +
+                                                                  " to " + std::to_string(last_missing);
+    return which + " would be left out of the book: the sections hold fewer pages than the file.";
 }
 
 } // namespace tessarin::book

@@ -10,9 +10,32 @@ namespace tessarin::book {
 
 enum class book_binding { saddle_stitch, section_sewn, custom_sections };
 
-// A custom list wins over a page count; a page count whose whole part is not
-// above 0 (empty, 0, not a number, negative) is saddle stitch.
-book_binding binding_mode(const std::string& custom_sec, const std::string& sec_pages);
+// A count typed into a section field, read as its whole part (0 when the text
+// starts with no number). The run check, the planning and the section details
+// all read the section fields through it, so "16.9" is 16 pages everywhere and
+// no step divides by a count another step did not check.
+double section_count(const std::string& text);
+
+// One item of a custom list "<count>x<pages>": the numbers before the first
+// "x" (any case) and between it and the next one.
+struct custom_item {
+    double count = 0, pages = 0;
+    bool blank = false; // nothing but blanks, as after a trailing ","
+};
+std::vector<custom_item> custom_items(const std::string& custom_sec);
+
+// The section fields of a book, each number read once by section_count.
+struct section_fields {
+    bool custom = false;            // custom_sec holds text: its list wins
+    std::vector<custom_item> items; // custom_sec's items
+    double sec_pages = 0, min_pages = 0, odd_sec_no = 0;
+};
+section_fields read_section_fields(const std::string& sec_pages, const std::string& min_pages,
+                                   const std::string& odd_sec_no, const std::string& custom_sec);
+
+// A custom list wins over a page count; a page count not above 0 (empty, 0,
+// not a number, negative, below 1) is saddle stitch.
+book_binding binding_mode(const section_fields& fields);
 
 // More positions than this (blanks included) are refused before anything is
 // asked or written: a typed count that large would only build empty sheets.
@@ -45,19 +68,11 @@ struct section_plan {
 section_plan plan_saddle_stitch(int positions);
 // Full sections of `sec_pages`; the rest in sections of `min_pages` placed
 // before the last `odd_sec_no` full sections (before none when there are fewer).
-section_plan plan_section_sewn(int positions, const std::string& sec_pages, const std::string& min_pages,
-                               const std::string& odd_sec_no);
-section_plan plan_custom_sections(const std::string& custom_sec);
-
-// One item of a custom list "<count>x<pages>": the texts before the first "x"
-// (any case) and between it and the next one.
-struct custom_item {
-    std::string count_text, pages_text;
-    bool blank = false; // nothing but blanks, as after a trailing ","
-};
-std::vector<custom_item> custom_items(const std::string& custom_sec);
+section_plan plan_section_sewn(int positions, const section_fields& fields);
+// The custom items' sections; the details name them as read ("2X16.5," is 2x16).
+section_plan plan_custom_sections(const section_fields& fields);
 // Positions a custom list covers (its counts times its page counts).
-double custom_positions(const std::string& custom_sec);
+double custom_positions(const section_fields& fields);
 
 // One sheet side: the left and right page of a "Hor" side, the lower and
 // upper page of a "Ver" side; 0 is a blank.
@@ -77,5 +92,8 @@ bool starts_section(const book_side& side, const std::vector<int>& section_start
 std::string side_entry(const book_side& side);
 // False when no side carries an input page.
 bool has_pages(const page_order& order);
+// The message that refuses an order in which an input page of 1..pages stands
+// on no side or on more than one; empty when each stands on exactly one.
+std::string placement_problem(const page_order& order, int pages);
 
 } // namespace tessarin::book

@@ -34,40 +34,53 @@ const imposition::setting_table<book_settings>& table() {
     return t;
 }
 
-double whole(const std::string& text) { return std::trunc(Module1::val(text)); }
-
-// The window's rule: a count passes when its whole part leaves no remainder by 4.
-bool multiple_of_4(const std::string& text) { return std::fmod(whole(text), 4) == 0; }
+// The window's rule: a count passes when it leaves no remainder by 4.
+bool multiple_of_4(double count) { return std::fmod(count, 4) == 0; }
 
 } // namespace
 
+const imposition::opening_table& window_opening() {
+    static const std::string black = Module1::named_color_text("Black");
+    static const imposition::opening_table t{
+        {
+            {"hor", "Hor"},
+            {"odd_sec_no", "1"},
+            {"extra", "0"},
+            {"sm_width", "1mm"},
+            {"cut_color", black},
+            {"ecut_color", black},
+            {"scut_color", black},
+        },
+        {{"hor", {"Hor", "Ver"}}},
+    };
+    return t;
+}
+
 bool set_book_setting(book_settings& settings, const std::string& name, const std::string& value) {
     if (name == "hor") {
-        if (Module1::equals_ci(value, "Hor"))
-            settings.hor = true;
-        else if (Module1::equals_ci(value, "Ver"))
-            settings.hor = false;
-        else
-            return false;
+        // The radio pair: its first caption is "Hor", side by side.
+        if (!window_opening().choice_problem(name, value).empty()) return false;
+        settings.hor = Module1::equals_ci(value, window_opening().rows("hor")->front());
         return true;
     }
     return table().set(settings, name, value);
 }
 
-std::string book_run_check(const book_settings& s) {
-    if (!s.sec_pages.empty() && !multiple_of_4(s.sec_pages))
-        return "Pages per section should be in multiples of 4.";
-    const bool sewn = binding_mode(s.custom_sec, s.sec_pages) == book_binding::section_sewn;
+section_fields read_section_fields(const book_settings& s) {
+    return read_section_fields(s.sec_pages, s.min_pages, s.odd_sec_no, s.custom_sec);
+}
+
+std::string book_run_check(const book_settings& s) { return book_run_check(read_section_fields(s)); }
+
+std::string book_run_check(const section_fields& f) {
+    if (!multiple_of_4(f.sec_pages)) return "Pages per section should be in multiples of 4.";
     // A remainder section of no page would leave the pages after the full
     // sections out of the book without a word.
-    if ((!s.min_pages.empty() && !multiple_of_4(s.min_pages)) || (sewn && whole(s.min_pages) <= 0))
+    if (!multiple_of_4(f.min_pages) || (binding_mode(f) == book_binding::section_sewn && f.min_pages <= 0))
         return "Minimum pages per section should be in multiples of 4.";
-    if (!s.custom_sec.empty()) {
-        for (const custom_item& item : custom_items(s.custom_sec)) {
-            if (std::fmod(whole(item.pages_text), 4) > 0 || (!item.blank && whole(item.pages_text) <= 0))
-                return "Pages/Section should be in multiples of 4.";
-        }
-    }
+    for (const custom_item& item : f.items)
+        if (!multiple_of_4(item.pages) || (!item.blank && item.pages <= 0))
+            return "Pages/Section should be in multiples of 4.";
     return {};
 }
 

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "book/book_plan.h"
 #include "imposition/frame_settings.h"
+#include "imposition/opening_values.h"
 
 namespace tessarin::book {
 
@@ -37,10 +39,17 @@ struct book_settings : imposition::frame_settings {
 // or `hor` holds another text.
 bool set_book_setting(book_settings& settings, const std::string& name, const std::string& value);
 
+// The window's controls as it opens; `hor` is the choice of its radio pair.
+const imposition::opening_table& window_opening();
+
+// The section fields of these settings, read as the planning reads them.
+section_fields read_section_fields(const book_settings& settings);
+
 // The checks made before a run: the first refusal's message, empty when the
 // settings may run. Counts must be multiples of 4; a section-sewn book needs
 // remainder sections of at least one page, and every custom section too.
 std::string book_run_check(const book_settings& settings);
+std::string book_run_check(const section_fields& fields);
 
 // The message after a run whose last file succeeded: for one file its output
 // name and, when the book is in sections, the section details; for several

@@ -4,6 +4,7 @@
 // control's handler at once, nested, so the order of the steps matters.
 #include "book/centre_pin_window.h"
 
+#include "book/book_plan.h"
 #include "foundation/module1.h"
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/measure.h"
@@ -18,6 +19,9 @@ namespace tessarin::book {
 namespace {
 
 double number_of(const QLineEdit* field) { return Module1::val(field->text().toStdString()); }
+// A section field as the run check and the planning read it, so the mode the
+// window shows is the one the book is made in.
+double count_of(const QLineEdit* field) { return section_count(field->text().toStdString()); }
 
 // "in", "mm" or "cm" at the end of the text, any letter case.
 bool ends_in_unit(const QString& text) {
@@ -29,7 +33,7 @@ bool ends_in_unit(const QString& text) {
 } // namespace
 
 void centre_pin::set_mode_label() {
-    const bool saddle = number_of(sec_pages) == 0 && custom_sec->text().isEmpty();
+    const bool saddle = count_of(sec_pages) == 0 && custom_sec->text().isEmpty();
     Label13->setText(saddle ? "SADDLE STITCH" : "SECTION SEWED");
 }
 
@@ -52,7 +56,7 @@ void centre_pin::sec_pages_TextChange() {
     set_mode_label();
     // 3 mm in the unit in force; the other two handlers write a bare "3".
     const QString width = QString::fromStdString(Module1::convert_units("3mm"));
-    if (number_of(sec_pages) > 0) {
+    if (count_of(sec_pages) > 0) {
         min_pages->setText("4");
         min_pages->setEnabled(true);
         odd_sec_no->setEnabled(true);
@@ -77,7 +81,7 @@ void centre_pin::custom_sec_TextChange() {
         min_pages->setEnabled(true);
         odd_sec_no->setEnabled(true);
         show_section_marker(true, "3");
-    } else if (number_of(sec_pages) < 2) {
+    } else if (count_of(sec_pages) < 2) {
         min_pages->setText("");
         min_pages->setEnabled(false);
         odd_sec_no->setEnabled(false);
@@ -86,16 +90,16 @@ void centre_pin::custom_sec_TextChange() {
 }
 
 void centre_pin::min_pages_TextChange() {
-    if (number_of(min_pages) > 1) {
+    if (count_of(min_pages) > 1) {
         show_section_marker(true, "3");
         untick_last_rotate_if_ver();
-    } else if (number_of(sec_pages) < 2) {
+    } else if (count_of(sec_pages) < 2) {
         show_section_marker(false, "3");
     }
 }
 
 void centre_pin::odd_sec_no_TextChange() {
-    Label23->setText(number_of(odd_sec_no) == 1 ? "section before last" : "sections before last");
+    Label23->setText(count_of(odd_sec_no) == 1 ? "section before last" : "sections before last");
 }
 
 void centre_pin::hor_Action(int index) {
@@ -103,7 +107,7 @@ void centre_pin::hor_Action(int index) {
         last_rotate->setChecked(false);
         last_rotate->setEnabled(false);
     } else {
-        last_rotate->setChecked(number_of(sec_pages) < 2);
+        last_rotate->setChecked(count_of(sec_pages) < 2);
         last_rotate->setEnabled(true);
     }
 }

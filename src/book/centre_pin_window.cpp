@@ -64,8 +64,11 @@ void centre_pin::build_controls() {
 
     Label13 = label("SADDLE STITCH", 284, 94, 113, centre);
     Label13->setObjectName("Label13");
-    hor[0] = place(new QRadioButton("Hor", page_), "hor", 408, 94, 58, box_height);
-    hor[1] = place(new QRadioButton("Ver", page_), "hor", 470, 94, 51, box_height);
+    const std::vector<std::string>& layouts = *window_opening().rows("hor");
+    hor[0] =
+        place(new QRadioButton(QString::fromStdString(layouts[0]), page_), "hor", 408, 94, 58, box_height);
+    hor[1] =
+        place(new QRadioButton(QString::fromStdString(layouts[1]), page_), "hor", 470, 94, 51, box_height);
     hor[0]->setProperty("index", 0);
     hor[1]->setProperty("index", 1);
     last_rotate = check_box("last_rotate", "Rotate Last Page", 526, 94, 131);
@@ -146,8 +149,7 @@ void centre_pin::build_controls() {
         w->hide();
     min_pages->setEnabled(false);
     odd_sec_no->setEnabled(false);
-    odd_sec_no->setText("1");
-    extra->setText("0");
+    type_opening_values(window_opening(), {"odd_sec_no", "extra"});
     select_all_on_focus(desc);
 
     // The progress bar is never shown here: a book run has no page count to show.
@@ -179,7 +181,7 @@ void centre_pin::Event_Open() {
     last_rotate->setEnabled(false);
     progress->hide();
     show_unit();
-    sm_width->setText("1mm");
+    type_opening_values(window_opening(), {"sm_width"});
     // The fields are new and empty, so emptying them changes nothing; their
     // handlers run as the change would, leaving "Centre" and "Scale" unticked
     // and disabled.

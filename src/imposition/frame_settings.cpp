@@ -44,4 +44,6 @@ const setting_table<frame_settings>& frame_setting_table() {
     return table;
 }
 
+void follow_counts(frame_settings& s) { s.auto_rotate = s.rows.empty() && s.columns.empty(); }
+
 } // namespace tessarin::imposition

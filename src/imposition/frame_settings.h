@@ -39,4 +39,8 @@ struct frame_settings {
 // The shared settings by name, for a module's own table to fall back on.
 const setting_table<frame_settings>& frame_setting_table();
 
+// What the windows do when `rows` or `columns` changes: the grid turns by
+// itself only while neither holds a count.
+void follow_counts(frame_settings& s);
+
 } // namespace tessarin::imposition

@@ -176,11 +176,18 @@ QLabel* imposition_window::unit_label(int index) const {
 }
 
 void imposition_window::open_mark_fields() {
-    const std::pair<const char*, const char*> texts[] = {{"fold_h", "0"},        {"fold_v", "0"},
-                                                         {"opa_dia", "4mm"},     {"s_margin", "3mm"},
-                                                         {"t_margin", "12.5mm"}, {"w_margin", "2mm"}};
-    for (const auto& [name, text] : texts)
-        if (auto* field = findChild<QLineEdit*>(name)) field->setText(text);
+    type_opening_values(frame_opening(), {"fold_h", "fold_v", "opa_dia", "s_margin", "t_margin", "w_margin"});
+}
+
+void imposition_window::type_opening_values(const opening_table& opening,
+                                            std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        const std::string text = opening.text(name, window_unit());
+        if (auto* field = findChild<QLineEdit*>(name))
+            field->setText(QString::fromStdString(text));
+        else if (auto* box = findChild<QCheckBox*>(name))
+            box->setChecked(text == "1");
+    }
 }
 
 // ---- shared option interlocks ------------------------------------------------------

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "imposition/module_window_ui.h"
+#include "imposition/opening_values.h"
 
 #include <QStringList>
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +98,9 @@ protected:
     // The opening texts of the mark fields: fold counts "0", corner dots 4 mm,
     // side inset 3 mm, top inset 12.5 mm, white margin 2 mm, in the unit in force.
     void open_mark_fields();
+    // Gives the controls of those names their opening values: a field its
+    // text in the window's unit, a box its tick.
+    void type_opening_values(const opening_table& opening, std::initializer_list<const char*> names);
     // ---- option interlocks every imposition window shares, on its controls
     // found by name ------------------------------------------------------------
     // The unit the window's lengths are in: the one in force, unless the

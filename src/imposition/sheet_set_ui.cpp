@@ -18,16 +18,14 @@ void fill_sheet_set_menu(QComboBox* menu) {
 }
 
 bool apply_sheet_set(QWidget* window, const std::string& name, const std::string& unit,
-                     const std::array<const char*, 4>& custom_size) {
+                     const opening_table& opening) {
     // In the order "Custom" sets them.
     const char* const keys[] = {"sh_wd",         "sh_ht", "prt_wd",       "prt_ht",      "left_margin",
                                 "bottom_margin", "bleed", "bleed_length", "bleed_offset"};
     const auto field = [&](const char* key) { return window->findChild<measure*>(key); };
     auto* colour = window->findChild<color_picker*>("cut_color_picker");
     if (Module1::equals_ci(name, "Custom")) {
-        const char* texts[] = {custom_size[0], custom_size[1], custom_size[2], custom_size[3], "", "",
-                               "0.00",         "1.00mm",       "1.00mm"};
-        for (std::size_t i = 0; i < std::size(keys); ++i) field(keys[i])->setText(texts[i]);
+        for (const char* key : keys) field(key)->setText(QString::fromStdString(opening.text(key, unit)));
         colour->set_color("Black");
         return true;
     }

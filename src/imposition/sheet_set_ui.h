@@ -3,8 +3,9 @@
 // chosen, its lengths converted into the window's unit.
 #pragma once
 
-#include <array>
 #include <string>
+
+#include "imposition/opening_values.h"
 
 class QComboBox;
 class QWidget;
@@ -18,9 +19,9 @@ void fill_sheet_set_menu(QComboBox* menu);
 // Applies "Custom" (any letter case) or the first set of that name, in
 // `unit`, to the controls of `window` named sh_wd, sh_ht, prt_wd, prt_ht,
 // left_margin, bottom_margin, bleed, bleed_length, bleed_offset and
-// cut_color_picker. "Custom" puts `custom_size` into the first four. A name no
-// longer among the sets changes nothing and gives false.
+// cut_color_picker. "Custom" gives them the window's opening values. A name
+// no longer among the sets changes nothing and gives false.
 bool apply_sheet_set(QWidget* window, const std::string& name, const std::string& unit,
-                     const std::array<const char*, 4>& custom_size);
+                     const opening_table& opening);
 
 } // namespace tessarin::imposition

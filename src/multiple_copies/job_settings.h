@@ -6,6 +6,7 @@
 #include <string>
 
 #include "imposition/frame_settings.h"
+#include "imposition/opening_values.h"
 
 namespace tessarin::multiple_copies {
 
@@ -23,5 +24,7 @@ struct job_settings : imposition::frame_settings {
 bool set_job_setting(job_settings& settings, const std::string& name, const std::string& value);
 // Whether a field of that name exists.
 bool is_job_setting(const std::string& name);
+// The window's controls as it opens with no sheet set but "Custom".
+const imposition::opening_table& window_opening();
 
 } // namespace tessarin::multiple_copies

@@ -127,12 +127,8 @@ void ups::build_controls() {
          centre);
 
     // Design state: the boxes that open ticked.
-    cut_marks->setChecked(true);
-    duplex->setChecked(true);
-    auto_rotate->setChecked(true);
-    job_desc_size->setText("10");
-    fold_h->setText("0");
-    fold_v->setText("0");
+    type_opening_values(window_opening(),
+                        {"cut_marks", "duplex", "auto_rotate", "job_desc_size", "fold_h", "fold_v"});
 }
 
 void ups::set_tab_order() {
@@ -196,8 +192,7 @@ void ups::Event_Open() {
         f->setText("");
     open_mark_fields();
     init_defaults();
-    duplex->setChecked(true);
-    auto_rotate->setChecked(true);
+    type_opening_values(window_opening(), {"duplex", "auto_rotate"});
     sheet_centre->hide();
     fill_blanks->setChecked(false);
     fill_blanks->hide();
@@ -220,9 +215,7 @@ void ups::set_names_Change() {
 
 void ups::load_defaults(const std::string& name) {
     // A set deleted or renamed since the menu was filled changes nothing.
-    if (!imposition::apply_sheet_set(this, name, Module1::pref_unit,
-                                     {"320.00mm", "475.00mm", "310.00mm", "450.00mm"}))
-        return;
+    if (!imposition::apply_sheet_set(this, name, Module1::pref_unit, window_opening())) return;
     columns->setText("");
     rows->setText("");
     focus_sheet_width();

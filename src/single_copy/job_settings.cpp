@@ -27,4 +27,18 @@ bool set_job_setting(job_settings& settings, const std::string& name, const std:
 
 bool is_job_setting(const std::string& name) { return job_setting_table().knows(name); }
 
+const imposition::opening_table& window_opening() {
+    static const imposition::opening_table t = imposition::with_frame_values(
+        {
+            {"sh_wd", "320.00mm"},
+            {"sh_ht", "475.00mm"},
+            {"prt_wd", "315.00mm"},
+            {"prt_ht", "450.00mm"},
+            {"cut_stack", "1"},
+            {"job_location", "Right Bottom"},
+        },
+        {{"job_location", {"Right Bottom", "Bottom Right"}}});
+    return t;
+}
+
 } // namespace tessarin::single_copy

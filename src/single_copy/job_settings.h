@@ -7,6 +7,7 @@
 #include <string>
 
 #include "imposition/frame_settings.h"
+#include "imposition/opening_values.h"
 
 namespace tessarin::single_copy {
 
@@ -32,5 +33,8 @@ const imposition::setting_table<job_settings>& job_setting_table();
 bool set_job_setting(job_settings& settings, const std::string& name, const std::string& value);
 // Whether a field of that name exists.
 bool is_job_setting(const std::string& name);
+// The window's controls as it opens with no sheet set but "Custom"; the rows
+// of `job_location` are a choice.
+const imposition::opening_table& window_opening();
 
 } // namespace tessarin::single_copy

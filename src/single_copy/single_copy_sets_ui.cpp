@@ -24,8 +24,7 @@ void single_copy::set_names_Change() {
 
 void single_copy::load_defaults(const std::string& name) {
     // A set deleted since the menu was filled changes nothing.
-    if (!imposition::apply_sheet_set(this, name, unit_, {"320.00mm", "475.00mm", "315.00mm", "450.00mm"}))
-        return;
+    if (!imposition::apply_sheet_set(this, name, unit_, window_opening())) return;
     columns->setText("");
     rows->setText("");
     focus_sheet_width();

@@ -180,7 +180,8 @@ void single_copy::build_controls() {
     job_desc = text_field("job_desc", 487, 299, 315);
     job_desc_size = text_field("job_desc_size", 805, 299, 40, Qt::AlignRight);
     job_location = place(new QComboBox(page_), "job_location", 730, 348, 114, box_h);
-    job_location->addItems({"Right Bottom", "Bottom Right"});
+    for (const std::string& row : *window_opening().rows("job_location"))
+        job_location->addItem(QString::fromStdString(row));
 
     // Order, duplex, rotation and marks.
     duplex = check_box("duplex", "Duplex", 300, 370, 70);
@@ -205,10 +206,7 @@ void single_copy::build_controls() {
     action_button = make_action_button("Impose Single Copy", QRect(248, 444, 396, 78));
 
     // The state the window is designed with; the opening sets the rest.
-    cut_stack->setChecked(true);
-    cut_marks->setChecked(true);
-    auto_rotate->setChecked(true);
-    job_desc_size->setText("10");
+    type_opening_values(window_opening(), {"cut_stack", "cut_marks", "auto_rotate", "job_desc_size"});
     fit_captions(page_);
     set_tab_order();
 }
@@ -235,7 +233,7 @@ void single_copy::Event_Open() {
     for (QLineEdit* f : {rows, columns, xg, yg, static_cast<QLineEdit*>(left_margin),
                          static_cast<QLineEdit*>(bottom_margin)})
         f->setText("");
-    duplex->setChecked(true);
+    type_opening_values(window_opening(), {"duplex"});
     open_mark_fields();
     init_defaults();
     show_unit();

@@ -109,10 +109,12 @@ TEST(tessarin_job_single, the_window_checks_come_before_any_file) {
 }
 
 TEST(tessarin_job_single, the_rotation_box_reads_rotate_while_a_count_is_given) {
-    // Typed counts make the ticked box "Rotate": every page turned a quarter.
-    // Without counts it is "Auto Rotate", and A4 stays upright 2-up.
+    // Typed counts make the box "Rotate" and untick it; ticked again after
+    // them, every page is turned a quarter. Without counts it is "Auto
+    // Rotate", and A4 stays upright 2-up.
     const std::pair<const char*, int> cases[] = {
-        {"auto_rotate=1\ncolumns=1\nrows=1\n", 90},
+        {"columns=1\nrows=1\nauto_rotate=1\n", 90},
+        {"auto_rotate=1\ncolumns=1\nrows=1\n", 0},
         {"auto_rotate=1\n", 0},
     };
     for (const auto& [extra, turn] : cases) {

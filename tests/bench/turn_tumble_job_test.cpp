@@ -29,8 +29,9 @@ TEST(tessarin_job, runs_work_and_turn_and_work_and_tumble) {
         const std::string in = dir.file("in.pdf"), settings = dir.file("job.txt");
         test_support::make_a4_pdf(in, c.pages);
         test_support::write_file(
-            settings, "pref_unit=mm\nsize_tol=1\nsh_wd=500\nsh_ht=700\nprt_wd=480\nprt_ht=680\n"
-                      "columns=3\nrows=3\nfill_blanks=1\nsheet_centre=1\ncut_mark_color=0 0 0 1\n");
+            settings,
+            "pref_unit=mm\nsize_tol=1\nsh_wd=500\nsh_ht=700\nprt_wd=480\nprt_ht=680\n"
+            "columns=3\nrows=3\nfill_blanks=1\nsheet_centre=1\ncut_marks=0\ncut_mark_color=0 0 0 1\n");
         const auto r = test_support::job({c.module, settings, in});
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.err, c.err);

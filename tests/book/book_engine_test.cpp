@@ -69,7 +69,7 @@ TEST_F(book_engine_test, sheet_sides_carry_the_pages_of_each_binding) {
          },
          {},
          "8,1 2,7 6,3 4,5 12,9 10,11",
-         "1x8,1x4,x8"},
+         "1x8,1x4,0x8"},
         {"section sewn: a file shorter than one section",
          8,
          [](book_settings& s) {
@@ -80,12 +80,22 @@ TEST_F(book_engine_test, sheet_sides_carry_the_pages_of_each_binding) {
          {},
          "4,1 2,3 8,5 6,7",
          "0x16,2x4,0x16"},
-        {"custom sections, capital X, the rest left out",
-         12,
+        {"custom sections, capital X",
+         8,
          [](book_settings& s) { s.custom_sec = "2X4"; },
          {},
          "4,1 2,3 8,5 6,7",
-         "2X4"},
+         "2x4"},
+        {"a fractional section size counts its whole part: every page once",
+         32,
+         [](book_settings& s) {
+             s.sec_pages = "16.9";
+             s.min_pages = "4";
+             s.odd_sec_no = "1";
+         },
+         {},
+         "16,1 2,15 14,3 4,13 12,5 6,11 10,7 8,9 32,17 18,31 30,19 20,29 28,21 22,27 26,23 24,25",
+         "2x16"},
         {"custom sections past the end of the file are blanks",
          5,
          [](book_settings& s) {
@@ -154,6 +164,10 @@ TEST_F(book_engine_test, every_failure_reports_once_returns_false_and_leaves_no_
          pages(8),
          [](book_settings& s) { s.custom_sec = "0x8"; },
          {"No pages to impose."}},
+        {"custom sections that leave the last pages out",
+         pages(12),
+         [](book_settings& s) { s.custom_sec = "2X4"; },
+         {"Pages 9 to 12 would be left out of the book: the sections hold fewer pages than the file."}},
         {"a custom item without pages",
          pages(8),
          [](book_settings& s) { s.custom_sec = "1x8,2x0"; },

@@ -36,7 +36,8 @@ TEST(book_plan, binding_mode_from_the_section_fields) {
         {"2x16", "16", book_binding::custom_sections}, {" ", "", book_binding::custom_sections},
     };
     for (const case_& c : cases)
-        EXPECT_EQ(binding_mode(c.custom_sec, c.sec_pages), c.mode) << c.custom_sec << "|" << c.sec_pages;
+        EXPECT_EQ(binding_mode(read_section_fields(c.sec_pages, "", "", c.custom_sec)), c.mode)
+            << c.custom_sec << "|" << c.sec_pages;
 }
 
 TEST(book_plan, saddle_stitch_blanks_at_the_end_or_before_the_last_page) {
@@ -99,7 +100,7 @@ TEST(book_plan, section_sewn_sections_and_details) {
     };
     const case_ cases[] = {
         {50, "16", "4", "1", 2, {16, 16, 4, 16}, "2x16,1x4,1x16"},
-        {50, "16", "4", "", 2, {16, 16, 16, 4}, "3x16,1x4,x16"},
+        {50, "16", "4", "", 2, {16, 16, 16, 4}, "3x16,1x4,0x16"},
         {50, "16", "4", "0", 2, {16, 16, 16, 4}, "3x16,1x4,0x16"},
         {100, "16", "4", "1", 0, {16, 16, 16, 16, 16, 4, 16}, "5x16,1x4,1x16"},
         {96, "16", "4", "1", 0, {16, 16, 16, 16, 16, 16}, "6x16"},
@@ -107,7 +108,6 @@ TEST(book_plan, section_sewn_sections_and_details) {
         {112, "32", "8", "2", 0, {32, 8, 8, 32, 32}, "1x32,2x8,2x32"},
         {40, "16", "4", "2", 0, {4, 4, 16, 16}, "0x16,2x4,2x16"},
         {23, "12", "8", "1", 5, {12, 12}, "1x12,1x12"},
-        {60, "16", "4", "1.5", 0, {16, 4, 4, 4, 16, 16}, "1.5x16,3x4,1.5x16"},
         // Fewer full sections than odd_sec_no: the remainder sections come
         // first and the details say what the book holds.
         {8, "16", "4", "1", 0, {4, 4}, "0x16,2x4,0x16"},
@@ -118,7 +118,8 @@ TEST(book_plan, section_sewn_sections_and_details) {
         SCOPED_TRACE(std::to_string(c.n) + " " + c.s + " " + c.m + " " + c.o);
         const double blanks = sewn_blanks(c.n, std::stod(c.s), std::stod(c.m));
         EXPECT_EQ(blanks, c.blanks);
-        const section_plan plan = plan_section_sewn(c.n + static_cast<int>(blanks), c.s, c.m, c.o);
+        const section_plan plan =
+            plan_section_sewn(c.n + static_cast<int>(blanks), read_section_fields(c.s, c.m, c.o, ""));
         EXPECT_EQ(plan.section_sizes, c.sizes);
         EXPECT_EQ(plan.sec_details, c.details);
     }
@@ -129,22 +130,106 @@ TEST(book_plan, custom_sections_in_any_letter_case) {
         const char* text;
         std::vector<double> sizes;
         double positions;
+        const char* details = nullptr; // the text as typed when null
     };
     const case_ cases[] = {
         {"8x16,1x8,1x16", {16, 16, 16, 16, 16, 16, 16, 16, 8, 16}, 152},
-        {"2X16", {16, 16}, 32},
-        {"2x16x3", {16, 16}, 32},
-        {"1x8,", {8}, 8},
-        {"0x16,-1x8", {}, 0},
-        {"1x8.5,1x8", {8.5, 8}, 16.5},
+        {"2X16", {16, 16}, 32, "2x16"},
+        {"2x16x3", {16, 16}, 32, "2x16"},
+        {"1x8,", {8}, 8, "1x8"},
+        {"0x16,-1x8", {}, 0, "0x16,-1x8"},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.text);
-        const section_plan plan = plan_custom_sections(c.text);
+        const section_fields fields = read_section_fields("", "", "", c.text);
+        const section_plan plan = plan_custom_sections(fields);
         EXPECT_EQ(plan.section_sizes, c.sizes);
-        EXPECT_EQ(plan.sec_details, c.text);
-        EXPECT_EQ(custom_positions(c.text), c.positions);
+        EXPECT_EQ(plan.sec_details, c.details ? c.details : c.text);
+        EXPECT_EQ(custom_positions(fields), c.positions);
     }
+}
+
+// A fraction typed into any section field counts as its whole part, in the
+// run check, the planning and the section details alike, and the sections
+// then hold every position.
+TEST(book_plan, fractions_in_section_fields_count_as_their_whole_part) {
+    struct case_ {
+        const char *sec_pages, *min_pages, *odd_sec_no, *custom_sec;
+        int positions;
+        const char* check;
+        std::vector<double> sizes;
+        const char* details;
+    };
+    const char* pps = "Pages per section should be in multiples of 4.";
+    const char* min = "Minimum pages per section should be in multiples of 4.";
+    const char* custom = "Pages/Section should be in multiples of 4.";
+    const case_ cases[] = {
+        {"16.9", "4", "1", "", 32, "", {16, 16}, "2x16"},
+        {"16.9", "4.9", "1.9", "", 40, "", {16, 4, 4, 16}, "1x16,2x4,1x16"},
+        {"16", "4.5", "", "", 36, "", {16, 16, 4}, "2x16,1x4,0x16"},
+        {"8", "4", "2.5", "", 20, "", {4, 8, 8}, "0x8,1x4,2x8"},
+        {"8", "4", "-0.5", "", 20, "", {8, 8, 4}, "2x8,1x4,0x8"},
+        {"0.9", "", "", "", 8, "", {8}, ""}, // no section count: saddle stitch
+        {"", "", "", "2.9x8,1x4.9", 20, "", {8, 8, 4}, "2x8,1x4"},
+        {"", "", "", "1X8.99x2", 8, "", {8}, "1x8"},
+        {"18.5", "4", "1", "", 0, pps, {}, ""},
+        {"3.9", "4", "1", "", 0, pps, {}, ""},
+        {"16", "6.5", "1", "", 0, min, {}, ""},
+        {"16", "0.9", "1", "", 0, min, {}, ""},
+        {"", "", "", "1x6.9", 0, custom, {}, ""},
+        {"", "", "", "1x0.5", 0, custom, {}, ""},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(std::string(c.sec_pages) + "|" + c.min_pages + "|" + c.odd_sec_no + "|" + c.custom_sec);
+        book_settings s;
+        s.sec_pages = c.sec_pages;
+        s.min_pages = c.min_pages;
+        s.odd_sec_no = c.odd_sec_no;
+        s.custom_sec = c.custom_sec;
+        EXPECT_EQ(book_run_check(s), c.check);
+        if (*c.check) continue;
+        const section_fields f = read_section_fields(s);
+        section_plan plan;
+        switch (binding_mode(f)) {
+        case book_binding::saddle_stitch:
+            plan = plan_saddle_stitch(c.positions);
+            break;
+        case book_binding::section_sewn:
+            EXPECT_EQ(sewn_blanks(c.positions, f.sec_pages, f.min_pages), 0);
+            plan = plan_section_sewn(c.positions, f);
+            break;
+        case book_binding::custom_sections:
+            EXPECT_EQ(custom_positions(f), c.positions);
+            plan = plan_custom_sections(f);
+            break;
+        }
+        EXPECT_EQ(plan.section_sizes, c.sizes);
+        EXPECT_EQ(plan.sec_details, c.details);
+        const page_order order = order_pages(positions(c.positions), plan.section_sizes, true);
+        EXPECT_EQ(placement_problem(order, c.positions), "");
+    }
+}
+
+TEST(book_plan, an_order_that_leaves_out_or_repeats_a_page_is_refused) {
+    struct case_ {
+        std::vector<book_side> sides;
+        int pages;
+        const char* message;
+    };
+    const case_ cases[] = {
+        {{{4, 1}, {2, 3}}, 4, ""},
+        {{{0, 1}, {2, 0}, {0, 3}, {0, 0}}, 3, ""},
+        {{{4, 1}, {2, 3}},
+         6,
+         "Pages 5 to 6 would be left out of the book: the sections hold fewer pages than the file."},
+        {{{4, 1}, {2, 3}},
+         5,
+         "Page 5 would be left out of the book: the sections hold fewer pages than the file."},
+        {{}, 2, "Pages 1 to 2 would be left out of the book: the sections hold fewer pages than the file."},
+        {{{4, 1}, {2, 1}}, 4, "Page 1 would stand in the book more than once."},
+    };
+    for (const case_& c : cases)
+        EXPECT_EQ(placement_problem(page_order{c.sides, {1}}, c.pages), c.message) << c.pages;
 }
 
 TEST(book_plan, page_order_by_orientation_and_parity) {

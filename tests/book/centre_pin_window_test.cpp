@@ -250,7 +250,9 @@ TEST_F(BookWindow, SectionsBeforeLastLabel) {
     const std::pair<const char*, const char*> cases[] = {{"0", "sections before last"},
                                                          {"", "sections before last"},
                                                          {"2", "sections before last"},
-                                                         {"1.5", "sections before last"},
+                                                         {"2.5", "sections before last"},
+                                                         // the book places 1 section there
+                                                         {"1.5", "section before last"},
                                                          {"1", "section before last"}};
     for (const auto& [value, caption] : cases) {
         set(w, "odd_sec_no", value);

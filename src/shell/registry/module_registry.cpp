@@ -18,15 +18,30 @@ namespace {
 using multiple_copies::ups_engine;
 using single_copy::single_copy_engine;
 
+// A run that starts from its window's opening values and takes of a choice
+// setting only the rows the window offers.
+template <const imposition::opening_table& (*opening)()>
+class opened_job : public module_job {
+public:
+    void open(const std::string& unit) override {
+        opening().open(unit, [this](const std::string& name, const std::string& value) { set(name, value); });
+        set("unit", unit);
+    }
+    std::string value_problem(const std::string& name, const std::string& value) const override {
+        return opening().choice_problem(name, value);
+    }
+};
+
 // A module's run as its window makes it: its settings by name, what the
 // window derives from them, the window's checks, then one engine call a file.
-template <class Settings, class Engine,
-          bool (Engine::*method)(const Settings&, const std::string&, job_observer&),
-          void (*derive)(Settings&) = nullptr, bool stops = true>
-class engine_job : public module_job {
+template <
+    class Settings, class Engine, bool (Engine::*method)(const Settings&, const std::string&, job_observer&),
+    const imposition::opening_table& (*opening)(), void (*derive)(Settings&) = nullptr, bool stops = true>
+class engine_job : public opened_job<opening> {
 public:
     bool set(const std::string& name, const std::string& value) override {
         if (!set_job_setting(settings_, name, value)) return false;
+        if (name == "rows" || name == "columns") imposition::follow_counts(settings_);
         if constexpr (derive != nullptr) derive(settings_);
         return true;
     }
@@ -46,9 +61,11 @@ private:
 // The inspector: its report and page-box rows as the job's output text.
 class info_job : public module_job {
 public:
+    // Lengths show in the unit in force, pref_unit: the inspector has no
+    // setting of its own for it.
     bool set(const std::string& name, const std::string& value) override {
         if (name == "page_no") page_no_ = value;
-        return name == "page_no" || name == "unit"; // the unit is the one in force
+        return name == "page_no";
     }
     bool run(const std::string& input, job_observer& observer, std::string& output) override {
         pdf_info::page_data data;
@@ -61,7 +78,8 @@ private:
     std::string page_no_;
 };
 template <auto method>
-using ups_job = engine_job<multiple_copies::job_settings, ups_engine, method>;
+using ups_job =
+    engine_job<multiple_copies::job_settings, ups_engine, method, &multiple_copies::window_opening>;
 
 // The rotation box reads "Rotate" while a count is given; a failed file does
 // not stop the single-copy window's run.
@@ -69,9 +87,9 @@ void single_copy_caption(single_copy::job_settings& s) {
     s.auto_rotate_caption = single_copy::rotation_caption(s.rows, s.columns);
 }
 using single_job = engine_job<single_copy::job_settings, single_copy_engine, &single_copy_engine::write_pdf,
-                              &single_copy_caption, false>;
+                              &single_copy::window_opening, &single_copy_caption, false>;
 
-class book_job : public module_job {
+class book_job : public opened_job<&book::window_opening> {
 public:
     bool set(const std::string& name, const std::string& value) override {
         return book::set_book_setting(settings_, name, value);

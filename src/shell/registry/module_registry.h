@@ -17,9 +17,17 @@ namespace tessarin::shell {
 class module_job {
 public:
     virtual ~module_job() = default;
+    // Gives every setting the value its window opens with, lengths in `unit`
+    // (and `unit` itself): a setting a settings file leaves out keeps it.
+    virtual void open(const std::string& /*unit*/) {}
     // Sets the setting of that name from a text as a settings file holds it
     // (check boxes "1" or "0"); false when the module has no such setting.
     virtual bool set(const std::string& name, const std::string& value) = 0;
+    // Why `value` cannot be given to the setting `name` (a choice that offers
+    // no such row); empty when it can.
+    virtual std::string value_problem(const std::string& /*name*/, const std::string& /*value*/) const {
+        return {};
+    }
     // The window's checks before a run: the message that stops it, or empty.
     virtual std::string check() const { return {}; }
     // Whether a file that fails ends the run (else the next file is imposed).
