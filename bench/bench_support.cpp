@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,8 +57,7 @@ std::string ascii85(const std::string& data) {
     for (size_t i = 0; i < data.size(); i += 4) {
         const size_t n = std::min<size_t>(4, data.size() - i);
         std::uint32_t v = 0;
-        for (size_t k = 0; k < 4; ++k)
-            v = v << 8 | (k < n ? static_cast<unsigned char>(data[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k) v = v << 8 | (k < n ? static_cast<unsigned char>(data[i + k]) : 0u);
         if (n == 4 && v == 0) {
             put('z');
             continue;
@@ -81,8 +81,8 @@ std::string deflated(const std::string& data) {
 // `data` stored compressed, with an ASCII85 layer over it when `ascii`.
 void store(QPDFObjectHandle stream, const std::string& data, bool ascii) {
     std::string filters = ascii ? "[/ASCII85Decode /FlateDecode]" : "/FlateDecode";
-    stream.replaceStreamData(ascii ? ascii85(deflated(data)) : deflated(data), QPDFObjectHandle::parse(filters),
-                             QPDFObjectHandle::newNull());
+    stream.replaceStreamData(ascii ? ascii85(deflated(data)) : deflated(data),
+                             QPDFObjectHandle::parse(filters), QPDFObjectHandle::newNull());
 }
 
 } // namespace
@@ -199,7 +199,26 @@ int engine_bench(int argc, char** argv, const engine_bench_spec& spec) {
     const std::string input = (dir / "in.pdf").string();
     const std::string rewrite = (dir / "rewrite.pdf").string();
     const std::string imposed = (dir / (std::string("in") + spec.suffix)).string();
-    make_input(input, in);
+    // The input is made in a child process of its own, so that this one stays
+    // small: a forked child's peak memory (ru_maxrss) counts what it shares
+    // with its parent until it execs, which for an input with images would
+    // be more than either side of the comparison uses.
+    const pid_t maker = fork();
+    if (maker == 0) {
+        try {
+            make_input(input, in);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: cannot make the input: %s\n", spec.program, e.what());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int made = -1;
+    if (maker < 0 || waitpid(maker, &made, 0) != maker || !WIFEXITED(made) || WEXITSTATUS(made) != 0) {
+        std::fprintf(stderr, "%s: the input could not be made\n", spec.program);
+        fs::remove_all(dir);
+        return 1;
+    }
 
     const measure q = run_child({"qpdf", input, rewrite});
     const measure e = run_child({"/proc/self/exe", "--run", input});
@@ -212,9 +231,8 @@ int engine_bench(int argc, char** argv, const engine_bench_spec& spec) {
     const auto q_size = fs::file_size(rewrite);
     const auto e_size = fs::file_size(imposed);
     std::printf("input: %d A4 pages%s%s, %ju bytes, %ju a page\n", pages,
-                in.images ? " with an image each" : " of text",
-                in.ascii85 ? ", content ASCII85 + Flate" : "", static_cast<std::uintmax_t>(in_size),
-                static_cast<std::uintmax_t>(in_size / pages));
+                in.images ? " with an image each" : " of text", in.ascii85 ? ", content ASCII85 + Flate" : "",
+                static_cast<std::uintmax_t>(in_size), static_cast<std::uintmax_t>(in_size / pages));
     std::printf("%-32s %10s %12s %14s\n", "", "time s", "peak kB", "output bytes");
     std::printf("%-32s %10.3f %12ld %14ju\n", "qpdf in.pdf out.pdf", q.seconds, q.peak_kb,
                 static_cast<std::uintmax_t>(q_size));

@@ -18,8 +18,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -205,9 +207,40 @@ std::string rect_text(const pdf_rect& r) {
 
 std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
-struct input_page {
-    std::array<std::optional<pdf_rect>, 5> boxes; // by pdf_box number
-    int rotation = 0;
+// The boxes (by pdf_box number) and rotation of every page of an input, read
+// as it opens. Only the boxes a page has are kept, and most pages have one or
+// two of the five, so a long document's table stays small for the whole job.
+class page_table {
+public:
+    void reserve(size_t pages) {
+        pages_.reserve(pages);
+        boxes_.reserve(pages);
+    }
+    void add(const std::array<std::optional<pdf_rect>, 5>& boxes, int rotation) {
+        entry e{static_cast<uint32_t>(boxes_.size()), 0, static_cast<int16_t>(rotation)};
+        for (size_t b = 0; b < boxes.size(); ++b)
+            if (boxes[b]) {
+                e.present = static_cast<uint8_t>(e.present | 1u << b);
+                boxes_.push_back(*boxes[b]);
+            }
+        pages_.push_back(e);
+    }
+    size_t size() const { return pages_.size(); }
+    std::optional<pdf_rect> box(size_t page, int b) const {
+        const entry& e = pages_[page];
+        if (!(e.present >> b & 1u)) return std::nullopt;
+        return boxes_[e.first + static_cast<size_t>(std::popcount(e.present & ((1u << b) - 1)))];
+    }
+    int rotation(size_t page) const { return pages_[page].rotation; }
+
+private:
+    struct entry {
+        uint32_t first;   // in boxes_
+        uint8_t present;  // bit b: has box b
+        int16_t rotation; // 0, 90, 180 or 270
+    };
+    std::vector<entry> pages_;
+    std::vector<pdf_rect> boxes_;
 };
 
 // A box that is written as a width or height of 0: lengths are written to
@@ -287,7 +320,7 @@ struct pdf_document::impl {
     QPDF* in = nullptr;
     std::vector<QPDF*> placed_inputs; // inputs pages were imported from, in that order
     std::vector<QPDFObjectHandle> in_page_objects;
-    std::vector<input_page> in_pages;
+    page_table in_pages;
     std::unordered_map<int, pdf_template> imported; // input page -> template
     // Warnings of drawing the input's form fields, which tell of no damage.
     size_t field_warnings = 0;
@@ -398,19 +431,21 @@ void pdf_document::impl::read_input(const std::string& path) {
         if (q->anyWarnings()) throw pdf_error(pdf_error::damaged, damaged_text, path);
         throw pdf_error(pdf_error::no_pages, "The PDF document has no pages.", path);
     }
-    std::vector<input_page> info(objects.size());
+    page_table info;
+    info.reserve(objects.size());
     static const char* const box_keys[5] = {"/ArtBox", "/BleedBox", "/CropBox", "/TrimBox", "/MediaBox"};
     for (size_t i = 0; i < objects.size(); ++i) {
         QPDFPageObjectHelper page(objects[i]);
+        std::array<std::optional<pdf_rect>, 5> boxes;
         for (int b = 0; b < 5; ++b) {
             // qpdf inherits exactly the media box, crop box, resources and rotation
-            info[i].boxes[static_cast<size_t>(b)] = read_box(page.getAttribute(box_keys[b], false));
+            boxes[static_cast<size_t>(b)] = read_box(page.getAttribute(box_keys[b], false));
         }
         QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-        info[i].rotation = rotate.isNumber() ? pdf_normalise_rotation(rotate.getNumericValue()) : 0;
-        if (writes_as_zero(info[i].boxes[box_media]))
+        if (writes_as_zero(boxes[box_media]))
             throw pdf_error(pdf_error::zero_size,
                             "Page " + std::to_string(i + 1) + " has a width or height of zero.", path);
+        info.add(boxes, rotate.isNumber() ? pdf_normalise_rotation(rotate.getNumericValue()) : 0);
     }
     // Form fields whose values the viewer was asked to draw get appearances
     // now, so that flattening prints them.
@@ -432,7 +467,7 @@ void pdf_document::impl::read_input(const std::string& path) {
 
 void pdf_document::open_import_file(const std::string& path) {
     d->in = nullptr;
-    d->in_pages.clear();
+    d->in_pages = {};
     d->in_page_objects.clear();
     d->imported.clear();
     d->appearances.clear();
@@ -463,15 +498,14 @@ int pdf_document::get_in_page_count() const { return static_cast<int>(d->in_page
 
 std::optional<pdf_rect> pdf_document::get_in_bbox(int page, int box) const {
     if (page < 1 || page > get_in_page_count() || box < 0 || box > 4) return std::nullopt;
-    return d->in_pages[static_cast<size_t>(page - 1)].boxes[static_cast<size_t>(box)];
+    return d->in_pages.box(static_cast<size_t>(page - 1), box);
 }
 
 std::optional<pdf_rect> pdf_document::get_in_page_box(int page) const {
     if (page < 1 || page > get_in_page_count()) return std::nullopt;
-    const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
-    const auto& crop = info.boxes[box_crop];
+    const auto crop = d->in_pages.box(static_cast<size_t>(page - 1), box_crop);
     if (crop && crop->width() >= 1) return crop; // a crop box under 1 point wide is a producer's slip
-    return info.boxes[box_media];
+    return d->in_pages.box(static_cast<size_t>(page - 1), box_media);
 }
 
 pdf_document::page_size pdf_document::get_in_shown_size(int page) const {
@@ -484,7 +518,7 @@ pdf_document::page_size pdf_document::get_in_shown_size(int page) const {
 
 int pdf_document::get_in_orientation(int page) const {
     if (page < 1 || page > get_in_page_count()) return 0;
-    return d->in_pages[static_cast<size_t>(page - 1)].rotation;
+    return d->in_pages.rotation(static_cast<size_t>(page - 1));
 }
 
 // The resources of an imported page's form as PDF text, with the appearance
@@ -669,7 +703,7 @@ pdf_template pdf_document::import_page(int page) {
     auto known = d->imported.find(page);
     if (known != d->imported.end()) return known->second;
 
-    const input_page& info = d->in_pages[static_cast<size_t>(page - 1)];
+    const int rotation = get_in_orientation(page);
     const pdf_rect box = *get_in_page_box(page);
     // What this page adds to the writer's memory goes again if it fails.
     d->out->begin();
@@ -680,8 +714,7 @@ pdf_template pdf_document::import_page(int page) {
         d->out->set_page_resources(resources);
         QPDFObjectHandle group = obj.getKey("/Group");
         std::vector<std::pair<std::string, QPDFObjectHandle>> annotation_forms;
-        const std::string annotations =
-            d->printing_annotations(obj, info.rotation, resources, annotation_forms);
+        const std::string annotations = d->printing_annotations(obj, rotation, resources, annotation_forms);
 
         const int form = d->out->new_number(); // before the annotations' forms that it draws
         unsigned long long total = 0;          // decoded bytes of the page and its annotations

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -263,10 +264,18 @@ struct hb_holder {
 // The font program with only the glyphs in `used`: the whole sfnt file, or
 // only its `table` when one is named. Glyph numbers are kept (unused ones
 // become empty glyphs), so the codes written in the content streams stay valid.
-std::string make_subset(const std::string& path, int index, const std::map<unsigned, char32_t>& used,
-                        hb_tag_t table) {
+// The file is read where FreeType holds it (mapped, as it opens files), so its
+// pages are not mapped a second time; from the file only when it is not.
+std::string make_subset(FT_Face ft, const std::string& path, int index,
+                        const std::map<unsigned, char32_t>& used, hb_tag_t table) {
     hb_holder h;
-    h.blob = hb_blob_create_from_file_or_fail(path.c_str());
+    const FT_Stream file = ft->stream;
+    if (file && file->base && file->size > 0 && file->size <= UINT_MAX)
+        h.blob = hb_blob_create_or_fail(reinterpret_cast<const char*>(file->base),
+                                        static_cast<unsigned>(file->size), HB_MEMORY_MODE_READONLY, nullptr,
+                                        nullptr);
+    else
+        h.blob = hb_blob_create_from_file_or_fail(path.c_str());
     if (h.blob) h.face = hb_face_create(h.blob, static_cast<unsigned>(index));
     if (h.face) h.input = hb_subset_input_create_or_fail();
     if (!h.input) return {};
@@ -345,7 +354,8 @@ void font_set::embed(QPDF& out) {
         // A CFF program goes in bare: every reader and RIP takes a CIDFontType0C
         // program, while an OpenType one needs PDF 1.6. Ours is name-keyed, so
         // the CIDs of the text are its glyph numbers.
-        std::string program = make_subset(f.path, f.index, f.used, truetype ? 0 : HB_TAG('C', 'F', 'F', ' '));
+        std::string program =
+            make_subset(f.ft, f.path, f.index, f.used, truetype ? 0 : HB_TAG('C', 'F', 'F', ' '));
         if (program.empty())
             throw pdf_error(pdf_error::other, "The font \"" + f.families.front() + "\" cannot be embedded.");
 

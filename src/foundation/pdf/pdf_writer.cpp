@@ -363,18 +363,19 @@ void pdf_writer::fail(const std::string& why) {
 }
 
 void pdf_writer::write_bytes(std::string_view data) {
-    const size_t buffered = 256 * 1024;
+    // Room for many small objects per system call; held for the whole job,
+    // so it is reserved at its size once rather than grown by doubling.
+    const size_t buffered = 64 * 1024;
     written_crc_ = crc32_z(written_crc_, reinterpret_cast<const Bytef*>(data.data()), data.size());
     offset_ += data.size();
     if (failed()) return;
+    if (buffer_.size() + data.size() > buffered) flush();
     if (data.size() >= buffered) {
-        // a large stream goes straight to the file, not through a copy
-        flush();
-        write_all(data);
+        write_all(data); // a large stream goes straight to the file, not through a copy
         return;
     }
+    if (buffer_.capacity() < buffered) buffer_.reserve(buffered);
     buffer_.append(data);
-    if (buffer_.size() >= buffered) flush();
 }
 
 void pdf_writer::flush() {
