@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -229,7 +228,7 @@ public:
     std::optional<pdf_rect> box(size_t page, int b) const {
         const entry& e = pages_[page];
         if (!(e.present >> b & 1u)) return std::nullopt;
-        return boxes_[e.first + static_cast<size_t>(std::popcount(e.present & ((1u << b) - 1)))];
+        return boxes_[e.first + static_cast<size_t>(__builtin_popcount(e.present & ((1u << b) - 1)))];
     }
     int rotation(size_t page) const { return pages_[page].rotation; }
 
