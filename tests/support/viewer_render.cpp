@@ -91,8 +91,16 @@ raster render_with(viewer v, const std::string& path, int page, double dpi, std:
         args = {"draw", "-q", "-c", "rgb", "-r", r, "-F", "pnm", "-o", image, path, p};
         break;
     case viewer::ghostscript:
-        args = {"-q",     "-dNOPAUSE",        "-dBATCH",         "-dSAFER", "-sDEVICE=ppmraw",
-                "-r" + r, "-dFirstPage=" + p, "-dLastPage=" + p, "-sOutputFile=" + image, path};
+        args = {"-q",
+                "-dNOPAUSE",
+                "-dBATCH",
+                "-dSAFER",
+                "-sDEVICE=ppmraw",
+                "-r" + r,
+                "-dFirstPage=" + p,
+                "-dLastPage=" + p,
+                "-sOutputFile=" + image,
+                path};
         break;
     }
     const program_result run = run_program(program, args);

@@ -33,7 +33,8 @@ void append_fixed(std::string& out, double v, int decimals) {
         out.append(digits, end);
         if (fraction) {
             char tail[9] = {'.'};
-            for (int i = decimals; i >= 1; --i, fraction /= 10) tail[i] = static_cast<char>('0' + fraction % 10);
+            for (int i = decimals; i >= 1; --i, fraction /= 10)
+                tail[i] = static_cast<char>('0' + fraction % 10);
             int n = decimals + 1;
             while (tail[n - 1] == '0') --n;
             out.append(tail, static_cast<size_t>(n));

@@ -814,7 +814,7 @@ void pdf_document::impl::finish_page() {
         page += " /Font <<";
         for (int f : p.fonts)
             page +=
-                " /" + fonts.resource_name(f) + " " + reference(out->number_of(font_objects.at(f), false));
+                " /" + fonts.resource_name(f) + " " + reference(out->number_of(font_objects.at(f)));
         page += " >>";
     }
     page += " >> /Contents ";

@@ -488,13 +488,12 @@ pdf_writer::source_key pdf_writer::key_of(QPDFObjectHandle object) {
     return {object.getOwningQPDF(), og.getObj(), og.getGen()};
 }
 
-int pdf_writer::number_of(QPDFObjectHandle object, bool queue) {
+int pdf_writer::number_of(QPDFObjectHandle object) {
     const source_key key = key_of(object);
     auto [it, added] = copies_.emplace(key, 0);
     if (added) {
         it->second = new_number();
         if (recording_) added_.push_back(key);
-        if (queue) pending_.push_back({object, it->second, {}});
     }
     return it->second;
 }
@@ -725,7 +724,7 @@ void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_vi
     if (decoded_.capacity() > (16u << 20)) std::string().swap(decoded_);
 }
 
-void pdf_writer::write_copy(QPDFObjectHandle object) { write_copy(number_of(object, false), object, {}); }
+void pdf_writer::write_copy(QPDFObjectHandle object) { write_copy(number_of(object), object, {}); }
 
 void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_view extra) {
     if (object.isStream()) {

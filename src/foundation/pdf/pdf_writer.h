@@ -88,9 +88,9 @@ public:
     // The entries of dictionary `dict` but those named in `drop` (and null
     // ones), as PDF text appended to `out`, a space between entries.
     void append_entries(std::string& out, QPDFObjectHandle dict, const std::vector<std::string>& drop);
-    // The number of the copy of indirect object `object`. With `queue`, an
-    // object met for the first time is written by the next write_pending().
-    int number_of(QPDFObjectHandle object, bool queue = true);
+    // The number of the copy of indirect object `object`, given when it is
+    // met for the first time; the caller writes it (write_copy).
+    int number_of(QPDFObjectHandle object);
     // Writes the objects referred to so far and not yet written, and those they
     // refer to. Throws what reading them throws.
     void write_pending();
