@@ -138,19 +138,38 @@ bool embeddable(FcPattern* font) {
                        [&](const char* f) { return same_text(reinterpret_cast<const char*>(format), f); });
 }
 
+// fontconfig's view of the installed fonts, loaded for one lookup and let go
+// after it: its configuration and caches take about a megabyte, which the rest
+// of the job can then use. The process's current configuration (the one a
+// toolkit may hold) is left alone.
+class font_config {
+public:
+    font_config() : config_(FcInitLoadConfigAndFonts()) {}
+    ~font_config() {
+        if (config_) FcConfigDestroy(config_);
+    }
+    font_config(const font_config&) = delete;
+    font_config& operator=(const font_config&) = delete;
+    FcConfig* get() const { return config_; }
+
+private:
+    FcConfig* config_;
+};
+
 // The installed file for `family` (case ignored) that fontconfig ranks first
 // among the embeddable ones; false when it only offers a substitute of another
 // family. The format is not part of the request: fontconfig ranks the format
 // above the family, so asking for one would prefer any face of that format to
 // the family's own face of the other.
-bool find_installed(const std::string& family, bool accept_substitute, std::string& path, int& index) {
-    FcPattern* pat = FcPatternCreate();
+bool find_installed(FcConfig* config, const std::string& family, bool accept_substitute, std::string& path,
+                    int& index) {
+    FcPattern* pat = config ? FcPatternCreate() : nullptr;
     if (!pat) return false;
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcFontSet* sorted = FcFontSort(nullptr, pat, FcFalse, nullptr, &result);
+    FcFontSet* sorted = FcFontSort(config, pat, FcFalse, nullptr, &result);
     FcPatternDestroy(pat);
     if (!sorted) return false;
     bool found = false;
@@ -185,10 +204,13 @@ int font_set::select(const std::string& family) {
     if (!lib_) lib_ = std::make_unique<library>();
     std::string path;
     int index = 0;
-    if (family.empty() || !find_installed(family, false, path, index)) {
-        if (!find_installed(fallback_family, false, path, index) &&
-            !find_installed(fallback_family, true, path, index))
-            throw pdf_error(pdf_error::other, "No font is installed.");
+    {
+        font_config config;
+        if (family.empty() || !find_installed(config.get(), family, false, path, index)) {
+            if (!find_installed(config.get(), fallback_family, false, path, index) &&
+                !find_installed(config.get(), fallback_family, true, path, index))
+                throw pdf_error(pdf_error::other, "No font is installed.");
+        }
     }
     // Several names may lead to one file: one face per file, so one subset per file.
     for (size_t i = 0; i < faces_.size(); ++i)
@@ -430,9 +452,11 @@ std::vector<std::string> pdf_font_families() {
     using namespace pdf_detail;
     std::vector<std::string> names;
     std::set<std::string> seen; // lower case
+    font_config config;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, static_cast<char*>(nullptr));
-    FcFontSet* set = (pattern && wanted) ? FcFontList(nullptr, pattern, wanted) : nullptr;
+    FcFontSet* set =
+        (config.get() && pattern && wanted) ? FcFontList(config.get(), pattern, wanted) : nullptr;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* family = nullptr;
         if (!embeddable(set->fonts[i]) ||
