@@ -49,6 +49,21 @@ TEST(text_file, writes_through_a_temporary_file_and_keeps_the_old_one_on_failure
     EXPECT_EQ(dir.entries(), (list{"f.txt", "folder"}));
 }
 
+// An export may be given any name the file system takes, up to its 255 bytes.
+TEST(text_file, any_name_the_file_system_takes_is_written) {
+    temp_folder dir;
+    for (const size_t length : {8u, 240u, 255u}) {
+        const std::string name = std::string(length - 4, 'e') + ".txt";
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(write_text_file(path, "set\n")) << length;
+        EXPECT_EQ(read_file(path), "set\n") << length;
+        EXPECT_TRUE(write_text_file(path, "again\n")) << length;
+        EXPECT_EQ(read_file(path), "again\n") << length;
+        std::filesystem::remove(path);
+        EXPECT_EQ(dir.entries(), list{}) << length;
+    }
+}
+
 TEST(text_file, lines_end_at_cr_lf_or_cr_lf) {
     const struct {
         const char* text;
