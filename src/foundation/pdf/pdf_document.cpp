@@ -813,8 +813,7 @@ void pdf_document::impl::finish_page() {
     if (!p.fonts.empty()) {
         page += " /Font <<";
         for (int f : p.fonts)
-            page +=
-                " /" + fonts.resource_name(f) + " " + reference(out->number_of(font_objects.at(f)));
+            page += " /" + fonts.resource_name(f) + " " + reference(out->number_of(font_objects.at(f)));
         page += " >>";
     }
     page += " >> /Contents ";
