@@ -1,6 +1,7 @@
 #include "foundation/text_file.h"
 
 #include "foundation/module1.h"
+#include "foundation/pdf/temp_file_guard.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -83,11 +84,8 @@ bool write_text_file(const std::string& path, const std::string& content) {
     static unsigned counter = 0;
     std::string temp;
     int fd = -1;
-    // Beside the target, so that the rename stays on its file system; short
-    // and hidden, so that it fits whatever name the target has.
-    const std::string folder = target.substr(0, target.rfind('/') + 1);
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = folder + ".tessarin-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        temp = pdf_detail::temp_file_beside(target, ++counter);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -305,25 +305,12 @@ int byte_width(unsigned long long v) {
 
 // ---- the file -----------------------------------------------------------------------
 
-namespace {
-
-// A short hidden name beside the target: whatever name the file system takes
-// for the target, the temporary name fits too, and no hot folder watching for
-// *.pdf picks up a half-written file.
-std::string temp_name(const std::string& target, unsigned n) {
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    return folder + ".tessarin-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
-}
-
-} // namespace
-
 pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
     xref_.resize(3); // the free list head, the catalog, the page tree
     static unsigned counter = 0;
     int error = 0;
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-        temp_ = temp_name(target_, ++counter);
+        temp_ = temp_file_beside(target_, ++counter);
         // Held before it exists, so that no moment passes with the file on disk unguarded.
         held_ = hold_temp_file(temp_.c_str());
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -4,9 +4,9 @@
 // hidden name (".tessarin-PID-N.tmp"), so that any target name the file
 // system accepts can be written and no hot folder takes it for output; it is
 // removed on failure, when the writer is destroyed unfinished, and (with
-// guard_output_files) when a signal ends the program. Objects other than streams are
-// gathered into compressed object streams; the cross-reference table is a
-// compressed stream. Objects of input documents are copied by reference:
+// guard_output_files) when a signal ends the program. Objects other than
+// streams are gathered into compressed object streams; the cross-reference
+// table is a compressed stream. Objects of input documents are copied by reference:
 // each indirect object of an input, of any type, is written once per job and
 // referred to by its number in the output, whatever refers to it. Stream data
 // is copied as it is stored, but for ASCII encodings in front of it, which are
@@ -115,9 +115,9 @@ public:
 
     // Changes made from here on to the writer's memory of what was copied can
     // be undone: rollback() forgets every copy (and every reference made null)
-    // since begin(), so that a
-    // later reference writes it afresh (what was written stays in the file,
-    // unreferenced). `undo` adds a step of the caller's to run on rollback.
+    // since begin(), so that a later reference writes it afresh (what was
+    // written stays in the file, unreferenced). `undo` adds a step of the
+    // caller's to run on rollback.
     void begin();
     void undo(std::function<void()> step);
     void commit();

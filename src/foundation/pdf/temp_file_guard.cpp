@@ -54,6 +54,11 @@ void remove_held_temp_files() {
     }
 }
 
+std::string temp_file_beside(const std::string& target, unsigned n) {
+    const std::string folder = target.substr(0, target.rfind('/') + 1);
+    return folder + ".tessarin-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+}
+
 } // namespace pdf_detail
 
 namespace {

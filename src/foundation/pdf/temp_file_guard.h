@@ -1,4 +1,5 @@
-// Temporary output files that must not outlive the program. The writer
+// Temporary output files: their names, and that they must not outlive the
+// program. The writer
 // registers each temporary file it creates and releases it once it is
 // renamed into place or removed; a program that installs the guard then
 // loses no partial file to a file-size limit (the write fails and is
@@ -7,7 +8,15 @@
 // signal asks).
 #pragma once
 
+#include <string>
+
 namespace pdf_detail {
+
+// The name of temporary file number `n` for `target`: short and hidden, beside
+// it (".tessarin-PID-N.tmp"), so that whatever name the file system takes for
+// the target fits, the rename stays on one file system, and no hot folder
+// watching for *.pdf picks up a half-written file.
+std::string temp_file_beside(const std::string& target, unsigned n);
 
 // Keeps `path` for removal should the program be ended by a signal. A slot
 // number for release_temp_file, or -1 when the path is too long to keep or
