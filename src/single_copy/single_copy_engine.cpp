@@ -54,7 +54,7 @@ bool single_copy_engine::run() {
         place_side_cells(i, side_pages[static_cast<std::size_t>(i - 1)]);
         yield();
     }
-    return finish_pdf("Wrting Imposed PDF");
+    return finish_pdf("Writing Imposed PDF");
 }
 
 bool single_copy_engine::layout_grid() {

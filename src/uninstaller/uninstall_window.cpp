@@ -83,7 +83,7 @@ void uninstall::Event_Open() {
     Label2->setText(product + " installation files ?");
     load_resources();
     Canvas1->setPixmap(QPixmap(":/uninstaller/logo.png"));
-    setWindowTitle(product + " Unistaller");
+    setWindowTitle(product + " Uninstaller");
 }
 
 void uninstall::PushButton1_Action() {

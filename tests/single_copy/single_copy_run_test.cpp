@@ -176,7 +176,7 @@ TEST_F(single_run, a_job_shows_its_status_texts_stores_each_page_once_and_writes
     s.opa_dia = "6";
     ASSERT_TRUE(run());
     EXPECT_EQ(observer.captions,
-              (std::vector<std::string>{"Reading page sizes.", "Laying out pages.", "Wrting Imposed PDF"}));
+              (std::vector<std::string>{"Reading page sizes.", "Laying out pages.", "Writing Imposed PDF"}));
     EXPECT_FALSE(observer.progress_shown);
     EXPECT_EQ(test_support::page_count(out), 4);
     for (int side = 1; side <= 4; ++side)

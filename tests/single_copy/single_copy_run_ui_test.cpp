@@ -195,7 +195,7 @@ TEST_F(SingleCopyRun, AFailedFileDoesNotStopTheRun) {
     EXPECT_NE(script.messages[0].find("two.pdf"), std::string::npos) << script.messages[0];
     EXPECT_EQ(script.messages[1], "2 files imposed for single copy.");
     // The summary shows while the caption still holds the engine's last text.
-    EXPECT_EQ(script.captions[1], "Wrting Imposed PDF");
+    EXPECT_EQ(script.captions[1], "Writing Imposed PDF");
     EXPECT_TRUE(written("one"));
     EXPECT_FALSE(written("two"));
     EXPECT_TRUE(written("three"));

@@ -200,7 +200,7 @@ void press_key(QWidget* target, int key) {
 TEST_F(uninstall_test, the_window_asks_its_question) {
     window_run run;
     uninstall& w = run.window;
-    EXPECT_EQ(w.windowTitle(), "TESSARIN Unistaller");
+    EXPECT_EQ(w.windowTitle(), "TESSARIN Uninstaller");
     EXPECT_EQ(w.actual_product_name, "TESSARIN");
     EXPECT_EQ(w.size(), QSize(600, 400));
     EXPECT_EQ(w.minimumSize(), QSize(64, 64));
@@ -298,7 +298,7 @@ TEST_F(uninstall_test, its_message_box_is_titled_with_the_product_name_the_windo
     w.PushButton1->click();
     EXPECT_EQ(title.toStdString(), "TESSARIN");
     EXPECT_EQ(text.toStdString(), "TESSARIN Uninstalled.");
-    EXPECT_EQ(w.windowTitle(), "TESSARIN Unistaller");
+    EXPECT_EQ(w.windowTitle(), "TESSARIN Uninstaller");
     EXPECT_FALSE(w.isVisible());
 }
 
