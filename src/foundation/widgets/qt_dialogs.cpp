@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -60,28 +61,66 @@ bool qt_dialogs::question(const std::string& text) {
     return box.clickedButton() == yes;
 }
 
-std::vector<std::string> qt_dialogs::choose_open_files(const std::string& title, const std::string& filter,
-                                                       const std::string& start_folder) {
-    const QString start = start_folder.empty() ? desktop_folder() : to_qpath(start_folder);
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(dialog_parent(), QString::fromStdString(title), start,
-                                      qt_name_filter(filter), nullptr, chooser_options());
+void configure_chooser(QFileDialog& dialog, chooser_kind kind, const std::string& title,
+                       const std::string& filter, const std::string& start_folder,
+                       const std::string& suggested_name) {
+    dialog.setWindowTitle(QString::fromStdString(title));
+    dialog.setOptions(chooser_options());
+    dialog.setNameFilter(qt_name_filter(filter));
+    switch (kind) {
+    case chooser_kind::open_files:
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case chooser_kind::open_file:
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case chooser_kind::save_file:
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    }
+    QString start = start_folder.empty() ? desktop_folder() : to_qpath(start_folder);
+    if (kind == chooser_kind::save_file) start = QDir(desktop_folder()).filePath(to_qpath(suggested_name));
+    // As a chooser is given a path: a folder that is not there ends up as the name.
+    const QFileInfo info(start);
+    if (info.isDir()) {
+        dialog.setDirectory(start);
+    } else {
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+}
+
+namespace {
+
+std::vector<std::string> run_chooser(chooser_kind kind, const std::string& title, const std::string& filter,
+                                     const std::string& start_folder,
+                                     const std::string& suggested_name = {}) {
+    QFileDialog dialog(dialog_parent());
+    configure_chooser(dialog, kind, title, filter, start_folder, suggested_name);
     std::vector<std::string> paths;
-    for (const QString& path : chosen) paths.push_back(from_qpath(path));
+    if (dialog.exec() != QDialog::Accepted) return paths;
+    for (const QString& path : dialog.selectedFiles()) paths.push_back(from_qpath(path));
     return paths;
 }
 
+} // namespace
+
+std::vector<std::string> qt_dialogs::choose_open_files(const std::string& title, const std::string& filter,
+                                                       const std::string& start_folder) {
+    return run_chooser(chooser_kind::open_files, title, filter, start_folder);
+}
+
 std::string qt_dialogs::choose_open_file(const std::string& title, const std::string& filter) {
-    return from_qpath(QFileDialog::getOpenFileName(dialog_parent(), QString::fromStdString(title),
-                                                   desktop_folder(), qt_name_filter(filter), nullptr,
-                                                   chooser_options()));
+    const std::vector<std::string> paths = run_chooser(chooser_kind::open_file, title, filter, {});
+    return paths.empty() ? std::string() : paths.front();
 }
 
 std::string qt_dialogs::choose_save_file(const std::string& title, const std::string& filter,
                                          const std::string& suggested_name) {
-    const QString suggested = QDir(desktop_folder()).filePath(to_qpath(suggested_name));
-    return from_qpath(QFileDialog::getSaveFileName(dialog_parent(), QString::fromStdString(title), suggested,
-                                                   qt_name_filter(filter), nullptr, chooser_options()));
+    const std::vector<std::string> paths =
+        run_chooser(chooser_kind::save_file, title, filter, {}, suggested_name);
+    return paths.empty() ? std::string() : paths.front();
 }
 
 bool qt_dialogs::open_in_default_app(const std::string& path) {

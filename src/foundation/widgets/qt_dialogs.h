@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QFileDialog;
+
 class qt_dialogs : public dialog_handler {
 public:
     void message(const std::string& text) override;
@@ -22,3 +24,12 @@ public:
 // those types, matched in any letter case ("*.[pP][dD][fF]"). Empty when the
 // text names no known type.
 QString qt_name_filter(const std::string& filter);
+
+enum class chooser_kind { open_files, open_file, save_file };
+
+// Sets `dialog` up as the program's file chooser of that kind: its title, the
+// filter's name filter, its start folder and, for a save chooser, the
+// suggested name in its name field. The seam's choosers run it before exec().
+void configure_chooser(QFileDialog& dialog, chooser_kind kind, const std::string& title,
+                       const std::string& filter, const std::string& start_folder,
+                       const std::string& suggested_name = {});
