@@ -10,10 +10,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QStyle>
 #include <QUrl>
 
 namespace {
@@ -28,13 +33,44 @@ QString desktop_folder() { return QStandardPaths::writableLocation(QStandardPath
 
 QFileDialog::Options chooser_options() { return QFileDialog::HideNameFilterDetails; }
 
+// A window manager draws the title between the frame's icon and its buttons
+// and cuts it when the box is narrower; Qt's own allowance is less than that.
+// A spanning spacer sets the width, as the box sizes itself to its layout.
+void fit_title(QMessageBox& box) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true); // many window managers draw titles bold
+    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int frame = box.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &box);
+    // the icon and up to three buttons, each about as wide as the bar is high
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 4 * bar + 2 * frame;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
+
+QString chooser_folder(const std::string& wanted) {
+    if (!wanted.empty() && QFileInfo(to_qpath(wanted)).isDir()) return to_qpath(wanted);
+    const QString desktop = desktop_folder();
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
 
 QString qt_name_filter(const std::string& filter) {
     const std::string patterns = FileTypes1::name_patterns(filter);
     if (patterns.empty()) return {};
-    QStringList names = QString::fromStdString(filter).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    return names.join(QStringLiteral(", ")) + QStringLiteral(" (") + QString::fromStdString(patterns) +
+    // Each type as the desktop names it ("PDF document"); our own types by their name.
+    const QMimeDatabase mime_types;
+    QStringList labels;
+    for (const QString& name : QString::fromStdString(filter).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        if (FileTypes1::extensions(name.toStdString() + ";").empty()) continue;
+        const QMimeType type = mime_types.mimeTypeForName(name);
+        labels << (type.isValid() && !type.comment().isEmpty() ? type.comment() : name);
+    }
+    return labels.join(QStringLiteral(", ")) + QStringLiteral(" (") + QString::fromStdString(patterns) +
            QLatin1Char(')');
 }
 
@@ -45,6 +81,7 @@ void qt_dialogs::message(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(Module1::linefeed(text)));
     box.setStandardButtons(QMessageBox::Ok);
+    fit_title(box);
     box.exec();
 }
 
@@ -57,6 +94,7 @@ bool qt_dialogs::question(const std::string& text) {
     QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    fit_title(box);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -79,16 +117,8 @@ void configure_chooser(QFileDialog& dialog, chooser_kind kind, const std::string
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         break;
     }
-    QString start = start_folder.empty() ? desktop_folder() : to_qpath(start_folder);
-    if (kind == chooser_kind::save_file) start = QDir(desktop_folder()).filePath(to_qpath(suggested_name));
-    // As a chooser is given a path: a folder that is not there ends up as the name.
-    const QFileInfo info(start);
-    if (info.isDir()) {
-        dialog.setDirectory(start);
-    } else {
-        dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    }
+    dialog.setDirectory(chooser_folder(start_folder));
+    if (kind == chooser_kind::save_file) dialog.selectFile(to_qpath(suggested_name));
 }
 
 namespace {

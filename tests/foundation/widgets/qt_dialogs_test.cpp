@@ -1,12 +1,21 @@
 #include "foundation/widgets/qt_dialogs.h"
 
 #include "foundation/file_types.h"
+#include "foundation/widgets/product.h"
+#include "support/pdf_fixtures.h"
 #include "widget_test_util.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStyle>
+
+#include <filesystem>
 
 namespace {
 
@@ -32,6 +41,89 @@ TEST(qt_dialogs_filter, matches_extensions_in_any_letter_case) {
     EXPECT_FALSE(filter_accepts(all, "z.png"));
 
     EXPECT_TRUE(qt_name_filter("nothing known;").isEmpty());
+}
+
+// Sets an environment variable for the life of the object.
+class scoped_env {
+public:
+    scoped_env(const char* name, const QByteArray& value)
+        : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value);
+    }
+    ~scoped_env() {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    QByteArray old_;
+    bool had_;
+};
+
+// The chooser opens in the user's desktop folder when there is one, else in
+// the home folder, with nothing but a suggested name in its name field, and
+// names its filter as people read it.
+TEST(qt_dialogs_chooser, opens_in_the_desktop_or_else_home_with_an_empty_name) {
+    const struct {
+        const char* how;
+        const char* user_dirs; // XDG_DESKTOP_DIR of user-dirs.dirs, or nullptr
+        const char* made;      // folder made in the home folder, or nullptr
+        const char* opens;     // the folder it opens, in the home folder ("" for home)
+    } cases[] = {
+        {"no desktop folder", nullptr, nullptr, ""},
+        {"desktop folder named but missing", "$HOME/Schreibtisch", nullptr, ""},
+        {"Desktop", nullptr, "Desktop", "Desktop"},
+        {"desktop folder named", "$HOME/Schreibtisch", "Schreibtisch", "Schreibtisch"},
+    };
+    const struct {
+        chooser_kind kind;
+        const char* filter;
+        const char* suggested;
+        QStringList filters;
+    } kinds[] = {
+        {chooser_kind::open_files, "application/pdf;", "", {"PDF document (*.[pP][dD][fF])"}},
+        {chooser_kind::open_file,
+         "application/pdf;text/plain;template;script;image/jpeg;",
+         "",
+         {"PDF document, plain text document, template, script, JPEG image (" +
+          QString::fromStdString(FileTypes1::name_patterns(FileTypes1::All())) + ")"}},
+        {chooser_kind::save_file,
+         "text/plain;",
+         "vantrel defaults.txt",
+         {"plain text document (" + QString::fromStdString(FileTypes1::name_patterns("text/plain;")) + ")"}},
+    };
+    for (const auto& c : cases) {
+        test_support::temp_folder home;
+        const QString home_path = QString::fromStdString(home.path());
+        const scoped_env home_env("HOME", home_path.toUtf8());
+        const scoped_env config_env("XDG_CONFIG_HOME", (home_path + "/.config").toUtf8());
+        const scoped_env desktop_env("XDG_DESKTOP_DIR", c.user_dirs ? c.user_dirs : "");
+        if (c.user_dirs) {
+            std::filesystem::create_directories(home.file(".config"));
+            test_support::write_file(home.file(".config/user-dirs.dirs"),
+                                     std::string("XDG_DESKTOP_DIR=\"") + c.user_dirs + "\"\n");
+        }
+        if (c.made) std::filesystem::create_directories(home.file(c.made));
+        const QString expected = QDir(home_path).filePath(c.opens);
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(c.how) + ", " + k.filter);
+            QFileDialog dialog;
+            // The module windows ask for the desktop folder, as QStandardPaths names it.
+            const std::string start =
+                k.kind == chooser_kind::open_files
+                    ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString()
+                    : std::string();
+            configure_chooser(dialog, k.kind, "Select", k.filter, start, k.suggested);
+            EXPECT_EQ(QDir::cleanPath(dialog.directory().absolutePath()), QDir::cleanPath(expected));
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QString(k.suggested));
+            EXPECT_EQ(dialog.nameFilters().join(" | "), k.filters.join(" | "));
+        }
+    }
 }
 
 struct question_case {
@@ -104,6 +196,37 @@ TEST(qt_dialogs_message, shows_line_breaks_and_plain_text) {
         EXPECT_EQ(buttons, 1);
     }
     EXPECT_EQ(answerer.opened, 3);
+}
+
+// A window manager draws the title between the frame's icon and buttons and
+// cuts it short when the box is narrower than all of them together.
+TEST(qt_dialogs_message, boxes_are_wide_enough_for_their_whole_title) {
+    const std::string product = Module1::actual_product_name;
+    qt_dialogs handler;
+    modal_answerer<QMessageBox> answerer;
+    for (const char* title : {"TESSARIN", "TESSARIN Prepress Desk Utilities"}) {
+        Module1::actual_product_name = title;
+        for (bool question : {false, true}) {
+            SCOPED_TRACE(std::string(title) + (question ? " question" : " message"));
+            int width = 0, needed = 0;
+            answerer.expect([&](QMessageBox* box) {
+                QFont font = QApplication::font("QMdiSubWindowTitleBar");
+                font.setBold(true);
+                // the title and at least three title-bar buttons
+                needed = QFontMetrics(font).horizontalAdvance(box->windowTitle()) +
+                         3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+                width = box->width();
+                box->reject();
+                box->close();
+            });
+            if (question)
+                handler.question("OK?");
+            else
+                handler.message("Done.");
+            EXPECT_GE(width, needed);
+        }
+    }
+    Module1::actual_product_name = product;
 }
 
 } // namespace
