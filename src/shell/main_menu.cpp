@@ -36,6 +36,7 @@ struct launcher_button {
 };
 
 // The main menu's module buttons; which module each opens is the registry's.
+// Listed as they stand on the window, which is the order Tab visits them.
 const launcher_button launchers[] = {
     {1, "MULTIPLE COPIES", QRect(200, 200, 125, 125)}, {3, "SINGLE COPY", QRect(385, 200, 125, 125)},
     {2, "VEDUDA RID", QRect(570, 200, 125, 125)},      {101, "SET DEFAULTS", QRect(535, 480, 125, 40)},
@@ -117,7 +118,6 @@ main_menu::main_menu(QWidget* parent) : QMainWindow(parent) {
         auto* button = new QPushButton(m.caption, central);
         button->setObjectName("menu");
         button->setProperty("index", m.index);
-        button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(m.geometry);
         connect(button, &QPushButton::clicked, this, [this, index = m.index] { menu_Action(index); });
     }

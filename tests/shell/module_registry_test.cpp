@@ -56,7 +56,6 @@ TEST_F(shell_test, every_module_button_opens_exactly_one_window_of_its_module) {
     for (const module_row& row : module_rows()) {
         QPushButton* button = m.menu_button(row.launcher);
         ASSERT_NE(button, nullptr) << row.name;
-        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         QTest::mouseClick(button, Qt::LeftButton);
         std::vector<QWidget*> opened = shown_windows_named(row.name);
         ASSERT_EQ(opened.size(), 1u) << row.name;
@@ -79,6 +78,43 @@ TEST_F(shell_test, every_module_button_opens_exactly_one_window_of_its_module) {
         if (tessarin::shell::module_for_launcher(index)) continue;
         QTest::mouseClick(m.menu_button(index), Qt::LeftButton);
         EXPECT_TRUE(Module1::openwindows.empty()) << index;
+    }
+    m.hide();
+}
+
+// From the unit menu, Tab reaches each module button in the order the buttons
+// stand on the window (left to right, then the lower row), and Space opens
+// the button's module.
+TEST_F(shell_test, module_buttons_are_reached_by_tab_and_pressed_by_space) {
+    main_menu& m = start();
+    ASSERT_TRUE(started);
+    m.show();
+    int tabs_before = 0;
+    for (int index : {1, 3, 2, 101, 100}) { // as they stand on the window
+        QPushButton* button = m.menu_button(index);
+        ASSERT_NE(button, nullptr) << index;
+        QApplication::setActiveWindow(&m);
+        unit_menu()->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), unit_menu());
+        int tabs = 0;
+        while (QApplication::focusWidget() != button && tabs < 20) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ++tabs;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), button) << button->text().toStdString();
+        EXPECT_GT(tabs, tabs_before) << button->text().toStdString();
+        tabs_before = tabs;
+
+        const module_row* row = tessarin::shell::module_for_launcher(index);
+        QTest::keyClick(button, Qt::Key_Space);
+        if (!row) {
+            EXPECT_TRUE(Module1::openwindows.empty()) << index;
+            continue;
+        }
+        std::vector<QWidget*> opened = shown_windows_named(row->name);
+        ASSERT_EQ(opened.size(), 1u) << row->name;
+        EXPECT_EQ(Module1::openwindows, std::vector<std::string>{row->name});
+        close_and_flush(opened[0]);
     }
     m.hide();
 }
