@@ -2,6 +2,7 @@
 
 #include "foundation/module1.h"
 #include "foundation/pdf/pdf_document.h"
+#include "foundation/pdf/pdf_fonts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,10 +56,8 @@ std::string window_title(const std::string& product, const std::string& stage, c
 }
 
 std::string fallback_font(const std::vector<std::string>& installed) {
-    for (const char* preferred : {"Helvetica", "Arial", "Courier"}) {
-        for (const std::string& name : installed)
-            if (Module1::equals_ci(name, preferred)) return preferred;
-    }
+    for (const char* preferred : {"Helvetica", "Arial", "Courier"})
+        if (std::string bound = pdf_font_binding(preferred, installed); !bound.empty()) return bound;
     // Without any installed font the PDF layer's own fallback face serves.
     return installed.empty() ? std::string("Helvetica") : installed.front();
 }

@@ -21,7 +21,9 @@ bool write_start_pdf(const std::string& path);
 std::string window_title(const std::string& product, const std::string& stage, const std::string& version);
 
 // The default font when the presets file names none: Helvetica, else Arial,
-// else Courier, else the first installed font (case ignored when looking).
+// else Courier, else the first installed font. A name counts as installed
+// when fontconfig binds it to an installed family (Helvetica to its metric
+// twin), and that family, as `installed` spells it, is the one chosen.
 std::string fallback_font(const std::vector<std::string>& installed);
 
 // Family names of the installed fonts, each once, sorted without regard to case.

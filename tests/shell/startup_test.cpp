@@ -5,6 +5,7 @@
 #include "support/pdf_inspect.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <filesystem>
 #include <optional>
@@ -174,8 +175,10 @@ TEST(shell_startup, fallback_font_prefers_helvetica_then_arial_then_courier) {
         const char* font;
     } cases[] = {
         {{"Arial", "Courier", "DejaVu Sans"}, "Arial"},
-        {{"zapf", "courier"}, "Courier"},
-        {{"Courier", "HELVETICA", "Arial"}, "Helvetica"},
+        {{"zapf", "courier"}, "courier"},
+        {{"Courier", "HELVETICA", "Arial"}, "HELVETICA"},
+        {{"C059", "Nimbus Mono PS", "Nimbus Sans"}, "Nimbus Sans"},
+        {{"C059", "Nimbus Mono PS"}, "Nimbus Mono PS"},
         {{"DejaVu Sans", "Liberation Serif"}, "DejaVu Sans"},
         {{}, "Helvetica"},
     };
@@ -203,6 +206,29 @@ TEST_F(shell_test, presets_file_font_settings_are_completed) {
         EXPECT_EQ(Module1::default_style, c.style) << c.line;
         EXPECT_EQ(Module1::default_size, c.size) << c.line;
     }
+}
+
+// With no font in the presets file the default is Helvetica as fontconfig
+// binds it: its installed metric twin, never the first family in the list.
+TEST_F(shell_test, default_font_is_helvetica_as_fontconfig_binds_it_and_the_font_menu_shows_it) {
+    fs::create_directories(app_folder());
+    write_file(app_file("defaults.txt"), "");
+    main_menu& m = start();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(Module1::default_font, "Nimbus Sans") << "fonts-urw-base35's twin of Helvetica";
+
+    m.show();
+    m.menu_button(101)->click(); // SET DEFAULTS
+    QWidget* defaults = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == "defaults") defaults = w;
+    ASSERT_NE(defaults, nullptr);
+    auto* font_menu = defaults->findChild<QComboBox*>("font_menu");
+    ASSERT_NE(font_menu, nullptr);
+    EXPECT_EQ(font_menu->currentText().toStdString(), Module1::default_font);
+    defaults->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m.hide();
 }
 
 TEST(shell_startup, window_title_names_the_release_stage) {

@@ -472,3 +472,31 @@ std::vector<std::string> pdf_font_families() {
     if (pattern) FcPatternDestroy(pattern);
     return names;
 }
+
+std::string pdf_font_binding(const std::string& name, const std::vector<std::string>& installed) {
+    using namespace pdf_detail;
+    font_config config;
+    FcPattern* pattern = (config.get() && !name.empty()) ? FcPatternCreate() : nullptr;
+    if (!pattern) return {};
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcConfigSubstitute(config.get(), pattern, FcMatchPattern);
+    // The matcher ranks families bound strongly (the name and its aliases)
+    // above weakly bound ones (the generic family's list), whatever their
+    // place in the list; only the strong ones are the name.
+    std::string bound;
+    FcValue value;
+    FcValueBinding binding;
+    for (int n = 0;
+         bound.empty() && FcPatternGetWithBinding(pattern, FC_FAMILY, n, &value, &binding) == FcResultMatch;
+         ++n) {
+        if (binding != FcValueBindingStrong || value.type != FcTypeString) continue;
+        const std::string family(reinterpret_cast<const char*>(value.u.s));
+        for (const std::string& candidate : installed)
+            if (same_text(candidate, family)) {
+                bound = candidate;
+                break;
+            }
+    }
+    FcPatternDestroy(pattern);
+    return bound;
+}

@@ -3,6 +3,7 @@
 // that is not installed falls back to DejaVu Sans.
 #define POINTERHOLDER_TRANSITION 4
 #include "foundation/pdf/pdf_document.h"
+#include "foundation/pdf/pdf_fonts.h"
 #include "support/engine_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
@@ -278,4 +279,31 @@ TEST(pdf_font_face, every_listed_family_is_embedded_as_one_of_its_faces) {
         EXPECT_TRUE(names.count(fonts[0].name.substr(7))) << fonts[0].name;
         EXPECT_TRUE(fonts[0].embedded && fonts[0].subset);
     }
+}
+
+// A name counts as installed when fontconfig binds it, through the system's
+// aliases, to an installed family before any generic fallback: Helvetica is
+// fonts-urw-base35's metric twin, an unknown name is nobody.
+TEST(pdf_font_face, a_name_binds_to_its_installed_twin_never_to_a_generic_fallback) {
+    const std::vector<std::string> installed = pdf_font_families();
+    const struct {
+        const char* name;
+        std::vector<std::string> installed;
+        const char* bound;
+    } cases[] = {
+        {"Helvetica", installed, "Nimbus Sans"},
+        {"HELVETICA", installed, "Nimbus Sans"},
+        {"Courier", installed, "Nimbus Mono PS"},
+        {"Times", installed, "Nimbus Roman"},
+        {"nimbus sans", installed, "Nimbus Sans"},
+        {"C059", installed, "C059"},
+        {"Arial", installed, ""}, // its twins (Liberation Sans, Arimo) are not installed
+        {"NoSuchFontXyz", installed, ""},
+        {"sans-serif", installed, ""},
+        {"", installed, ""},
+        {"Helvetica", {"C059", "DejaVu Sans"}, ""},
+        {"Helvetica", {"nimbus sans"}, "nimbus sans"}, // the listed spelling
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pdf_font_binding(c.name, c.installed), c.bound) << '"' << c.name << '"';
 }
