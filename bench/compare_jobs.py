@@ -157,6 +157,9 @@ FRAME = ("pref_unit=mm\nsize_tol=1\nsh_wd=700\nsh_ht=1000\nprt_wd=680\nprt_ht=98
          "cut_mark_color=0 0 0 1\ncut_marks=1\ninner=0\nsheet_centre=0\nopa=0\nlmark=0\n"
          "job_desc=[filename] [date]\njob_desc_size=10\n")
 
+# The book window has no sheet or grid fields: its sheet follows from the pages.
+BOOK_FRAME = "pref_unit=mm\nsize_tol=1\nbleed=0.00\ncut_marks=1\n"
+
 SETTINGS = {
     "ups": {
         "plain": FRAME + "duplex=1\nflip_back=0\nhead=0\n",
@@ -182,11 +185,11 @@ SETTINGS = {
         "duplex=1\nflip_back=1\ncut_stack=1\njob_location=Bottom Right\nlayout=\n",
     },
     "book": {
-        "saddle": FRAME + "hor=Hor\nsec_pages=\nmin_pages=\nodd_sec_no=1\ncustom_sec=\n"
+        "saddle": BOOK_FRAME + "hor=Hor\nsec_pages=\nmin_pages=\nodd_sec_no=1\ncustom_sec=\n"
         "before_last=0\nlast_rotate=0\ndesc=[filename]\ncentre_bleed=1\nextra=0.00\nthick=0.10\n"
         "creep_scale=1\ncut_color=0 0 0 1\necut_marks=1\necut_color=0 0 0 1\nsec_mark=0\n"
         "scut_color=0 0 0 1\nsm_width=3\n",
-        "sections": FRAME + "hor=Ver\nsec_pages=8\nmin_pages=4\nodd_sec_no=1\ncustom_sec=\n"
+        "sections": BOOK_FRAME + "hor=Ver\nsec_pages=8\nmin_pages=4\nodd_sec_no=1\ncustom_sec=\n"
         "before_last=1\nlast_rotate=1\ndesc=[filename]\ncentre_bleed=0\nextra=0.00\nthick=0.20\n"
         "creep_scale=0\ncut_color=0 0 0 1\necut_marks=0\necut_color=0 0 0 1\nsec_mark=1\n"
         "scut_color=0 0 0 1\nsm_width=3\n",

@@ -1,4 +1,5 @@
 #include "job_runner.h"
+#include "window_names.h"
 
 #include <cstdio>
 #include <memory>
@@ -26,9 +27,10 @@ int usage(const std::string& problem) {
 }
 
 // Reads the settings file into the job and the program-wide values; an error
-// text when it cannot. The job starts from its window's opening values in the
+// text when it cannot, or when it names a setting the module's window does
+// not hold. The job starts from its window's opening values in the
 // file's unit, so a setting the file leaves out is what the window shows.
-std::string read_settings(const std::string& path, module_job& job) {
+std::string read_settings(const std::string& path, const std::string& module, module_job& job) {
     std::string text;
     if (read_text_file(path, text) != text_read::read) return "cannot read " + path;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
@@ -47,6 +49,8 @@ std::string read_settings(const std::string& path, module_job& job) {
     }
     job.open(Module1::pref_unit);
     for (const auto& [name, value] : lines) {
+        const bool program_wide = name == "pref_unit" || name == "size_tol" || name == "default_font";
+        if (!program_wide && !window_holds(module, name)) return "unknown setting " + name;
         if (const std::string problem = job.value_problem(name, value); !problem.empty()) return problem;
         if (name == "pref_unit") {
             continue;
@@ -104,7 +108,7 @@ int run_job_command(const std::vector<std::string>& args) {
     if (!module) return usage("unknown module " + positional[0]);
 
     const std::unique_ptr<module_job> job = module->make();
-    if (const std::string problem = read_settings(positional[1], *job); !problem.empty())
+    if (const std::string problem = read_settings(positional[1], positional[0], *job); !problem.empty())
         return usage(problem);
 
     scoped_dialog_handler handler(answers);

@@ -1,6 +1,6 @@
 // tessarin_job's settings that a settings file leaves out: each takes the
 // value its window opens with, in the file's unit; a choice the window does
-// not offer and a name the module does not know are refused.
+// not offer and a name the module's window does not hold are refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,6 +112,10 @@ TEST(tessarin_job, refuses_a_choice_the_window_does_not_offer_and_a_name_the_mod
         {"ups", "pref_unit=furlong\n", "pref_unit cannot be \"furlong\"; it is one of mm, in, cm, pt"},
         {"info", "pref_unit=mm\nunit=in\n", "unknown setting unit"},
         {"info", "page_no=1\ncut_marks=1\n", "unknown setting cut_marks"},
+        // Names the engine's settings have but the window does not show.
+        {"book", "hor=Ver\nsh_wd=640\n", "unknown setting sh_wd"},
+        {"book", "rows=2\n", "unknown setting rows"},
+        {"ups", "unit=in\n", "unknown setting unit"},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.settings);
