@@ -307,24 +307,14 @@ int byte_width(unsigned long long v) {
 
 pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
     xref_.resize(3); // the free list head, the catalog, the page tree
-    static unsigned counter = 0;
-    int error = 0;
-    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-        temp_ = temp_file_beside(target_, ++counter);
-        // Held before it exists, so that no moment passes with the file on disk unguarded.
-        held_ = hold_temp_file(temp_.c_str());
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) break;
-        error = errno;
-        release_temp_file(held_);
-        held_ = -1;
-        if (error != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        temp_.clear();
-        fail(std::strerror(error));
+    temp_file made = make_temp_file(target_);
+    if (made.fd < 0) {
+        fail(std::strerror(made.error));
         return;
     }
+    fd_ = made.fd;
+    held_ = made.slot;
+    temp_ = std::move(made.path);
     write_bytes("%PDF-1.5\n%\xbf\xf7\xa2\xfe\n");
 }
 
