@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 using pdf_detail::cmyk;
+using pdf_detail::reference;
 
 namespace {
 
@@ -203,8 +204,6 @@ std::string rect_text(const pdf_rect& r) {
     }
     return t + "]";
 }
-
-std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
 // The boxes (by pdf_box number) and rotation of every page of an input, read
 // as it opens. Only the boxes a page has are kept, and most pages have one or

@@ -262,10 +262,24 @@ void append_integer(std::string& out, long long v) {
     out.append(buf, end);
 }
 
+} // namespace
+
+void append_hex(std::string& out, unsigned value, int digits, hex_case letters) {
+    const char* hex = letters == hex_case::upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+std::string reference(int number) {
+    std::string text;
+    append_integer(text, number);
+    return text + " 0 R";
+}
+
+namespace {
+
 // A name as PDF text: delimiters, '#' and bytes outside the printable range
 // written as #xx.
 void append_name(std::string& out, const std::string& name) {
-    static const char hex[] = "0123456789abcdef";
     if (name.empty()) return;
     out += name[0];
     for (size_t i = 1; i < name.size(); ++i) {
@@ -274,8 +288,7 @@ void append_name(std::string& out, const std::string& name) {
             out += '#'; // the library's mark of a '#' not followed by two hex digits
         } else if (c < 33 || c > 126 || std::strchr("#()<>[]{}/%", c)) {
             out += '#';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            append_hex(out, c, 2, hex_case::lower);
         } else {
             out += static_cast<char>(c);
         }
@@ -759,8 +772,7 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     std::string pages = "/Type /Pages /Kids [";
     for (size_t i = 0; i < kids.size(); ++i) {
         if (i) pages += ' ';
-        append_integer(pages, kids[i]);
-        pages += " 0 R";
+        pages += reference(kids[i]);
     }
     pages += "] /Count ";
     append_integer(pages, static_cast<long long>(kids.size()));
@@ -801,7 +813,6 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     // last) and the cross-reference rows spreads it over 16 bytes.
     std::string id;
     {
-        static const char hex[] = "0123456789abcdef";
         std::string summary;
         append_integer(summary, static_cast<long long>(written_crc_));
         summary += ' ';
@@ -813,10 +824,7 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
         md5->MD5_finalize();
         QPDFCryptoImpl::MD5_Digest digest;
         md5->MD5_digest(digest);
-        for (unsigned char byte : digest) {
-            id += hex[byte >> 4];
-            id += hex[byte & 15];
-        }
+        for (unsigned char byte : digest) append_hex(id, byte, 2, hex_case::lower);
     }
     std::string entries = "/Type /XRef /Size ";
     append_integer(entries, static_cast<long long>(xref_.size()));

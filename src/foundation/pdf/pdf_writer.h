@@ -34,6 +34,13 @@ class QPDF;
 
 namespace pdf_detail {
 
+// The last `digits` hexadecimal digits of `value`, appended to `out`.
+enum class hex_case { lower, upper };
+void append_hex(std::string& out, unsigned value, int digits, hex_case letters);
+
+// "N 0 R": a reference to object `number` of the output.
+std::string reference(int number);
+
 // A deflate stream reused for every stream of a job: setting one up costs
 // far more than compressing a sheet's few hundred bytes.
 class deflater {
