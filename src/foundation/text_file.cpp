@@ -81,20 +81,14 @@ bool write_text_file(const std::string& path, const std::string& content) {
     const bool exists = ::stat(target.c_str(), &info) == 0;
     // Only a file is replaced; a folder of that name stays a folder.
     if (exists && !S_ISREG(info.st_mode)) return false;
-    static unsigned counter = 0;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = pdf_detail::temp_file_beside(target, ++counter);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return false;
-    if (exists) keep_group_and_mode(fd, info);
-    bool ok = write_all(fd, content) && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
+    const pdf_detail::temp_file temp = pdf_detail::make_temp_file(target);
+    if (temp.fd < 0) return false;
+    if (exists) keep_group_and_mode(temp.fd, info);
+    bool ok = write_all(temp.fd, content) && ::fsync(temp.fd) == 0;
+    if (::close(temp.fd) != 0) ok = false;
+    if (ok && std::rename(temp.path.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.path.c_str());
+    pdf_detail::release_temp_file(temp.slot);
     return ok;
 }
 

@@ -1,8 +1,14 @@
+#include "foundation/pdf/temp_file_guard.h"
 #include "foundation/preferences.h"
 #include "foundation/text_file.h"
 #include "support/pdf_fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -47,6 +53,32 @@ TEST(text_file, writes_through_a_temporary_file_and_keeps_the_old_one_on_failure
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
     EXPECT_FALSE(write_text_file(dir.file("none/f.txt"), "x"));
     EXPECT_EQ(dir.entries(), (list{"f.txt", "folder"}));
+}
+
+// A request to end (logout, shutdown) that comes while a save is writing
+// leaves the old file and no temporary one. The save is stopped inside its
+// write: a file-size limit raises SIGXFSZ there, and the child's handler for
+// it asks to end.
+TEST(text_file, a_request_to_end_during_a_save_leaves_the_old_file_and_no_temporary_file) {
+    temp_folder dir;
+    const std::string path = dir.file("defaults.txt");
+    write_file(path, "old\n");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        guard_output_files();
+        std::signal(SIGXFSZ, [](int) { std::raise(SIGTERM); });
+        const rlimit limit{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        write_text_file(path, std::string(65536, 'x'));
+        ::_exit(0); // not ended: the test fails on the status
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_EQ(read_file(path), "old\n");
+    EXPECT_EQ(dir.entries(), list{"defaults.txt"});
 }
 
 // An export may be given any name the file system takes, up to its 255 bytes.

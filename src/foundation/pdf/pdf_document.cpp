@@ -31,6 +31,7 @@
 #include <unordered_map>
 
 using pdf_detail::cmyk;
+using pdf_detail::reference;
 
 namespace {
 
@@ -108,11 +109,12 @@ std::string page_damaged(int page) {
     return "Page " + std::to_string(page) + " of the PDF document is damaged and cannot be read.";
 }
 
-// Counts decoded bytes against a budget; keeps them when `keep` is given.
+// Counts decoded bytes against a budget; keeps them when `keep` is given,
+// passes them on when `to` is.
 class counting_pipeline : public Pipeline {
 public:
-    counting_pipeline(unsigned long long budget, std::string* keep = nullptr)
-        : Pipeline("content size", nullptr), left(budget), kept(keep) {}
+    counting_pipeline(unsigned long long budget, std::string* keep = nullptr, Pipeline* to = nullptr)
+        : Pipeline("content size", nullptr), left(budget), kept(keep), to_(to) {}
     void write(unsigned char const* data, size_t len) override {
         count += len;
         if (len > left) {
@@ -120,66 +122,70 @@ public:
             throw std::length_error("page content too large"); // stops the decoder
         }
         left -= len;
-        if (kept) {
-            try {
-                kept->append(reinterpret_cast<const char*>(data), len);
-            } catch (const std::bad_alloc&) {
-                out_of_memory = true; // the PDF library turns every exception into a failed decode
-                throw;
-            }
-        }
-    }
-    void finish() override {}
-    unsigned long long count = 0, left;
-    std::string* kept;
-    bool over = false, out_of_memory = false;
-};
-
-// Passes data on to the next pipeline without finishing it, so that several
-// streams can be written into one.
-class joining_pipeline : public Pipeline {
-public:
-    explicit joining_pipeline(Pipeline* next) : Pipeline("joined content", next) {}
-    void write(unsigned char const* data, size_t len) override {
         try {
-            getNext()->write(data, len);
+            if (kept) kept->append(reinterpret_cast<const char*>(data), len);
+            if (to_) to_->write(data, len);
         } catch (const std::bad_alloc&) {
             out_of_memory = true; // the PDF library turns every exception into a failed decode
             throw;
         }
     }
     void finish() override {}
-    bool out_of_memory = false;
+    unsigned long long count = 0, left;
+    std::string* kept;
+    bool over = false, out_of_memory = false;
+
+private:
+    Pipeline* to_;
 };
 
 // Decodes the page's content streams into `out`, joined, between `before`
-// and `after`. A stream listed more than once is decoded once.
-void pipe_joined(std::vector<QPDFObjectHandle>& parts, const std::set<QPDFObjGen>& repeated,
-                 const std::string& before, const std::string& after, Pipeline& out) {
-    auto pipe = [](QPDFObjectHandle& part, joining_pipeline& join) {
-        const bool ok = part.pipeStreamData(&join, 0, qpdf_dl_generalized, true);
-        if (join.out_of_memory) throw std::bad_alloc();
-        if (!ok) throw std::runtime_error("a page's content can no longer be decoded");
+// and `after`, each stream once: one listed more than once is kept decoded
+// for its repeats. The decoded bytes of the streams; throws too_large when
+// `out`'s budget runs out and damaged when a stream cannot be decoded.
+unsigned long long pipe_joined(int page, const std::vector<QPDFObjectHandle>& parts,
+                               const std::string& before, const std::string& after, counting_pipeline& out) {
+    std::map<QPDFObjGen, unsigned long long> to_come; // listings of each stream not yet written
+    for (const QPDFObjectHandle& part : parts) ++to_come[part.getObjGen()];
+    auto put = [&](const std::string& text) {
+        if (text.size() > out.left) throw too_large(page);
+        out.writeString(text);
+    };
+    // Only the streams themselves go through the decoder: the PDF library
+    // turns what the pipeline throws into a failed decode, told apart here.
+    auto pipe = [&](QPDFObjectHandle part, counting_pipeline& to) {
+        const bool ok = part.pipeStreamData(&to, 0, qpdf_dl_generalized, true);
+        if (to.out_of_memory) throw std::bad_alloc();
+        if (to.over) throw too_large(page);
+        if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
     };
     std::map<QPDFObjGen, std::string> decoded;
-    out.writeString(before);
-    for (QPDFObjectHandle& part : parts) {
-        if (repeated.count(part.getObjGen())) {
-            auto [it, first] = decoded.emplace(part.getObjGen(), std::string());
-            if (first) {
-                counting_pipeline keep(pdf_document::max_page_content, &it->second); // the size was checked
-                joining_pipeline join(&keep);
-                pipe(part, join);
-                if (keep.out_of_memory) throw std::bad_alloc();
-            }
-            out.writeString(it->second);
-        } else {
-            joining_pipeline join(&out);
-            pipe(part, join);
+    unsigned long long bytes = 0;
+    put(before);
+    for (const QPDFObjectHandle& part : parts) {
+        unsigned long long& listings = to_come[part.getObjGen()];
+        auto kept = decoded.find(part.getObjGen());
+        if (kept == decoded.end() && listings > 1) {
+            kept = decoded.emplace(part.getObjGen(), std::string()).first;
+            counting_pipeline keep(out.left, &kept->second);
+            pipe(part, keep);
+            // Refused at once when its listings alone go past the limit,
+            // rather than after compressing up to it.
+            if ((kept->second.size() + 1) * listings > out.left) throw too_large(page);
         }
-        out.writeCStr("\n");
+        if (kept != decoded.end()) {
+            bytes += kept->second.size();
+            put(kept->second);
+        } else {
+            const unsigned long long at = out.count;
+            pipe(part, out);
+            bytes += out.count - at;
+        }
+        --listings;
+        put("\n");
     }
-    out.writeString(after);
+    put(after);
+    return bytes;
 }
 
 // Compresses what is written to it.
@@ -203,8 +209,6 @@ std::string rect_text(const pdf_rect& r) {
     }
     return t + "]";
 }
-
-std::string reference(int number) { return std::to_string(number) + " 0 R"; }
 
 // The boxes (by pdf_box number) and rotation of every page of an input, read
 // as it opens. Only the boxes a page has are kept, and most pages have one or
@@ -359,8 +363,6 @@ struct pdf_document::impl {
     }
     std::string printing_annotations(QPDFObjectHandle page, int rotation, QPDFObjectHandle resources,
                                      std::vector<std::pair<std::string, QPDFObjectHandle>>& forms);
-    std::set<QPDFObjGen> check_content_size(int page, const std::vector<QPDFObjectHandle>& parts,
-                                            unsigned long long& total);
     int decoded_copy(int page, QPDFObjectHandle stream, unsigned long long& total);
     void form_stream(int number, int page, QPDFObjectHandle obj, const std::string& annotations,
                      unsigned long long total, const std::string& entries);
@@ -600,32 +602,6 @@ pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QP
     return content;
 }
 
-// Checks that the decoded streams in `parts`, joined, stay within the limit,
-// without keeping them; the set of streams listed more than once.
-std::set<QPDFObjGen> pdf_document::impl::check_content_size(int page,
-                                                            const std::vector<QPDFObjectHandle>& parts,
-                                                            unsigned long long& total) {
-    std::map<QPDFObjGen, unsigned long long> sizes;
-    std::set<QPDFObjGen> repeated;
-    for (const QPDFObjectHandle& part : parts) {
-        auto [it, first] = sizes.emplace(part.getObjGen(), 0);
-        if (first) {
-            counting_pipeline count(pdf_document::max_page_content -
-                                    std::min(total, pdf_document::max_page_content));
-            QPDFObjectHandle stream = part;
-            const bool ok = stream.pipeStreamData(&count, 0, qpdf_dl_generalized, true);
-            if (count.over) throw too_large(page);
-            if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
-            it->second = count.count;
-        } else {
-            repeated.insert(part.getObjGen());
-        }
-        total += it->second + 1; // each part ends with a line break
-        if (total > pdf_document::max_page_content) throw too_large(page);
-    }
-    return repeated;
-}
-
 // A stream of the output holding `stream` decoded. Decoded now: the PDF
 // library draws the values of form fields into their appearances as their
 // data is decoded, once only.
@@ -678,20 +654,21 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
     // The page's own state must not reach its annotations.
     const std::string before = annotations.empty() ? "" : "q\n";
     const std::string after = annotations.empty() ? "" : "Q\n" + annotations;
-    total += before.size() + after.size();
-    const unsigned long long drawn = total;
-    std::set<QPDFObjGen> repeated = check_content_size(page, parts, total);
-    if (total - drawn == parts.size() && annotations.empty()) {
+    // Decoded once, counted against the limit as it is compressed: a page
+    // past the limit is refused once it gets there, its data dropped.
+    std::string packed;
+    out->zip().start(packed);
+    deflate_pipeline zip(out->zip());
+    counting_pipeline joined(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
+                             nullptr, &zip);
+    const unsigned long long drawn = pipe_joined(page, parts, before, after, joined);
+    out->zip().end();
+    if (drawn == 0 && annotations.empty()) {
         // Nothing to draw: an empty stream, left unfiltered, since a filter
         // over no data is a damaged stream to some readers.
         out->put_stream(number, entries, "");
         return;
     }
-    std::string packed;
-    out->zip().start(packed);
-    deflate_pipeline zip(out->zip());
-    pipe_joined(parts, repeated, before, after, zip);
-    out->zip().end();
     out->put_encoded_stream(number, entries + " /Filter /FlateDecode", packed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/pdf/content_writer.h"
 #include "foundation/pdf/pdf_document.h"
+#include "foundation/pdf/pdf_writer.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -246,13 +247,12 @@ double font_set::descent(int font, double size) const {
 
 std::string font_set::encode(int font, const std::string& utf8) {
     face& f = *faces_.at(static_cast<size_t>(font));
-    static const char hex[] = "0123456789ABCDEF";
     std::string out = "<";
     for (char32_t cp : decode_utf8(utf8)) {
         unsigned g = f.glyph(cp) & 0xFFFF;
         f.used.emplace(g, cp);
         f.advance(g);
-        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(g >> shift) & 0xF];
+        append_hex(out, g, 4, hex_case::upper);
     }
     return out + ">";
 }
@@ -318,9 +318,8 @@ std::string make_subset(FT_Face ft, const std::string& path, int index,
 }
 
 std::string hex4(unsigned v) {
-    static const char hex[] = "0123456789ABCDEF";
     std::string s;
-    for (int shift = 12; shift >= 0; shift -= 4) s += hex[(v >> shift) & 0xF];
+    append_hex(s, v, 4, hex_case::upper);
     return s;
 }
 

@@ -8,8 +8,6 @@
 #include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -262,10 +260,24 @@ void append_integer(std::string& out, long long v) {
     out.append(buf, end);
 }
 
+} // namespace
+
+void append_hex(std::string& out, unsigned value, int digits, hex_case letters) {
+    const char* hex = letters == hex_case::upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+std::string reference(int number) {
+    std::string text;
+    append_integer(text, number);
+    return text + " 0 R";
+}
+
+namespace {
+
 // A name as PDF text: delimiters, '#' and bytes outside the printable range
 // written as #xx.
 void append_name(std::string& out, const std::string& name) {
-    static const char hex[] = "0123456789abcdef";
     if (name.empty()) return;
     out += name[0];
     for (size_t i = 1; i < name.size(); ++i) {
@@ -274,8 +286,7 @@ void append_name(std::string& out, const std::string& name) {
             out += '#'; // the library's mark of a '#' not followed by two hex digits
         } else if (c < 33 || c > 126 || std::strchr("#()<>[]{}/%", c)) {
             out += '#';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            append_hex(out, c, 2, hex_case::lower);
         } else {
             out += static_cast<char>(c);
         }
@@ -307,24 +318,14 @@ int byte_width(unsigned long long v) {
 
 pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
     xref_.resize(3); // the free list head, the catalog, the page tree
-    static unsigned counter = 0;
-    int error = 0;
-    for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-        temp_ = temp_file_beside(target_, ++counter);
-        // Held before it exists, so that no moment passes with the file on disk unguarded.
-        held_ = hold_temp_file(temp_.c_str());
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) break;
-        error = errno;
-        release_temp_file(held_);
-        held_ = -1;
-        if (error != EEXIST) break;
-    }
-    if (fd_ < 0) {
-        temp_.clear();
-        fail(std::strerror(error));
+    temp_file made = make_temp_file(target_);
+    if (made.fd < 0) {
+        fail(std::strerror(made.error));
         return;
     }
+    fd_ = made.fd;
+    held_ = made.slot;
+    temp_ = std::move(made.path);
     write_bytes("%PDF-1.5\n%\xbf\xf7\xa2\xfe\n");
 }
 
@@ -769,8 +770,7 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     std::string pages = "/Type /Pages /Kids [";
     for (size_t i = 0; i < kids.size(); ++i) {
         if (i) pages += ' ';
-        append_integer(pages, kids[i]);
-        pages += " 0 R";
+        pages += reference(kids[i]);
     }
     pages += "] /Count ";
     append_integer(pages, static_cast<long long>(kids.size()));
@@ -811,7 +811,6 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     // last) and the cross-reference rows spreads it over 16 bytes.
     std::string id;
     {
-        static const char hex[] = "0123456789abcdef";
         std::string summary;
         append_integer(summary, static_cast<long long>(written_crc_));
         summary += ' ';
@@ -823,10 +822,7 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
         md5->MD5_finalize();
         QPDFCryptoImpl::MD5_Digest digest;
         md5->MD5_digest(digest);
-        for (unsigned char byte : digest) {
-            id += hex[byte >> 4];
-            id += hex[byte & 15];
-        }
+        for (unsigned char byte : digest) append_hex(id, byte, 2, hex_case::lower);
     }
     std::string entries = "/Type /XRef /Size ";
     append_integer(entries, static_cast<long long>(xref_.size()));

@@ -1,7 +1,7 @@
 // The output file of a job, written as the job goes: every object is written
 // once, whole, as soon as it is complete, into a temporary file beside the
-// target that finish() renames into place. The temporary file has a short
-// hidden name (".tessarin-PID-N.tmp"), so that any target name the file
+// target that finish() renames into place. The temporary file has a short,
+// hidden and random name (make_temp_file), so that any target name the file
 // system accepts can be written and no hot folder takes it for output; it is
 // removed on failure, when the writer is destroyed unfinished, and (with
 // guard_output_files) when a signal ends the program. Objects other than
@@ -33,6 +33,13 @@
 class QPDF;
 
 namespace pdf_detail {
+
+// The last `digits` hexadecimal digits of `value`, appended to `out`.
+enum class hex_case { lower, upper };
+void append_hex(std::string& out, unsigned value, int digits, hex_case letters);
+
+// "N 0 R": a reference to object `number` of the output.
+std::string reference(int number);
 
 // A deflate stream reused for every stream of a job: setting one up costs
 // far more than compressing a sheet's few hundred bytes.

@@ -1,11 +1,14 @@
 #include "foundation/pdf/temp_file_guard.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 namespace pdf_detail {
 
@@ -54,9 +57,49 @@ void remove_held_temp_files() {
     }
 }
 
-std::string temp_file_beside(const std::string& target, unsigned n) {
+namespace {
+
+// Twelve letters or digits: some 62 bits, lower case for file systems that
+// ignore case. Should the system give no random bytes the name is only
+// guessable, still never opened when it exists.
+std::string random_part() {
+    unsigned char bytes[12];
+    ssize_t got = -1;
+    do {
+        got = ::getrandom(bytes, sizeof bytes, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<unsigned> counter{0};
+        unsigned long long mix = static_cast<unsigned long long>(::getpid()) << 32 ^
+                                 static_cast<unsigned long long>(std::time(nullptr)) ^ ++counter;
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(mix >>= 5);
+    }
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string part;
+    for (unsigned char b : bytes) part += digits[b % 36];
+    return part;
+}
+
+} // namespace
+
+std::string (*temp_name_part)() = random_part;
+
+temp_file make_temp_file(const std::string& target) {
     const std::string folder = target.substr(0, target.rfind('/') + 1);
-    return folder + ".tessarin-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".tmp";
+    temp_file made;
+    for (int attempt = 0; attempt < temp_file_tries; ++attempt) {
+        made.path = folder + ".tessarin-" + temp_name_part() + ".tmp";
+        // Held before it exists, so that no moment passes with the file on disk unguarded.
+        made.slot = hold_temp_file(made.path.c_str());
+        made.fd = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made.fd >= 0) return made;
+        made.error = errno;
+        release_temp_file(made.slot);
+        made.slot = -1;
+        if (made.error != EEXIST) break;
+    }
+    made.path.clear();
+    return made;
 }
 
 } // namespace pdf_detail
