@@ -1,6 +1,7 @@
 #include "foundation/pdf/temp_file_guard.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -87,15 +88,20 @@ std::string (*temp_name_part)() = random_part;
 temp_file make_temp_file(const std::string& target) {
     const std::string folder = target.substr(0, target.rfind('/') + 1);
     temp_file made;
+    // The signals that end the program wait while a file is made and held:
+    // no moment passes with our file on disk unguarded, and a file of the
+    // same name that someone else made is never held, so never removed.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
     for (int attempt = 0; attempt < temp_file_tries; ++attempt) {
         made.path = folder + ".tessarin-" + temp_name_part() + ".tmp";
-        // Held before it exists, so that no moment passes with the file on disk unguarded.
-        made.slot = hold_temp_file(made.path.c_str());
+        pthread_sigmask(SIG_BLOCK, &ending, &before);
         made.fd = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        made.error = made.fd >= 0 ? 0 : errno;
+        if (made.fd >= 0) made.slot = hold_temp_file(made.path.c_str());
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (made.fd >= 0) return made;
-        made.error = errno;
-        release_temp_file(made.slot);
-        made.slot = -1;
         if (made.error != EEXIST) break;
     }
     made.path.clear();

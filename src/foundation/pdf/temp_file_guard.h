@@ -24,7 +24,9 @@ struct temp_file {
 constexpr int temp_file_tries = 100;
 
 // Creates a temporary file beside `target`, for writing, with mode 0666 less
-// the umask, held for removal (hold_temp_file) from before it exists. Its
+// the umask, held for removal (hold_temp_file) as it is made: the signals
+// that end the program wait meanwhile, so it is never unguarded and a file
+// someone else made under that name is never removed. Its
 // name is short and hidden (".tessarin-" a random part ".tmp"), so that
 // whatever name the file system takes for the target fits, the rename stays
 // on one file system, and no hot folder watching for *.pdf picks up a
