@@ -660,6 +660,9 @@ void pdf_writer::set_page_resources(QPDFObjectHandle resources) {
     signatures_.clear();
 }
 
+// Where copies stop, the walk for names stops too.
+bool pdf_writer::stops(QPDFObjectHandle value) { return value.isNull() || outside_a_page(value); }
+
 size_t pdf_writer::names_index(QPDFObjectHandle object) {
     auto known = names_.find(key_of(object));
     if (known != names_.end()) return known->second;
@@ -700,7 +703,7 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
         const size_t n = f.node;
         if (f.at < f.next.size()) {
             QPDFObjectHandle o = f.next[f.at++];
-            if (o.isNull() || outside_a_page(o)) continue; // as the copier: never followed
+            if (stops(o)) continue;
             const source_key k = key_of(o);
             if (auto done = names_.find(k); done != names_.end()) {
                 merge(nodes[n].names, done->second);
@@ -736,8 +739,7 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
 }
 
 pdf_writer::page_names pdf_writer::names_of(QPDFObjectHandle value) {
-    if (value.isIndirect())
-        return value.isNull() || outside_a_page(value) ? page_names{} : name_sets_[names_index(value)];
+    if (value.isIndirect()) return stops(value) ? page_names{} : name_sets_[names_index(value)];
     std::vector<QPDFObjectHandle> refs;
     references_in(value, refs);
     std::set<page_name> all;

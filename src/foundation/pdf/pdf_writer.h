@@ -8,7 +8,8 @@
 // streams are gathered into compressed object streams; the cross-reference
 // table is a compressed stream. Objects of input documents are copied by reference:
 // each indirect object of an input, of any type, is written once per job and
-// referred to by its number in the output, whatever refers to it. Stream data
+// referred to by its number in the output, whatever refers to it (but for a
+// Type 3 font without resources and what reaches one: see set_page_resources). Stream data
 // is copied as it is stored, but for ASCII encodings in front of it, which are
 // taken off (only they are decoded). The copier does not follow references
 // into an input's pages, page tree or catalog: such a reference becomes null.
@@ -163,6 +164,7 @@ private:
     // anything else, those of the objects it refers to. Worked out once for
     // each object; its index in name_sets_.
     size_t names_index(QPDFObjectHandle object);
+    bool stops(QPDFObjectHandle value); // a reference the copier makes null
     page_names names_of(QPDFObjectHandle value);
     QPDFObjectHandle page_resource(const page_name& name);
     // What the names resolve to in the page's resources, as text; `open`
