@@ -115,7 +115,10 @@ public:
     // object the page uses, of any type, copied once per job under the
     // output's own numbers (stream data as stored, ASCII layers taken off);
     // a reference to a page, the page tree or the catalog becomes null; a
-    // Type 3 font without resources gets the page's, which its glyphs use.
+    // Type 3 font without resources gets the entries of the page's that its
+    // glyphs use, and it, and a form or pattern that reaches it, is copied
+    // once per set of objects those entries name: pages that resolve them
+    // alike share one copy, and each sheet draws what its page drew.
     // Imported once per job: a second call for the same page gives the same
     // handle. Throws pdf_error for a page that does not exist, cannot be read
     // (damaged), has more content than max_page_content (too_large), or an

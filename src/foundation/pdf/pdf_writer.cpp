@@ -3,10 +3,12 @@
 #include "foundation/pdf/ascii_filters.h"
 #include "foundation/pdf/temp_file_guard.h"
 
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
+#include <qpdf/QPDFTokenizer.hh>
 
 #include <unistd.h>
 #include <zlib.h>
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 
 namespace pdf_detail {
@@ -504,6 +507,133 @@ bool draws_from_its_page(QPDFObjectHandle value) {
            value.getKey("/CharProcs").isDictionary() && !value.getKey("/Resources").isDictionary();
 }
 
+// The indirect objects that `value` refers to, through its direct parts
+// (a stream's dictionary, not its data), added to `out`.
+void references_in(QPDFObjectHandle value, std::vector<QPDFObjectHandle>& out, bool top = true) {
+    if (!top && value.isIndirect()) {
+        out.push_back(value);
+    } else if (value.isStream()) {
+        references_in(value.getDict(), out, false);
+    } else if (value.isDictionary()) {
+        for (auto& [key, item] : value.ditems()) references_in(item, out, false);
+    } else if (value.isArray()) {
+        for (QPDFObjectHandle item : value.aitems()) references_in(item, out, false);
+    }
+}
+
+// Decoded data of the glyphs of one font: enough for any real glyph, and a
+// bound on what a damaged or hostile font costs.
+constexpr size_t glyph_data_budget = 16u << 20;
+
+class glyph_sink : public Pipeline {
+public:
+    glyph_sink(std::string& to, size_t& left) : Pipeline("glyph", nullptr), to_(to), left_(left) {}
+    void write(unsigned char const* data, size_t len) override {
+        if (len > left_) throw std::length_error("glyph data too large"); // stops the decoder
+        left_ -= len;
+        to_.append(reinterpret_cast<const char*>(data), len);
+    }
+    void finish() override {}
+
+private:
+    std::string& to_;
+    size_t& left_;
+};
+
+bool is_device_space(const std::string& name) {
+    for (const char* device : {"/DeviceGray", "/DeviceRGB", "/DeviceCMYK", "/Pattern", "/G", "/RGB", "/CMYK"})
+        if (name == device) return true;
+    return false;
+}
+
+// Adds the resource names content `data` looks up (XObjects, graphics states,
+// colour spaces, patterns, shadings, fonts, marked-content properties) to
+// `names`; false when the content cannot be read.
+bool names_in_content(const std::string& data, std::set<std::pair<std::string, std::string>>& names) {
+    auto input = std::make_shared<BufferInputSource>("glyph", data);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    std::vector<QPDFTokenizer::Token> operands;
+    const auto name_at = [&](size_t back) -> std::string {
+        if (operands.size() < back) return {};
+        const QPDFTokenizer::Token& t = operands[operands.size() - back];
+        return t.getType() == QPDFTokenizer::tt_name ? t.getValue() : std::string();
+    };
+    const auto add = [&](const char* category, const std::string& name) {
+        if (!name.empty()) names.emplace(category, name);
+    };
+    for (;;) {
+        QPDFTokenizer::Token t = tokenizer.readToken(input, "glyph", true);
+        switch (t.getType()) {
+        case QPDFTokenizer::tt_eof:
+            return true;
+        case QPDFTokenizer::tt_bad:
+            return false;
+        case QPDFTokenizer::tt_word: {
+            const std::string& op = t.getValue();
+            if (op == "Do") {
+                add("/XObject", name_at(1));
+            } else if (op == "gs") {
+                add("/ExtGState", name_at(1));
+            } else if (op == "cs" || op == "CS") {
+                if (!is_device_space(name_at(1))) add("/ColorSpace", name_at(1));
+            } else if (op == "scn" || op == "SCN") {
+                add("/Pattern", name_at(1));
+            } else if (op == "sh") {
+                add("/Shading", name_at(1));
+            } else if (op == "Tf") {
+                add("/Font", name_at(2));
+            } else if ((op == "BDC" || op == "DP") && operands.size() >= 2) {
+                add("/Properties", name_at(1));
+            } else if (op == "ID") {
+                // An inline image's colour space, when it is named in the resources.
+                for (size_t i = 0; i + 1 < operands.size(); ++i) {
+                    const std::string& key = operands[i].getValue();
+                    if (operands[i].getType() == QPDFTokenizer::tt_name &&
+                        (key == "/CS" || key == "/ColorSpace") &&
+                        operands[i + 1].getType() == QPDFTokenizer::tt_name &&
+                        !is_device_space(operands[i + 1].getValue()))
+                        add("/ColorSpace", operands[i + 1].getValue());
+                }
+                char space;
+                input->read(&space, 1); // the white space that ends "ID"
+                tokenizer.expectInlineImage(input);
+                if (tokenizer.readToken(input, "glyph", true).getType() != QPDFTokenizer::tt_inline_image)
+                    return false;
+            }
+            operands.clear();
+            break;
+        }
+        default:
+            // Operators look at their last two operands, an inline image at its
+            // dictionary: a long run of operands is cut short.
+            if (operands.size() >= 512) operands.erase(operands.begin(), operands.begin() + 256);
+            operands.push_back(std::move(t));
+            break;
+        }
+    }
+}
+
+// The names the glyphs of `font` look up in the page's resources; ("*", "")
+// when a glyph cannot be read, which makes the font depend on all of them.
+void names_in_glyphs(QPDFObjectHandle font, std::set<std::pair<std::string, std::string>>& names) {
+    std::set<QPDFObjGen> read;
+    size_t left = glyph_data_budget;
+    std::string data;
+    QPDFObjectHandle procs = font.getKey("/CharProcs");
+    for (auto& [glyph, proc] : procs.ditems()) {
+        if (!proc.isStream() || (proc.isIndirect() && !read.insert(proc.getObjGen()).second)) continue;
+        data.clear();
+        glyph_sink sink(data, left);
+        bool decoded = false;
+        if (!proc.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true, false) || !decoded ||
+            !names_in_content(data, names)) {
+            names.emplace("*", "");
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int pdf_writer::reference_number(QPDFObjectHandle value) {
@@ -514,8 +644,8 @@ int pdf_writer::reference_number(QPDFObjectHandle value) {
         int number = 0;
         if (value.isNull() || outside_a_page(value)) {
             number = 0;
-        } else if (draws_from_its_page(value)) {
-            number = draws_from_page;
+        } else if (!name_sets_[names_index(value)].empty()) {
+            number = by_page;
         } else {
             number = new_number();
             pending_.push_back({value, number, {}});
@@ -523,40 +653,188 @@ int pdf_writer::reference_number(QPDFObjectHandle value) {
         it = copies_.emplace(key, number).first;
         if (recording_) added_.push_back(key);
     }
-    return it->second == draws_from_page ? glyph_font_copy(key, value) : it->second;
+    return it->second == by_page ? page_copy(key, value) : it->second;
 }
 
 void pdf_writer::set_page_resources(QPDFObjectHandle resources) {
     page_resources_ = resources;
-    page_resources_known_ = false;
+    signatures_.clear();
 }
 
-int pdf_writer::glyph_font_copy(const source_key& key, QPDFObjectHandle font) {
-    if (!page_resources_known_) {
-        // As the input writes them: pages with the same resources share the copy.
-        page_resources_shape_ = page_resources_.isDictionary() ? page_resources_.unparse() : std::string();
-        page_resources_known_ = true;
+// Where copies stop, the walk for names stops too.
+bool pdf_writer::stops(QPDFObjectHandle value) { return value.isNull() || outside_a_page(value); }
+
+size_t pdf_writer::names_index(QPDFObjectHandle object) {
+    auto known = names_.find(key_of(object));
+    if (known != names_.end()) return known->second;
+    // A depth-first walk of what it refers to, without recursion (chains of
+    // objects may be long); objects that refer to each other (strongly
+    // connected, found as Tarjan does) share the union of their names.
+    struct node {
+        source_key key;
+        size_t low;
+        bool on_stack = true;
+        std::set<page_name> names;
+    };
+    struct frame {
+        size_t node;
+        std::vector<QPDFObjectHandle> next;
+        size_t at = 0;
+    };
+    std::vector<node> nodes;
+    std::map<source_key, size_t> seen; // in nodes
+    std::vector<size_t> stack;
+    std::vector<frame> frames;
+    const auto open = [&](QPDFObjectHandle o) {
+        const size_t n = nodes.size();
+        nodes.push_back({key_of(o), n, true, {}});
+        seen.emplace(nodes[n].key, n);
+        stack.push_back(n);
+        if (draws_from_its_page(o)) names_in_glyphs(o, nodes[n].names);
+        frame f{n, {}, 0};
+        references_in(o, f.next);
+        frames.push_back(std::move(f));
+    };
+    const auto merge = [&](std::set<page_name>& into, size_t set) {
+        into.insert(name_sets_[set].begin(), name_sets_[set].end());
+    };
+    open(object);
+    while (!frames.empty()) {
+        frame& f = frames.back();
+        const size_t n = f.node;
+        if (f.at < f.next.size()) {
+            QPDFObjectHandle o = f.next[f.at++];
+            if (stops(o)) continue;
+            const source_key k = key_of(o);
+            if (auto done = names_.find(k); done != names_.end()) {
+                merge(nodes[n].names, done->second);
+            } else if (auto met = seen.find(k); met != seen.end()) {
+                nodes[n].low = std::min(nodes[n].low, met->second); // on the stack: the same component
+            } else {
+                open(o); // f is no longer valid
+            }
+            continue;
+        }
+        frames.pop_back();
+        if (nodes[n].low == n) {
+            std::set<page_name> all;
+            for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;) all.merge(nodes[stack[m]].names);
+            // glyphs that cannot be read depend on everything: no name adds to that
+            if (all.count({"*", ""})) all = {{"*", ""}};
+            page_names set(all.begin(), all.end());
+            auto [at, added] = name_set_index_.emplace(set, name_sets_.size());
+            if (added) name_sets_.push_back(std::move(set));
+            while (!stack.empty() && stack.back() >= n) {
+                nodes[stack.back()].on_stack = false;
+                names_.emplace(nodes[stack.back()].key, at->second);
+                stack.pop_back();
+            }
+        }
+        if (!frames.empty()) {
+            node& parent = nodes[frames.back().node];
+            parent.low = std::min(parent.low, nodes[n].low);
+            if (!nodes[n].on_stack) merge(parent.names, names_.at(nodes[n].key));
+        }
     }
-    auto [it, added] = glyph_fonts_.emplace(std::make_pair(key, page_resources_shape_), 0);
+    return names_.at(key_of(object));
+}
+
+pdf_writer::page_names pdf_writer::names_of(QPDFObjectHandle value) {
+    if (value.isIndirect()) return stops(value) ? page_names{} : name_sets_[names_index(value)];
+    std::vector<QPDFObjectHandle> refs;
+    references_in(value, refs);
+    std::set<page_name> all;
+    for (QPDFObjectHandle& r : refs) {
+        const page_names& names = names_of(r);
+        all.insert(names.begin(), names.end());
+    }
+    return page_names(all.begin(), all.end());
+}
+
+QPDFObjectHandle pdf_writer::page_resource(const page_name& name) {
+    if (!page_resources_.isDictionary()) return QPDFObjectHandle::newNull();
+    QPDFObjectHandle category = page_resources_.getKey(name.first);
+    return category.isDictionary() ? category.getKey(name.second) : QPDFObjectHandle::newNull();
+}
+
+std::string pdf_writer::signature(const page_names& names, std::vector<page_name>& open) {
+    std::string text;
+    for (const page_name& name : names) {
+        if (name.first == "*") {
+            // As the input writes them: pages with the same resources share the copy.
+            text += "* ";
+            if (page_resources_.isDictionary()) text += page_resources_.unparse();
+            continue;
+        }
+        text += name.first;
+        text += name.second;
+        text += '=';
+        QPDFObjectHandle value = page_resource(name);
+        if (std::find(open.begin(), open.end(), name) != open.end()) {
+            text += "^ "; // resolved further out
+            continue;
+        }
+        if (value.isNull()) {
+            text += "- ";
+            continue;
+        }
+        // An indirect object is known by its number, a direct value by its
+        // text; either may in turn draw from the page.
+        text += value.unparse();
+        const page_names inner = names_of(value);
+        if (!inner.empty()) {
+            open.push_back(name);
+            text += '{';
+            text += signature(inner, open);
+            text += '}';
+            open.pop_back();
+        }
+        text += ' ';
+    }
+    return text;
+}
+
+int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object) {
+    const size_t set = names_index(object);
+    auto known = signatures_.find(set);
+    if (known == signatures_.end()) {
+        std::vector<page_name> open;
+        known = signatures_.emplace(set, signature(name_sets_[set], open)).first;
+    }
+    auto [it, added] = page_copies_.emplace(std::make_pair(key, known->second), 0);
     if (!added) return it->second;
-    it->second = new_number();
-    undo([this, copy = it->first] { glyph_fonts_.erase(copy); });
+    const int number = it->second = new_number();
+    undo([this, copy = it->first] { page_copies_.erase(copy); });
     std::string extra;
-    if (!page_resources_.isDictionary()) {
-        // none to give it
-    } else if (page_resources_.isIndirect()) {
-        extra = "/Resources ";
-        append_value(extra, page_resources_);
-    } else {
-        // An object of its own, since it names this copy of the font.
-        const int resources = new_number();
-        pending_.push_back({page_resources_, resources, {}});
-        extra = "/Resources ";
-        append_integer(extra, resources);
-        extra += " 0 R";
+    if (draws_from_its_page(object)) {
+        // Its own resources: what its glyphs name, as the page has them.
+        const page_names& names = name_sets_[set];
+        if (names.size() == 1 && names[0].first == "*") {
+            if (page_resources_.isDictionary()) {
+                extra = "/Resources ";
+                append_value(extra, page_resources_);
+            }
+        } else {
+            std::string resources, category;
+            for (const page_name& name : names) {
+                QPDFObjectHandle value = page_resource(name);
+                if (value.isNull()) continue;
+                if (name.first != category) {
+                    if (!category.empty()) resources += " >> ";
+                    category = name.first;
+                    append_name(resources, category);
+                    resources += " <<";
+                }
+                resources += ' ';
+                append_name(resources, name.second);
+                resources += ' ';
+                append_value(resources, value);
+            }
+            if (!category.empty()) extra = "/Resources << " + resources + " >> >>";
+        }
     }
-    pending_.push_back({font, it->second, extra});
-    return it->second;
+    pending_.push_back({object, number, extra});
+    return number;
 }
 
 void pdf_writer::append_value(std::string& out, QPDFObjectHandle value) {

@@ -8,7 +8,8 @@
 // streams are gathered into compressed object streams; the cross-reference
 // table is a compressed stream. Objects of input documents are copied by reference:
 // each indirect object of an input, of any type, is written once per job and
-// referred to by its number in the output, whatever refers to it. Stream data
+// referred to by its number in the output, whatever refers to it (but for a
+// Type 3 font without resources and what reaches one: see set_page_resources). Stream data
 // is copied as it is stored, but for ASCII encodings in front of it, which are
 // taken off (only they are decoded). The copier does not follow references
 // into an input's pages, page tree or catalog: such a reference becomes null.
@@ -22,6 +23,7 @@
 #endif
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,9 +90,13 @@ public:
     // becomes null.
     void append_value(std::string& out, QPDFObjectHandle value);
     // The resources of the input page being imported. A Type 3 font without
-    // resources of its own draws its glyphs with its page's; its copy gets
-    // these as its /Resources (one copy per set of resources), since on the
-    // sheet the page is a form and the sheet's resources are not the page's.
+    // resources of its own draws its glyphs with its page's, since on the
+    // sheet the page is a form and the sheet's resources are not the page's:
+    // its copy gets as its /Resources the entries its glyphs name, resolved
+    // here. Such a font, and whatever reaches one (a form, a pattern, a
+    // resource dictionary), is copied once per distinct set of objects those
+    // names resolve to; everything else once per job. Everything referred to
+    // while a page is imported is written under that page's resources.
     void set_page_resources(QPDFObjectHandle resources);
     // The entries of dictionary `dict` but those named in `drop` (and null
     // ones), as PDF text appended to `out`, a space between entries.
@@ -155,7 +161,23 @@ private:
     static source_key key_of(QPDFObjectHandle object);
     // The number of the copy of indirect `value`, 0 when a reference to it is null.
     int reference_number(QPDFObjectHandle value);
-    int glyph_font_copy(const source_key& key, QPDFObjectHandle font);
+
+    // A name looked up in a page's resources: ("/XObject", "/Im1"); all of
+    // them ("*", "") for glyphs that cannot be read.
+    using page_name = std::pair<std::string, std::string>;
+    using page_names = std::vector<page_name>; // sorted, without repeats
+    // The names that indirect `object` makes depend on the page it is used
+    // on: for a Type 3 font without resources, the names its glyphs use; for
+    // anything else, those of the objects it refers to. Worked out once for
+    // each object; its index in name_sets_.
+    size_t names_index(QPDFObjectHandle object);
+    bool stops(QPDFObjectHandle value); // a reference the copier makes null
+    page_names names_of(QPDFObjectHandle value);
+    QPDFObjectHandle page_resource(const page_name& name);
+    // What the names resolve to in the page's resources, as text; `open`
+    // holds the names being resolved, so that a cycle ends.
+    std::string signature(const page_names& names, std::vector<page_name>& open);
+    int page_copy(const source_key& key, QPDFObjectHandle object);
     void write_copy(int number, QPDFObjectHandle object, std::string_view extra);
     // The data of `stream` as stored, with its leading ASCII filters `ascii`
     // decoded, into scratch_; false when they cannot be decoded.
@@ -188,14 +210,15 @@ private:
     std::vector<std::pair<int, size_t>> objstm_index_; // number, offset in objstm_text_
 
     // Copies by the object copied: its number; 0 when references to it are
-    // null; draws_from_page for a Type 3 font copied once per page resources,
-    // in glyph_fonts_.
-    static constexpr int draws_from_page = -1;
+    // null; by_page for an object copied once per signature, in page_copies_.
+    static constexpr int by_page = -1;
     std::map<source_key, int> copies_;
-    std::map<std::pair<source_key, std::string>, int> glyph_fonts_; // by page_resources_shape_
+    std::map<std::pair<source_key, std::string>, int> page_copies_;
+    std::map<source_key, size_t> names_;             // by object, index in name_sets_
+    std::deque<page_names> name_sets_{page_names{}}; // distinct sets, the empty one first
+    std::map<page_names, size_t> name_set_index_;
     QPDFObjectHandle page_resources_;
-    std::string page_resources_shape_; // their text in the input
-    bool page_resources_known_ = false;
+    std::map<size_t, std::string> signatures_; // by set of names, for the page's resources
     struct pending_copy {
         QPDFObjectHandle object;
         int number;
