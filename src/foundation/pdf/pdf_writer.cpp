@@ -389,9 +389,9 @@ int pdf_writer::new_number() {
 }
 
 void pdf_writer::need_version(const std::string& version) {
-    // "M.m" with one digit each side, as headers have it
-    if (version.size() == 3 && std::isdigit(static_cast<unsigned char>(version[0])) && version[1] == '.' &&
-        std::isdigit(static_cast<unsigned char>(version[2])) && version > version_)
+    // The versions there are, as headers write them; they sort as text.
+    static const char* const real[] = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "2.0"};
+    if (std::find(std::begin(real), std::end(real), version) != std::end(real) && version > version_)
         version_ = version;
 }
 
@@ -487,16 +487,6 @@ int pdf_writer::number_of(QPDFObjectHandle object) {
 
 namespace {
 
-// The page tree, its pages and the catalog: a placed page is a form of its
-// own, and another page or the document it belongs to is not part of it.
-bool outside_a_page(QPDFObjectHandle value) {
-    if (!value.isDictionary()) return false;
-    QPDFObjectHandle type = value.getKey("/Type");
-    if (!type.isName()) return false;
-    const std::string name = type.getName();
-    return name == "/Page" || name == "/Pages" || name == "/Catalog";
-}
-
 // A Type 3 font whose glyphs draw from the resources of the page it is used on.
 bool draws_from_its_page(QPDFObjectHandle value) {
     return value.isDictionary() && value.getKey("/Subtype").isNameAndEquals("/Type3") &&
@@ -505,13 +495,25 @@ bool draws_from_its_page(QPDFObjectHandle value) {
 
 } // namespace
 
+void pdf_writer::stop_at(const QPDF* input, std::shared_ptr<const std::vector<QPDFObjGen>> objects) {
+    stops_.emplace(input, std::move(objects));
+}
+
+// The page tree, its pages and the catalog: a placed page is a form of its
+// own, and another page or the document it belongs to is not part of it.
+bool pdf_writer::stops_at(const source_key& key) const {
+    auto it = stops_.find(key.owner);
+    return it != stops_.end() && it->second &&
+           std::binary_search(it->second->begin(), it->second->end(), QPDFObjGen(key.id, key.gen));
+}
+
 int pdf_writer::reference_number(QPDFObjectHandle value) {
     const source_key key = key_of(value);
     auto it = copies_.find(key);
     if (it == copies_.end()) {
         // Met for the first time: what it is is settled once.
         int number = 0;
-        if (value.isNull() || outside_a_page(value)) {
+        if (value.isNull() || stops_at(key)) {
             number = 0;
         } else if (draws_from_its_page(value)) {
             number = draws_from_page;
