@@ -92,9 +92,11 @@ public:
     // A page whose decoded content (its content streams joined) is longer is
     // refused; no real page comes near it.
     static constexpr unsigned long long max_page_content = 256ull << 20;
-    // A page's /UserUnit (its own, not inherited) is honoured from
-    // min_user_unit to max_user_unit points, the most the format allows;
-    // any other value, or one that is not a number, counts as absent (1).
+    // A page's /UserUnit, its own (never inherited), is the length of its
+    // unit in points. It is honoured from min_user_unit (a smaller one would
+    // not survive being written to 8 decimals) to max_user_unit (the most the
+    // format allows); any other value, or one that is not a number, counts
+    // as absent (1).
     static constexpr double min_user_unit = 0.001, max_user_unit = 75000;
     // The page's box (1-based page), normalised, in points: the page's
     // coordinates times its user unit. Media and crop are inherited through
