@@ -178,6 +178,8 @@ private:
     std::string version_ = "1.5";
     unsigned long written_crc_ = 0; // CRC-32 of every byte written, for the /ID
     bool finished_ = false;
+    // What copies stop at, by input (stop_at).
+    std::map<const QPDF*, std::shared_ptr<const std::vector<QPDFObjGen>>> stops_;
 
     struct xref_entry {
         unsigned char type = 0; // 0 free, 1 at an offset, 2 in an object stream
@@ -193,7 +195,6 @@ private:
     // in glyph_fonts_.
     static constexpr int draws_from_page = -1;
     std::map<source_key, int> copies_;
-    std::map<const QPDF*, std::shared_ptr<const std::vector<QPDFObjGen>>> stops_;
     std::map<std::pair<source_key, std::string>, int> glyph_fonts_; // by page_resources_shape_
     QPDFObjectHandle page_resources_;
     std::string page_resources_shape_; // their text in the input
