@@ -501,7 +501,8 @@ void pdf_writer::stop_at(const QPDF* input, std::shared_ptr<const std::vector<QP
 
 // The page tree, its pages and the catalog: a placed page is a form of its
 // own, and another page or the document it belongs to is not part of it.
-bool pdf_writer::stops_at(const source_key& key) const {
+bool pdf_writer::outside_a_page(QPDFObjectHandle value) const {
+    const source_key key = key_of(value);
     auto it = stops_.find(key.owner);
     return it != stops_.end() && it->second &&
            std::binary_search(it->second->begin(), it->second->end(), QPDFObjGen(key.id, key.gen));
@@ -513,7 +514,7 @@ int pdf_writer::reference_number(QPDFObjectHandle value) {
     if (it == copies_.end()) {
         // Met for the first time: what it is is settled once.
         int number = 0;
-        if (value.isNull() || stops_at(key)) {
+        if (value.isNull() || outside_a_page(value)) {
             number = 0;
         } else if (draws_from_its_page(value)) {
             number = draws_from_page;

@@ -153,7 +153,8 @@ private:
     };
     void append_direct(std::string& out, QPDFObjectHandle value); // its value, even when indirect
     static source_key key_of(QPDFObjectHandle object);
-    bool stops_at(const source_key& key) const;
+    // One of the objects stop_at names (an indirect `value` of an input).
+    bool outside_a_page(QPDFObjectHandle value) const;
     // The number of the copy of indirect `value`, 0 when a reference to it is null.
     int reference_number(QPDFObjectHandle value);
     int glyph_font_copy(const source_key& key, QPDFObjectHandle font);
