@@ -125,15 +125,15 @@ public:
     // the job has not yet copied, are written to the output at once: every
     // object the page uses, of any type, copied once per job under the
     // output's own numbers (stream data as stored, ASCII layers taken off);
-    // a reference to one of the input's pages, page-tree nodes or its
-    // catalog, known by object, becomes null (a dictionary that only calls
-    // itself /Page, /Pages or /Catalog is copied); a Type 3 font without
-    // resources gets the page's, which its glyphs use.
+    // a reference to a page, the page tree or the catalog becomes null; a
+    // Type 3 font without resources gets the page's, which its glyphs use.
     // Imported once per job: a second call for the same page gives the same
     // handle. Throws pdf_error for a page that does not exist, cannot be read
     // (damaged), has more content than max_page_content (too_large), or an
     // input that changed on disk (other); the output is then as if the call
-    // had not been made.
+    // had not been made. The pages, page tree and catalog whose references
+    // become null are the input's own, known by object: a dictionary that
+    // only calls itself /Page, /Pages or /Catalog is copied like any other.
     pdf_template import_page(int page);
     // The page upright as a viewer shows it (/Rotate turns clockwise); its box
     // starts at the origin, width and height exchanged for 90 and 270. `angle`
