@@ -5,10 +5,11 @@
 
 Generates a few inputs (mixed boxes, every /Rotate, a crop box under 1 pt,
 odd and even page counts, ASCII85 + Flate content, a hidden layer, an output
-intent), runs every module with a few settings files on each through both
-programs with a fixed date, and compares exit status, messages, output names,
-page count, MediaBox and the decoded content of every page and of every form
-it draws. Every output of the second program is also checked with
+intent, pages in a /UserUnit of 2, a graphics state that calls itself a page,
+a version that does not exist), runs every module with a few settings files
+on each through both programs with a fixed date, and compares exit status,
+messages, output names, header version, page count, MediaBox and the decoded
+content and matrix of every page and of every form it draws. Every output of the second program is also checked with
 `qpdf --check`, `mutool info` and Ghostscript's nullpage device.
 
 A development tool: it prints the differences and the check failures, and
@@ -76,13 +77,16 @@ def page_content(n, w, h):
 
 
 def make_input(path, pages, ascii85=False, layer=False, intent=False, version="1.4",
-               catalog_version=None):
-    """pages: list of dicts with media (w, h), optional crop (l, b, r, t), rotate."""
+               catalog_version=None, impostor=False):
+    """pages: list of dicts with media (w, h), optional crop (l, b, r, t), rotate, user_unit.
+    impostor: every page draws a band at half opacity through a graphics state that says
+    it is a /Page."""
     doc = pdf(version)
     catalog = doc.reserve()
     tree = doc.reserve()
     font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
     ocg_on = ocg_off = None
+    state = doc.add("<< /Type /Page /CA 0.5 /ca 0.5 >>") if impostor else None
     if layer:
         ocg_on = doc.add("<< /Type /OCG /Name (Visible) >>")
         ocg_off = doc.add("<< /Type /OCG /Name (Die line) >>")
@@ -90,6 +94,8 @@ def make_input(path, pages, ascii85=False, layer=False, intent=False, version="1
     for n, p in enumerate(pages, 1):
         w, h = p["media"]
         data = page_content(n, w, h)
+        if impostor:
+            data += b" q /Half gs 0 1 1 0 k 20 20 %.2f 40 re f Q" % (w - 40)
         if layer:
             data += (b" /OC /On BDC 1 0 0 0 k 30 30 40 40 re f EMC"
                      b" /OC /Off BDC 0 1 0 0 k 90 30 40 40 re f EMC")
@@ -98,11 +104,15 @@ def make_input(path, pages, ascii85=False, layer=False, intent=False, version="1
         else:
             content = doc.stream("/Filter /FlateDecode", zlib.compress(data))
         props = " /Properties << /On %d 0 R /Off %d 0 R >>" % (ocg_on, ocg_off) if layer else ""
+        if impostor:
+            props += " /ExtGState << /Half %d 0 R >>" % state
         extra = ""
         if "crop" in p:
             extra += " /CropBox [%g %g %g %g]" % p["crop"]
         if p.get("rotate"):
             extra += " /Rotate %d" % p["rotate"]
+        if p.get("user_unit"):
+            extra += " /UserUnit %g" % p["user_unit"]
         kids.append(doc.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %g %g]%s "
                             "/Resources << /Font << /F1 %d 0 R >>%s >> /Contents %d 0 R >>"
                             % (tree, w, h, extra, font, props, content)))
@@ -146,6 +156,14 @@ def make_inputs(folder):
     paths["layered"] = os.path.join(folder, "layered.pdf")
     make_input(paths["layered"], [{"media": a4} for _ in range(4)], layer=True, intent=True,
                catalog_version="1.7")
+    # A5 in a unit of 2 points: A4 on the sheet
+    paths["units"] = os.path.join(folder, "units.pdf")
+    make_input(paths["units"], [{"media": (297.64, 420.945), "user_unit": 2} for _ in range(4)])
+    paths["impostor"] = os.path.join(folder, "impostor.pdf")
+    make_input(paths["impostor"], [{"media": a4} for _ in range(3)], impostor=True)
+    paths["version"] = os.path.join(folder, "version.pdf")
+    make_input(paths["version"], [{"media": a4} for _ in range(2)], version="9.9",
+               catalog_version="3.0")
     return paths
 
 
@@ -249,6 +267,11 @@ def summary(path):
     return pages
 
 
+def header_version(path):
+    with open(path, "rb") as f:
+        return f.read(8).decode("latin-1")
+
+
 def checks(path):
     problems = []
     r = run(["qpdf", "--check", path])
@@ -300,13 +323,16 @@ def main():
                     r = run([program, "--date", "16-12-2026", module, settings, copy])
                     names = [os.path.basename(n) for n in r.stdout.split()]
                     pages = [summary(os.path.join(folder, n)) for n in names]
+                    versions = [header_version(os.path.join(folder, n)) for n in names]
                     results.append((r.returncode, r.stderr.replace(folder, "DIR"), names, pages,
-                                    [os.path.join(folder, n) for n in names]))
+                                    [os.path.join(folder, n) for n in names], versions))
                 label = "%s/%s/%s" % (module, variant, name)
-                (s1, e1, n1, p1, _), (s2, e2, n2, p2, files) = results
+                (s1, e1, n1, p1, _, v1), (s2, e2, n2, p2, files, v2) = results
                 if (s1, e1, n1) != (s2, e2, n2):
                     differences.append("%s: status/messages/names %r -> %r" % (
                         label, (s1, e1, n1), (s2, e2, n2)))
+                if v1 != v2:
+                    differences.append("%s: header %r -> %r" % (label, v1, v2))
                 for f in files:
                     outputs += 1
                     failures += ["%s: %s" % (label, p) for p in checks(f)]
@@ -322,8 +348,8 @@ def main():
                             kind = "numbers only" if numbers_close(x["content"], y["content"]) \
                                 else "CONTENT"
                             differences.append("%s p%d: page content differs (%s)" % (label, i, kind))
-                        fx = [(f[0], f[3]) for f in x["forms"]]
-                        fy = [(f[0], f[3]) for f in y["forms"]]
+                        fx = [(f[0], f[2], f[3]) for f in x["forms"]]
+                        fy = [(f[0], f[2], f[3]) for f in y["forms"]]
                         if fx != fy:
                             differences.append("%s p%d: forms differ (%d -> %d forms)" % (
                                 label, i, len(fx), len(fy)))

@@ -44,6 +44,14 @@ TEST_F(ups_frame, every_failure_reports_once_returns_false_and_leaves_no_file) {
          unreadable("The file cannot be opened: No such file or directory.")},
         {"no copy fits", pages({{200, 300}}), [](job_settings& s) { s.prt_wd = "150"; },
          "Sheet size is small."},
+        {"a page in user units of 2 is measured at its real size",
+         [](ups_frame& f) {
+             test_support::page_spec p;
+             p.media = test_support::box{0, 0, 300, 200}; // 600 × 400 points
+             p.extra_entries = "/UserUnit 2";
+             test_support::make_pdf(f.in, std::vector<test_support::page_spec>{p});
+         },
+         [](job_settings& s) { s.prt_wd = "500"; }, "Sheet size is small."},
         {"fits only turned, Auto Rotate off", pages({{900, 300}}), [](job_settings& s) { s.prt_wd = "800"; },
          "Sheet size is small."},
         {"typed column count 0", pages({{200, 300}}), [](job_settings& s) { s.columns = "0"; },

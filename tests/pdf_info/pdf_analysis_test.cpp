@@ -35,6 +35,8 @@ TEST_F(analysis_test, sizes_rotations_extremes_and_flags) {
     thin_crop.crop = box{10, 10, 10.5, 490};
     page_spec cropped = sized(400, 500);
     cropped.crop = box{10, 20, 310, 420};
+    page_spec in_units = sized(300, 200); // 600 × 400 points
+    in_units.extra_entries = "/UserUnit 2";
     struct case_ {
         const char* name;
         std::vector<page_spec> pages;
@@ -118,6 +120,17 @@ TEST_F(analysis_test, sizes_rotations_extremes_and_flags) {
          150,
          300,
          200,
+         400,
+         true,
+         false},
+        {"a user unit of 2: the real size",
+         {in_units, sized(300, 200)},
+         {600, 300},
+         {400, 200},
+         {0, 0},
+         300,
+         200,
+         600,
          400,
          true,
          false},

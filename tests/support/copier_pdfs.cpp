@@ -132,6 +132,21 @@ std::string resource_naming_the_catalog_pdf() {
     });
 }
 
+std::string resources_calling_themselves_pdf(const std::string& type) {
+    return raw_pdf({
+        catalog,
+        "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+        small_page + " /Resources 4 0 R /Contents 5 0 R >>",
+        "<< /ExtGState << /G 6 0 R >> /ColorSpace << /CS 7 0 R >> /Font << /F 9 0 R >> >>",
+        stream_object("q /G gs 1 0 0 rg 20 20 160 60 re f Q /CS cs 0 0 1 sc 20 110 70 70 re f "
+                      "0 g BT /F 40 Tf 100 120 Td (Ab) Tj ET"),
+        "<< /Type " + type + " /CA 0.5 /ca 0.5 /P 3 0 R >>",
+        "[/CalRGB 8 0 R]",
+        "<< /Type " + type + " /WhitePoint [0.9505 1 1.089] /Tree 2 0 R >>",
+        "<< /Type " + type + " /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /Doc 1 0 R >>",
+    });
+}
+
 std::string type3_page_resources_pdf() {
     const std::string font = "/Font << /T3 6 0 R >>";
     return raw_pdf({

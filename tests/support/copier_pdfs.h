@@ -27,6 +27,15 @@ std::string form_naming_a_page_pdf();
 // One page whose resources name the catalog (which names an outline).
 std::string resource_naming_the_catalog_pdf();
 
+// One 200 × 200 page whose graphics state (/CA and /ca 0.5), colour space
+// (CalRGB: its dictionary) and font (Helvetica) say their /Type is `type`
+// (/Page, /Pages or /Catalog); each names a real object the copy must stop
+// at: the graphics state the page (/P), the colour space the page tree
+// (/Tree), the font the catalog (/Doc). It draws a red band at half opacity
+// over (20, 20)-(180, 80), a blue CalRGB square over (20, 110)-(90, 180) and
+// "Ab" 40 pt high at (100, 120).
+std::string resources_calling_themselves_pdf(const std::string& type);
+
 // Three 200 × 200 pages showing the glyph "a" of one Type 3 font, 100 pt high
 // at (50, 50). The font has no resources: its glyph draws the image /Im of
 // the page it is on, a 1 × 1 image over the glyph's square: red on page 1,

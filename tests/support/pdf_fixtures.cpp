@@ -77,6 +77,12 @@ std::string page_content(const page_spec& p, const box& media, int number) {
     return c;
 }
 
+void add_entries(QPDFObjectHandle dict, const std::string& entries) {
+    if (entries.empty()) return;
+    for (auto& [key, value] : QPDFObjectHandle::parse("<< " + entries + " >>").ditems())
+        dict.replaceKey(key, value);
+}
+
 } // namespace
 
 void make_pdf(const std::string& path, const pdf_spec& spec) {
@@ -90,6 +96,7 @@ void make_pdf(const std::string& path, const pdf_spec& spec) {
     if (spec.tree_media) node.replaceKey("/MediaBox", box_array(*spec.tree_media));
     if (spec.tree_crop) node.replaceKey("/CropBox", box_array(*spec.tree_crop));
     if (spec.tree_rotate) node.replaceKey("/Rotate", rotate_value(*spec.tree_rotate));
+    add_entries(node, spec.tree_entries);
 
     QPDFObjectHandle font = q.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
@@ -110,6 +117,7 @@ void make_pdf(const std::string& path, const pdf_spec& spec) {
         if (p.trim) page.replaceKey("/TrimBox", box_array(*p.trim));
         if (p.bleed) page.replaceKey("/BleedBox", box_array(*p.bleed));
         if (p.rotate) page.replaceKey("/Rotate", rotate_value(*p.rotate));
+        add_entries(page, p.extra_entries);
         box media = p.media ? *p.media : spec.tree_media.value_or(a4_box);
         page.replaceKey("/Contents", q.newStream(page_content(p, media, number)));
         kids.appendItem(q.makeIndirectObject(page));

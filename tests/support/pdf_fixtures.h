@@ -56,6 +56,7 @@ struct page_spec {
     std::string label;            // empty: "Page N"
     std::vector<mark> marks;
     std::string extra_content; // raw operators appended to the page
+    std::string extra_entries; // raw dictionary entries added to the page ("/UserUnit 2")
 };
 
 struct pdf_spec {
@@ -64,6 +65,7 @@ struct pdf_spec {
     // without their own entry inherit them.
     std::optional<box> tree_media, tree_crop;
     std::optional<double> tree_rotate;
+    std::string tree_entries; // raw dictionary entries added to that node
     // Encrypted (AES-256) with this user password when set; an empty one opens without asking.
     std::optional<std::string> user_password;
     bool object_streams = false; // write with object streams

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -76,22 +77,25 @@ bool starts_like_pdf(int fd) {
 
 // Refuses page trees deeper than the limit before the PDF library walks
 // them, as it does, recursively. Iterative; a node met twice (a loop) is
-// walked once.
-void check_page_tree_depth(QPDF& q, const std::string& path) {
+// walked once. Gives the tree's nodes held as objects, its pages among them.
+std::vector<QPDFObjGen> check_page_tree_depth(QPDF& q, const std::string& path) {
     std::vector<std::pair<QPDFObjectHandle, int>> todo{{q.getRoot().getKey("/Pages"), 1}};
     std::set<QPDFObjGen> seen;
+    std::vector<QPDFObjGen> nodes;
     while (!todo.empty()) {
         auto [node, depth] = todo.back();
         todo.pop_back();
         if (depth > pdf_document::max_page_tree_depth)
             throw pdf_error(pdf_error::too_deep, "The page tree of the PDF document is nested too deeply.",
                             path);
+        if (node.isIndirect()) nodes.push_back(node.getObjGen());
         QPDFObjectHandle kids = node.isDictionary() ? node.getKey("/Kids") : QPDFObjectHandle::newNull();
         if (!kids.isArray()) continue;
         for (QPDFObjectHandle& kid : kids.getArrayAsVector())
             if (kid.isDictionary() && (!kid.isIndirect() || seen.insert(kid.getObjGen()).second))
                 todo.emplace_back(kid, depth + 1);
     }
+    return nodes;
 }
 
 const char* const damaged_text = "The PDF document is damaged and cannot be repaired.";
@@ -210,22 +214,24 @@ std::string rect_text(const pdf_rect& r) {
     return t + "]";
 }
 
-// The boxes (by pdf_box number) and rotation of every page of an input, read
-// as it opens. Only the boxes a page has are kept, and most pages have one or
-// two of the five, so a long document's table stays small for the whole job.
+// The boxes (by pdf_box number, in the page's own units), rotation and user
+// unit of every page of an input, read as it opens. Only the boxes a page has
+// are kept, and most pages have one or two of the five and no user unit, so a
+// long document's table stays small for the whole job.
 class page_table {
 public:
     void reserve(size_t pages) {
         pages_.reserve(pages);
         boxes_.reserve(pages);
     }
-    void add(const std::array<std::optional<pdf_rect>, 5>& boxes, int rotation) {
+    void add(const std::array<std::optional<pdf_rect>, 5>& boxes, int rotation, double unit) {
         entry e{static_cast<uint32_t>(boxes_.size()), 0, static_cast<int16_t>(rotation)};
         for (size_t b = 0; b < boxes.size(); ++b)
             if (boxes[b]) {
                 e.present = static_cast<uint8_t>(e.present | 1u << b);
                 boxes_.push_back(*boxes[b]);
             }
+        if (unit != 1) units_.emplace_back(pages_.size(), unit);
         pages_.push_back(e);
     }
     size_t size() const { return pages_.size(); }
@@ -235,6 +241,11 @@ public:
         return boxes_[e.first + static_cast<size_t>(__builtin_popcount(e.present & ((1u << b) - 1)))];
     }
     int rotation(size_t page) const { return pages_[page].rotation; }
+    // Points per unit of the page's boxes.
+    double unit(size_t page) const {
+        auto it = std::lower_bound(units_.begin(), units_.end(), std::make_pair(page, 0.0));
+        return it != units_.end() && it->first == page ? it->second : 1;
+    }
 
 private:
     struct entry {
@@ -244,7 +255,27 @@ private:
     };
     std::vector<entry> pages_;
     std::vector<pdf_rect> boxes_;
+    std::vector<std::pair<size_t, double>> units_; // by page, for pages with one other than 1
 };
+
+pdf_rect scaled(const pdf_rect& r, double unit) {
+    return unit == 1 ? r : pdf_rect{r.left * unit, r.bottom * unit, r.right * unit, r.top * unit};
+}
+
+// The page's /UserUnit (not inherited) as it is written into the form's
+// matrix, so that what is measured is what is placed; 1 when it has none or
+// one outside what the layer honours.
+double user_unit(QPDFObjectHandle page) {
+    QPDFObjectHandle value = page.getKey("/UserUnit");
+    if (!value.isNumber()) return 1;
+    const double unit = value.getNumericValue();
+    if (!(unit >= pdf_document::min_user_unit && unit <= pdf_document::max_user_unit)) return 1;
+    std::string written;
+    pdf_detail::append_factor(written, unit);
+    double exact = 1;
+    std::from_chars(written.data(), written.data() + written.size(), exact);
+    return exact;
+}
 
 // A box that is written as a width or height of 0: lengths are written to
 // four decimals, and a page of no size is a file that readers refuse.
@@ -324,6 +355,8 @@ struct pdf_document::impl {
     std::vector<QPDF*> placed_inputs; // inputs pages were imported from, in that order
     std::vector<QPDFObjectHandle> in_page_objects;
     page_table in_pages;
+    // Its pages, page-tree nodes and catalog, sorted: copies stop at them.
+    std::shared_ptr<const std::vector<QPDFObjGen>> in_stops;
     std::unordered_map<int, pdf_template> imported; // input page -> template
     // Warnings of drawing the input's form fields, which tell of no damage.
     size_t field_warnings = 0;
@@ -373,6 +406,7 @@ struct pdf_document::impl {
     void check_inputs_unchanged();
     std::string catalog_entries();
     void write_output();
+    std::optional<pdf_rect> page_box_in_units(int page) const; // of a page that exists
 };
 
 pdf_document::pdf_document() : d(std::make_unique<impl>()) {
@@ -426,12 +460,18 @@ void pdf_document::impl::read_input(const std::string& path) {
             throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password.", path);
         throw pdf_error(pdf_error::damaged, damaged_text, path);
     }
-    check_page_tree_depth(*q, path);
+    std::vector<QPDFObjGen> stops = check_page_tree_depth(*q, path);
     std::vector<QPDFObjectHandle> objects = q->getAllPages();
     if (objects.empty()) {
         if (q->anyWarnings()) throw pdf_error(pdf_error::damaged, damaged_text, path);
         throw pdf_error(pdf_error::no_pages, "The PDF document has no pages.", path);
     }
+    // What copies stop at: the pages as the PDF library lists them (it may
+    // have mended the tree) and the catalog as well as the tree's nodes.
+    for (const QPDFObjectHandle& page : objects) stops.push_back(page.getObjGen());
+    if (q->getRoot().isIndirect()) stops.push_back(q->getRoot().getObjGen());
+    std::sort(stops.begin(), stops.end());
+    stops.erase(std::unique(stops.begin(), stops.end()), stops.end());
     page_table info;
     info.reserve(objects.size());
     static const char* const box_keys[5] = {"/ArtBox", "/BleedBox", "/CropBox", "/TrimBox", "/MediaBox"};
@@ -443,10 +483,12 @@ void pdf_document::impl::read_input(const std::string& path) {
             boxes[static_cast<size_t>(b)] = read_box(page.getAttribute(box_keys[b], false));
         }
         QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-        if (writes_as_zero(boxes[box_media]))
+        const double unit = user_unit(objects[i]);
+        // written in the page's units as the form's box, measured in points
+        if (writes_as_zero(boxes[box_media]) || writes_as_zero(scaled(*boxes[box_media], unit)))
             throw pdf_error(pdf_error::zero_size,
                             "Page " + std::to_string(i + 1) + " has a width or height of zero.", path);
-        info.add(boxes, rotate.isNumber() ? pdf_normalise_rotation(rotate.getNumericValue()) : 0);
+        info.add(boxes, rotate.isNumber() ? pdf_normalise_rotation(rotate.getNumericValue()) : 0, unit);
     }
     // Form fields whose values the viewer was asked to draw get appearances
     // now, so that flattening prints them.
@@ -463,6 +505,7 @@ void pdf_document::impl::read_input(const std::string& path) {
     in = inputs.back().get();
     in_page_objects = std::move(objects);
     in_pages = std::move(info);
+    in_stops = std::make_shared<const std::vector<QPDFObjGen>>(std::move(stops));
     imported.clear();
 }
 
@@ -470,6 +513,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->in = nullptr;
     d->in_pages = {};
     d->in_page_objects.clear();
+    d->in_stops.reset();
     d->imported.clear();
     d->appearances.clear();
     d->field_warnings = 0;
@@ -499,14 +543,23 @@ int pdf_document::get_in_page_count() const { return static_cast<int>(d->in_page
 
 std::optional<pdf_rect> pdf_document::get_in_bbox(int page, int box) const {
     if (page < 1 || page > get_in_page_count() || box < 0 || box > 4) return std::nullopt;
-    return d->in_pages.box(static_cast<size_t>(page - 1), box);
+    const size_t p = static_cast<size_t>(page - 1);
+    const auto found = d->in_pages.box(p, box);
+    if (!found) return std::nullopt;
+    return scaled(*found, d->in_pages.unit(p));
+}
+
+std::optional<pdf_rect> pdf_document::impl::page_box_in_units(int page) const {
+    const size_t p = static_cast<size_t>(page - 1);
+    const auto crop = in_pages.box(p, box_crop);
+    // a crop box under 1 point wide is a producer's slip
+    if (crop && crop->width() * in_pages.unit(p) >= 1) return crop;
+    return in_pages.box(p, box_media);
 }
 
 std::optional<pdf_rect> pdf_document::get_in_page_box(int page) const {
     if (page < 1 || page > get_in_page_count()) return std::nullopt;
-    const auto crop = d->in_pages.box(static_cast<size_t>(page - 1), box_crop);
-    if (crop && crop->width() >= 1) return crop; // a crop box under 1 point wide is a producer's slip
-    return d->in_pages.box(static_cast<size_t>(page - 1), box_media);
+    return scaled(*d->page_box_in_units(page), d->in_pages.unit(static_cast<size_t>(page - 1)));
 }
 
 pdf_document::page_size pdf_document::get_in_shown_size(int page) const {
@@ -680,7 +733,9 @@ pdf_template pdf_document::import_page(int page) {
     if (known != d->imported.end()) return known->second;
 
     const int rotation = get_in_orientation(page);
-    const pdf_rect box = *get_in_page_box(page);
+    const pdf_rect box = *d->page_box_in_units(page);
+    const double unit = d->in_pages.unit(static_cast<size_t>(page - 1));
+    d->out->stop_at(d->in, d->in_stops);
     // What this page adds to the writer's memory goes again if it fails.
     d->out->begin();
     try {
@@ -697,7 +752,16 @@ pdf_template pdf_document::import_page(int page) {
         std::vector<std::pair<std::string, int>> appearance_numbers;
         for (auto& [name, appearance] : annotation_forms)
             appearance_numbers.emplace_back(name, d->decoded_copy(page, appearance, total));
-        std::string entries = "/Subtype /Form /BBox " + rect_text(box) + " /Resources "; // /Type is optional
+        std::string entries = "/Subtype /Form /BBox " + rect_text(box); // /Type is optional
+        if (unit != 1) {
+            // the box stays in the page's units; the matrix makes them points
+            entries += " /Matrix [";
+            pdf_detail::append_factor(entries, unit);
+            entries += " 0 0 ";
+            pdf_detail::append_factor(entries, unit);
+            entries += " 0 0]";
+        }
+        entries += " /Resources ";
         entries += d->resources_text(resources, appearance_numbers);
         if (group.isDictionary()) {
             entries += " /Group ";
@@ -707,7 +771,7 @@ pdf_template pdf_document::import_page(int page) {
         d->out->write_pending();
         d->check_inputs_unchanged(); // a read that came up short made an object null
         d->out->commit();
-        pdf_template t = d->add_template(form, box);
+        pdf_template t = d->add_template(form, scaled(box, unit));
         d->imported.emplace(page, t);
         if (std::find(d->placed_inputs.begin(), d->placed_inputs.end(), d->in) == d->placed_inputs.end())
             d->placed_inputs.push_back(d->in);

@@ -73,7 +73,8 @@ public:
     // before reading, so a pipe cannot hang the run), not a PDF, damaged
     // beyond repair, password-protected, no pages, a page tree nested deeper
     // than max_page_tree_depth, a page whose media box is of zero width or
-    // height as lengths are written (under 0.00005 point: zero_size). Running
+    // height as lengths are written (under 0.00005, in its units or in
+    // points: zero_size). Running
     // out of memory here or in any other call throws std::bad_alloc, never
     // pdf_error. The file is watched from here to the end of the job: once it
     // changes on disk (shorter, longer, rewritten), this call, import_page and
@@ -91,12 +92,19 @@ public:
     // A page whose decoded content (its content streams joined) is longer is
     // refused; no real page comes near it.
     static constexpr unsigned long long max_page_content = 256ull << 20;
-    // The page's box (1-based page), normalised; media and crop are inherited
-    // through the page tree. nullopt when the page has no such box.
+    // A page's /UserUnit, its own (never inherited), is the length of its
+    // unit in points. It is honoured from min_user_unit (a smaller one would
+    // not survive being written to 8 decimals) to max_user_unit (the most the
+    // format allows); any other value, or one that is not a number, counts
+    // as absent (1).
+    static constexpr double min_user_unit = 0.001, max_user_unit = 75000;
+    // The page's box (1-based page), normalised, in points: the page's
+    // coordinates times its user unit. Media and crop are inherited through
+    // the page tree. nullopt when the page has no such box.
     std::optional<pdf_rect> get_in_bbox(int page, int box) const;
-    // The box the page is measured and imported by: its crop box, or its media
-    // box when the crop box is absent or less than 1 point wide. nullopt for a
-    // page that does not exist.
+    // The box the page is measured and imported by, in points: its crop box,
+    // or its media box when the crop box is absent or less than 1 point wide.
+    // nullopt for a page that does not exist.
     std::optional<pdf_rect> get_in_page_box(int page) const;
     // The page's width and height as a viewer shows it: get_in_page_box,
     // exchanged at a quarter turn. 0 × 0 for a page that does not exist.
@@ -107,7 +115,10 @@ public:
     // /Rotate, inherited, normalised to 0, 90, 180 or 270.
     int get_in_orientation(int page) const;
     // A form XObject of the page, bounding box = crop box (media box when the
-    // crop box is absent or less than 1 point wide), unrotated. Annotations
+    // crop box is absent or less than 1 point wide), unrotated. The box is in
+    // the page's units; a page with a user unit gets the matrix that makes
+    // them points, so the template's box (template_width, template_height)
+    // is get_in_page_box and the page is placed at its real size. Annotations
     // that print (filled form fields, stamps) are flattened into it, so what
     // prints from the input prints from the form. A content stream the page
     // lists several times is decoded once. The form, and what it uses that
@@ -123,7 +134,9 @@ public:
     // handle. Throws pdf_error for a page that does not exist, cannot be read
     // (damaged), has more content than max_page_content (too_large), or an
     // input that changed on disk (other); the output is then as if the call
-    // had not been made.
+    // had not been made. The pages, page tree and catalog whose references
+    // become null are the input's own, known by object: a dictionary that
+    // only calls itself /Page, /Pages or /Catalog is copied like any other.
     pdf_template import_page(int page);
     // The page upright as a viewer shows it (/Rotate turns clockwise); its box
     // starts at the origin, width and height exchanged for 90 and 270. `angle`
@@ -140,7 +153,9 @@ public:
     // properties (so that what the input hides stays hidden; the groups are
     // the objects the imported pages name) and the output intents, as they
     // are; it claims no conformance of its own. The version is the highest of
-    // the inputs' headers and catalogs, 1.5 at least. The same job gives the
+    // the inputs' headers and catalogs among the versions that exist (1.0 to
+    // 1.7, 2.0; "9.9", "1.10" or a string are ignored), 1.5 at least. The
+    // same job gives the
     // same bytes: the /ID is a hash of them.
     void close_file();
     // Releases everything the job loaded; the object is ready for the next job.

@@ -393,9 +393,9 @@ int pdf_writer::new_number() {
 }
 
 void pdf_writer::need_version(const std::string& version) {
-    // "M.m" with one digit each side, as headers have it
-    if (version.size() == 3 && std::isdigit(static_cast<unsigned char>(version[0])) && version[1] == '.' &&
-        std::isdigit(static_cast<unsigned char>(version[2])) && version > version_)
+    // The versions there are, as headers write them; they sort as text.
+    static const char* const real[] = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "2.0"};
+    if (std::find(std::begin(real), std::end(real), version) != std::end(real) && version > version_)
         version_ = version;
 }
 
@@ -490,16 +490,6 @@ int pdf_writer::number_of(QPDFObjectHandle object) {
 }
 
 namespace {
-
-// The page tree, its pages and the catalog: a placed page is a form of its
-// own, and another page or the document it belongs to is not part of it.
-bool outside_a_page(QPDFObjectHandle value) {
-    if (!value.isDictionary()) return false;
-    QPDFObjectHandle type = value.getKey("/Type");
-    if (!type.isName()) return false;
-    const std::string name = type.getName();
-    return name == "/Page" || name == "/Pages" || name == "/Catalog";
-}
 
 // A Type 3 font whose glyphs draw from the resources of the page it is used on.
 bool draws_from_its_page(QPDFObjectHandle value) {
@@ -635,6 +625,19 @@ void names_in_glyphs(QPDFObjectHandle font, std::set<std::pair<std::string, std:
 }
 
 } // namespace
+
+void pdf_writer::stop_at(const QPDF* input, std::shared_ptr<const std::vector<QPDFObjGen>> objects) {
+    stops_.emplace(input, std::move(objects));
+}
+
+// The page tree, its pages and the catalog: a placed page is a form of its
+// own, and another page or the document it belongs to is not part of it.
+bool pdf_writer::outside_a_page(QPDFObjectHandle value) const {
+    const source_key key = key_of(value);
+    auto it = stops_.find(key.owner);
+    return it != stops_.end() && it->second &&
+           std::binary_search(it->second->begin(), it->second->end(), QPDFObjGen(key.id, key.gen));
+}
 
 int pdf_writer::reference_number(QPDFObjectHandle value) {
     const source_key key = key_of(value);
@@ -843,12 +846,7 @@ void pdf_writer::append_value(std::string& out, QPDFObjectHandle value) {
         return;
     }
     const int number = reference_number(value);
-    if (number == 0) {
-        out += "null";
-        return;
-    }
-    append_integer(out, number);
-    out += " 0 R";
+    out += number == 0 ? std::string("null") : reference(number);
 }
 
 void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value) {
@@ -1053,7 +1051,7 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     pages += "] /Count ";
     append_integer(pages, static_cast<long long>(kids.size()));
     put_dictionary(pages_number, pages);
-    std::string catalog = "/Type /Catalog /Pages 2 0 R";
+    std::string catalog = "/Type /Catalog /Pages " + reference(pages_number);
     if (!catalog_entries.empty()) (catalog += ' ').append(catalog_entries);
     put_dictionary(catalog_number, catalog);
     flush_object_stream();
@@ -1108,7 +1106,8 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     append_integer(entries, w2);
     entries += ' ';
     append_integer(entries, w3);
-    entries += "] /Root 1 0 R /ID [<" + id + "> <" + id + ">] /Filter /FlateDecode /DecodeParms << /Columns ";
+    entries += "] /Root " + reference(catalog_number) + " /ID [<" + id + "> <" + id +
+               ">] /Filter /FlateDecode /DecodeParms << /Columns ";
     append_integer(entries, columns);
     entries += " /Predictor 12 >>";
     put_encoded_stream(xref_number, entries, packed);

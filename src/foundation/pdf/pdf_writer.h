@@ -12,7 +12,8 @@
 // Type 3 font without resources and what reaches one: see set_page_resources). Stream data
 // is copied as it is stored, but for ASCII encodings in front of it, which are
 // taken off (only they are decoded). The copier does not follow references
-// into an input's pages, page tree or catalog: such a reference becomes null.
+// into an input's pages, page-tree nodes or catalog, known by object (see
+// stop_at): such a reference becomes null.
 //
 // A write error (a folder that does not exist, a full disk) is remembered
 // and reported by finish(); until then the job goes on without writing.
@@ -83,10 +84,14 @@ public:
 
     int new_number();
 
+    // The objects of `input` that copies stop at (its pages, page-tree nodes
+    // and catalog), sorted. What an object says its /Type is does not count:
+    // a graphics state that calls itself a page is copied like any other.
+    // Given once per input, before anything of it is copied.
+    void stop_at(const QPDF* input, std::shared_ptr<const std::vector<QPDFObjGen>> objects);
     // `value` as PDF text appended to `out`. Indirect objects become references
     // to their copies; those not yet written are written by write_pending().
-    // A reference to a page, a page tree node, a catalog (a dictionary of
-    // /Type /Page, /Pages or /Catalog) or an object that does not exist
+    // A reference to an object stop_at names or to one that does not exist
     // becomes null.
     void append_value(std::string& out, QPDFObjectHandle value);
     // The resources of the input page being imported. A Type 3 font without
@@ -137,6 +142,8 @@ public:
     void rollback();
 
     // The header's version is raised to `version` ("1.7", "2.0") when higher.
+    // Only versions that exist count (1.0 to 1.7 and 2.0); anything else
+    // ("9.9", "1.10") is ignored.
     void need_version(const std::string& version);
 
     // Writes the page tree of `kids` (page object numbers), the catalog with
@@ -159,6 +166,8 @@ private:
     };
     void append_direct(std::string& out, QPDFObjectHandle value); // its value, even when indirect
     static source_key key_of(QPDFObjectHandle object);
+    // One of the objects stop_at names (an indirect `value` of an input).
+    bool outside_a_page(QPDFObjectHandle value) const;
     // The number of the copy of indirect `value`, 0 when a reference to it is null.
     int reference_number(QPDFObjectHandle value);
 
@@ -199,6 +208,8 @@ private:
     std::string version_ = "1.5";
     unsigned long written_crc_ = 0; // CRC-32 of every byte written, for the /ID
     bool finished_ = false;
+    // What copies stop at, by input (stop_at).
+    std::map<const QPDF*, std::shared_ptr<const std::vector<QPDFObjGen>>> stops_;
 
     struct xref_entry {
         unsigned char type = 0; // 0 free, 1 at an offset, 2 in an object stream

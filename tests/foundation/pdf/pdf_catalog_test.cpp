@@ -201,7 +201,8 @@ TEST(pdf_catalog, the_print_condition_travels_and_nothing_more_is_claimed) {
 }
 
 // The output's version is the higher of what the input's header and its
-// catalog say, and never below what the output itself needs.
+// catalog say, among the versions that exist, and never below what the
+// output itself needs.
 TEST(pdf_catalog, the_version_is_the_higher_of_the_header_and_the_catalog) {
     struct {
         const char* header;
@@ -213,6 +214,17 @@ TEST(pdf_catalog, the_version_is_the_higher_of_the_header_and_the_catalog) {
         {"1.3", "/Version /1.6", "1.6"},
         {"1.4", "/Version (2.0)", "1.5"}, // not a name: not a version
         {"1.4", "", "1.5"},
+        {"2.0", "/Version /1.7", "2.0"},
+        {"1.4", "/Version /2.0", "2.0"},
+        // only versions that exist count
+        {"9.9", "", "1.5"},
+        {"3.0", "/Version /1.6", "1.6"},
+        {"1.6", "/Version /9.9", "1.6"},
+        {"1.4", "/Version /3.0", "1.5"},
+        {"1.10", "", "1.5"},
+        {"1.4", "/Version /1.10", "1.5"},
+        {"0.9", "/Version /0.9", "1.5"},
+        {"2.5", "/Version /2.1", "1.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.catalog);

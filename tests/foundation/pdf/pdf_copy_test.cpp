@@ -172,6 +172,50 @@ TEST(pdf_copy, no_page_or_catalog_of_the_input_is_copied) {
     }
 }
 
+// What the copier stops at is the input's own pages, page tree and catalog,
+// known by object: resources that only call themselves so are copied whole
+// and the sheet renders as the page does, while the real ones they name
+// still become null.
+TEST(pdf_copy, a_resource_is_not_taken_for_a_page_by_its_type) {
+    temp_folder dir;
+    for (const std::string type : {"/Page", "/Pages", "/Catalog"}) {
+        SCOPED_TRACE(type);
+        const auto [in, out] = impose_checked(dir, type.substr(1), resources_calling_themselves_pdf(type));
+
+        QPDF q;
+        q.processFile(out.c_str());
+        QPDFObjectHandle resources = placed_form(q, 1).getDict().getKey("/Resources");
+        QPDFObjectHandle state = resources.getKey("/ExtGState").getKey("/G");
+        ASSERT_TRUE(state.isDictionary()) << resources.unparseResolved();
+        EXPECT_EQ(state.getKey("/CA").getNumericValue(), 0.5);
+        EXPECT_TRUE(state.getKey("/P").isNull()) << "the real page";
+        QPDFObjectHandle space = resources.getKey("/ColorSpace").getKey("/CS");
+        ASSERT_TRUE(space.isArray() && space.getArrayItem(1).isDictionary()) << space.unparseResolved();
+        EXPECT_TRUE(space.getArrayItem(1).getKey("/WhitePoint").isArray());
+        EXPECT_TRUE(space.getArrayItem(1).getKey("/Tree").isNull()) << "the real page tree";
+        QPDFObjectHandle font = resources.getKey("/Font").getKey("/F");
+        ASSERT_TRUE(font.isDictionary()) << resources.unparseResolved();
+        EXPECT_TRUE(font.getKey("/BaseFont").isNameAndEquals("/Helvetica"));
+        EXPECT_TRUE(font.getKey("/Doc").isNull()) << "the real catalog";
+        EXPECT_EQ(page_count(out), 1);
+
+        int rendered = 0;
+        for (viewer v : all_viewers) {
+            if (!viewer_installed(v)) continue;
+            SCOPED_TRACE(viewer_name(v));
+            ++rendered;
+            std::string said, says; // by the viewer of the input and of the sheet
+            const raster page = render_with(v, in, 1, 72, &said), sheet = render_with(v, out, 1, 72, &says);
+            const rgb band = page.pixel(30, 30);
+            ASSERT_TRUE(band.r == 255 && band.g > 100 && band.g < 160) << "the input draws at half opacity";
+            EXPECT_EQ(differing_pixels(page, sheet, 8), 0);
+            EXPECT_EQ(says.find("rror"), std::string::npos) << says;
+            EXPECT_EQ(says, said);
+        }
+        if (rendered == 0) GTEST_SKIP() << "neither gs nor mutool is installed";
+    }
+}
+
 // The layer copies what qpdf's own copier copies from a page's resources,
 // but that it does not enter a catalog either; neither brings a page.
 TEST(pdf_copy, copies_what_qpdf_copies_but_a_catalog) {

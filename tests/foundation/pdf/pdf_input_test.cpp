@@ -100,6 +100,54 @@ TEST(pdf_input, a_page_is_measured_by_its_crop_box_unless_that_is_under_one_poin
     EXPECT_EQ(doc.get_in_shown_size(2).width, 0);
 }
 
+// A page's boxes are in its own /UserUnit: every size the layer reports and
+// every template is in points. The unit is the page's own, never inherited,
+// and one that is not a sane positive number counts as absent.
+TEST(pdf_input, sizes_are_in_points_of_the_pages_user_unit) {
+    struct case_ {
+        const char* entries; // the page's own
+        double unit;
+    };
+    const case_ cases[] = {
+        {"/UserUnit 2", 2},    {"/UserUnit 0.5", 0.5}, {"/UserUnit 75000", 75000}, {"", 1},
+        {"/UserUnit 1", 1},    {"/UserUnit 0", 1},     {"/UserUnit -2", 1},        {"/UserUnit (2)", 1},
+        {"/UserUnit /Two", 1}, {"/UserUnit 75001", 1}, {"/UserUnit 0.0009", 1},    {"/UserUnit [2]", 1},
+    };
+    temp_folder dir;
+    pdf_spec spec;
+    spec.tree_entries = "/UserUnit 3"; // not inherited
+    for (const case_& c : cases) {
+        page_spec p;
+        p.media = box{0, 0, 300, 200};
+        p.crop = box{10, 20, 290, 180};
+        p.trim = box{15, 25, 285, 175};
+        p.rotate = 90;
+        p.extra_entries = c.entries;
+        spec.pages.push_back(p);
+    }
+    make_pdf(dir.file("in.pdf"), spec);
+    pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
+    doc.open_import_file(dir.file("in.pdf"));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const case_& c = cases[i];
+        const int page = static_cast<int>(i) + 1;
+        const double u = c.unit;
+        const std::string what = std::string("\"") + c.entries + "\"";
+        expect_box(doc.get_in_bbox(page, box_media), {0, 0, 300 * u, 200 * u}, what + " media");
+        expect_box(doc.get_in_bbox(page, box_crop), {10 * u, 20 * u, 290 * u, 180 * u}, what + " crop");
+        expect_box(doc.get_in_bbox(page, box_trim), {15 * u, 25 * u, 285 * u, 175 * u}, what + " trim");
+        expect_box(doc.get_in_page_box(page), {10 * u, 20 * u, 290 * u, 180 * u}, what + " page box");
+        EXPECT_NEAR(doc.get_in_shown_size(page).width, 160 * u, 1e-9) << what;
+        EXPECT_NEAR(doc.get_in_shown_size(page).height, 280 * u, 1e-9) << what;
+        const pdf_template t = doc.import_page(page), turned = doc.rotate_template(t, 90);
+        EXPECT_NEAR(doc.template_width(t), 280 * u, 1e-9) << what;
+        EXPECT_NEAR(doc.template_height(t), 160 * u, 1e-9) << what;
+        EXPECT_NEAR(doc.template_width(turned), 160 * u, 1e-9) << what;
+        EXPECT_NEAR(doc.template_height(turned), 280 * u, 1e-9) << what;
+    }
+}
+
 TEST(pdf_input, rotation_is_inherited_and_normalised) {
     struct {
         std::optional<double> written;

@@ -4,6 +4,7 @@
 #include "foundation/pdf/pdf_document.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
+#include "support/viewer_render.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,63 @@ TEST(pdf_output, turned_templates_show_the_page_as_a_viewer_does) {
     }
     // upright: top-left; a quarter turn clockwise each: top-right, bottom-right, bottom-left
     EXPECT_EQ(corners_seen, (std::vector<int>{2, 3, 1, 0}));
+}
+
+// A page in user units of 2 is placed at its real size, upright or turned:
+// its content's edges fall where twice its box puts them, in every viewer.
+TEST(pdf_output, a_page_with_a_user_unit_is_placed_at_its_real_size) {
+    struct {
+        int rotate;
+        double w, h;    // shown, points
+        int red_corner; // 0 lower left, 1 lower right, 2 upper left, 3 upper right, as shown
+    } cases[] = {{0, 500, 300, 0}, {90, 300, 500, 2}};
+    const double x0 = 50, y0 = 60;
+    temp_folder dir;
+    std::vector<page_spec> pages;
+    for (const auto& c : cases) {
+        page_spec p;
+        p.media = box{0, 0, 300, 200};
+        p.crop = box{25, 25, 275, 175};
+        p.rotate = c.rotate;
+        p.label = " ";
+        p.marks = {{0, 0, 300, 200, {0, 0, 1}}, {25, 25, 20, 20, {1, 0, 0}}};
+        p.extra_entries = "/UserUnit 2";
+        pages.push_back(p);
+    }
+    make_pdf(dir.file("in.pdf"), pages);
+    pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
+    doc.open_import_file(dir.file("in.pdf"));
+    for (int page = 1; page <= 2; ++page) {
+        const pdf_template t = doc.rotate_template(doc.import_page(page), doc.get_in_orientation(page));
+        doc.append();
+        doc.set_page_width(700);
+        doc.set_page_height(700);
+        doc.place_template(t, x0, y0, doc.template_width(t), doc.template_height(t));
+    }
+    doc.close_file();
+    expect_valid(dir.file("out.pdf"));
+
+    const rgb red{255, 0, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    int rendered = 0;
+    for (viewer v : {viewer::ghostscript, viewer::mupdf}) {
+        if (!viewer_installed(v)) continue;
+        SCOPED_TRACE(viewer_name(v));
+        ++rendered;
+        for (int page = 1; page <= 2; ++page) {
+            const auto& c = cases[page - 1];
+            SCOPED_TRACE(c.rotate);
+            const raster sheet = render_with(v, dir.file("out.pdf"), page, 72);
+            for (int corner = 0; corner < 4; ++corner) {
+                const double x = corner % 2 ? c.w - 3 : 3, y = corner / 2 ? c.h - 3 : 3;
+                EXPECT_EQ(sheet.pixel(x0 + x, y0 + y), corner == c.red_corner ? red : blue) << corner;
+            }
+            for (auto [x, y] : {std::pair(-3.0, -3.0), std::pair(c.w + 3, c.h + 3), std::pair(c.w + 3, 3.0),
+                                std::pair(3.0, c.h + 3)})
+                EXPECT_EQ(sheet.pixel(x0 + x, y0 + y), white) << x << " " << y;
+        }
+    }
+    if (rendered == 0) GTEST_SKIP() << "neither gs nor mutool is installed";
 }
 
 // The form's box is the crop box, unless that is missing or under 1 point wide;
