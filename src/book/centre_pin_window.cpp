@@ -28,10 +28,7 @@ constexpr int box_height = 20;
 
 centre_pin::centre_pin(QWidget* parent)
     : imposition_window("centre_pin", "Impose Pages", "Select PDF files to be modified", parent) {
-    setWindowTitle("Veduda Rid Books & Sections");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(900, 600);
+    set_frame("Veduda Rid Books & Sections", 900, 600);
     build_controls();
     connect_handlers();
     Event_Open();

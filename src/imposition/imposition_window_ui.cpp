@@ -82,7 +82,7 @@ drop_button* imposition_window::make_action_button(const QString& caption, const
 }
 
 QPushButton* imposition_window::make_help_button(const QRect& geometry) {
-    auto* button = new QPushButton("HELP", this);
+    auto* button = new QPushButton("HELP", body());
     button->setObjectName("help_button");
     button->setGeometry(geometry);
     button->raise();
@@ -90,7 +90,7 @@ QPushButton* imposition_window::make_help_button(const QRect& geometry) {
 }
 
 QTabWidget* imposition_window::make_tab_panel(const QString& caption, const QRect& geometry) {
-    auto* panel = new QTabWidget(this);
+    auto* panel = new QTabWidget(body());
     panel->setObjectName("TabPanel1");
     panel->setGeometry(geometry);
     page_ = new QWidget;
@@ -102,7 +102,7 @@ QTabWidget* imposition_window::make_tab_panel(const QString& caption, const QRec
 void imposition_window::place_widget(QWidget* widget, const char* name, const QRect& rect) {
     if (name) widget->setObjectName(QString::fromLatin1(name));
     placed_.emplace_back(widget, rect);
-    widget->setGeometry(rect.translated(-page_->mapTo(this, QPoint(0, 0))));
+    widget->setGeometry(rect.translated(-page_->mapTo(body(), QPoint(0, 0))));
 }
 
 QLabel* imposition_window::label(const QString& text, int x, int y, int w, Qt::Alignment align) {
@@ -257,7 +257,7 @@ void imposition_window::show_unit() {
 // The controls sit on the tab page, whose origin the tab panel decides; their
 // places are given in window coordinates.
 void imposition_window::move_to_window_coordinates() {
-    const QPoint origin = page_->mapTo(this, QPoint(0, 0));
+    const QPoint origin = page_->mapTo(body(), QPoint(0, 0));
     for (auto& [widget, rect] : placed_) widget->setGeometry(rect.translated(-origin));
 }
 

@@ -2,10 +2,12 @@
 
 #include "foundation/module1.h"
 #include "foundation/widgets/help_window.h"
+#include "foundation/widgets/menu_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -68,9 +70,16 @@ protected:
 
 } // namespace
 
-module_window::module_window(const char* name, QWidget* parent) : QWidget(parent) {
+module_window::module_window(const char* name, QWidget* parent) : QWidget(parent), body_(new QWidget(this)) {
     setObjectName(QString::fromLatin1(name));
     setAttribute(Qt::WA_DeleteOnClose);
+    body_->setObjectName("body");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setMenuBar(new MenuBar1(this));
+    column->addWidget(body_);
+    column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 module_window::~module_window() = default;
@@ -81,7 +90,7 @@ void module_window::set_frame(const char* title, int width, int height) {
     setWindowTitle(QString::fromLatin1(title));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setFixedSize(width, height);
+    body_->setFixedSize(width, height);
 }
 
 void module_window::help_button_Action() {

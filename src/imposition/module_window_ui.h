@@ -1,6 +1,7 @@
 // What every module window shares: its name, which it holds in
-// Module1::openwindows while it is open, its help page, the bookkeeping when
-// it closes, and the rule that while a job runs no window takes user input.
+// Module1::openwindows while it is open, the menu bar over its controls, its
+// help page, the bookkeeping when it closes, and the rule that while a job
+// runs no window takes user input.
 #pragma once
 
 #include <QPointer>
@@ -33,8 +34,12 @@ public:
 protected:
     module_window(const char* name, QWidget* parent = nullptr);
 
-    // A document window of a fixed size with a close and a minimise box.
+    // A document window with a close and a minimise box whose controls take
+    // `width` by `height` under the menu bar, which adds its own height.
     void set_frame(const char* title, int width, int height);
+    // What holds the window's controls, under the menu bar: the window's
+    // design coordinates are this widget's.
+    QWidget* body() const { return body_; }
 
     // Shows the help page; the window waits until it has been closed.
     void help_button_Action();
@@ -62,6 +67,7 @@ protected:
     };
 
 private:
+    QWidget* body_;
     const help_page* help_page_ = nullptr;
     bool running_ = false;
 };

@@ -66,30 +66,30 @@ pdf_info::pdf_info(QWidget* parent) : module_window("pdf_info", parent) {
 void pdf_info::build_controls() {
     // The tab panel comes first so that the controls, children of the window
     // at window coordinates, lie on top of it.
-    TabPanel1 = placed(new QTabWidget(this), "TabPanel1", 50, 29, 800, 525);
+    TabPanel1 = placed(new QTabWidget(body()), "TabPanel1", 50, 29, 800, 525);
     TabPanel1->addTab(new QWidget, "PDF INFO");
 
-    help_button = placed(new QPushButton("HELP", this), "help_button", 785, 19, 50, 20);
-    copyright_label = placed(new QLabel(this), "copyright_label", 705, 560, 141, 20);
+    help_button = placed(new QPushButton("HELP", body()), "help_button", 785, 19, 50, 20);
+    copyright_label = placed(new QLabel(body()), "copyright_label", 705, 560, 141, 20);
     copyright_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto* Label1 = placed(new QLabel("PDF Filename", this), "Label1", 231, 116, 100, 20);
+    auto* Label1 = placed(new QLabel("PDF Filename", body()), "Label1", 231, 116, 100, 20);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    pdf_file = placed(new QLineEdit(this), "pdf_file", 349, 116, 203, 22);
+    pdf_file = placed(new QLineEdit(body()), "pdf_file", 349, 116, 203, 22);
     pdf_file->setEnabled(false);
-    PushButton16 = placed(new QPushButton("Select", this), "PushButton16", 568, 117, 80, 20);
+    PushButton16 = placed(new QPushButton("Select", body()), "PushButton16", 568, 117, 80, 20);
 
-    action_button = placed(new drop_button("Analyze PDF", FileTypes1::Pdf().name + ";", this),
+    action_button = placed(new drop_button("Analyze PDF", FileTypes1::Pdf().name + ";", body()),
                            "action_button", 252, 156, 396, 78);
     action_button->busy = &module_window::job_busy;
-    small_caption(this, "Label11", "Drop pdf files in the above box or Select pdf files", 237);
-    small_caption(this, "Label14", "PDF Properties", 341);
+    small_caption(body(), "Label11", "Drop pdf files in the above box or Select pdf files", 237);
+    small_caption(body(), "Label14", "PDF Properties", 341);
 
-    content = placed(new QTextEdit(this), "content", 200, 373, 500, 165);
+    content = placed(new QTextEdit(body()), "content", 200, 373, 500, 165);
     content->setReadOnly(true);
     content->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    property_list = placed(new QTableWidget(0, 6, this), "property_list", 200, 373, 500, 165);
+    property_list = placed(new QTableWidget(0, 6, body()), "property_list", 200, 373, 500, 165);
     property_list->setHorizontalHeaderLabels({"Property", "Page", "Left", "Bottom", "Width", "Height"});
     property_list->verticalHeader()->hide();
     property_list->setShowGrid(true);
@@ -104,13 +104,13 @@ void pdf_info::build_controls() {
     property_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     property_list->setColumnWidth(0, 100);
 
-    view_page = placed(new QPushButton("View Page", this), "view_page", 712, 373, 110, 20);
-    view_bbox = placed(new QPushButton("Bounding Box", this), "view_bbox", 712, 416, 110, 20);
-    page_no = placed(new QLineEdit("1", this), "page_no", 736, 448, 60, 22);
+    view_page = placed(new QPushButton("View Page", body()), "view_page", 712, 373, 110, 20);
+    view_bbox = placed(new QPushButton("Bounding Box", body()), "view_bbox", 712, 416, 110, 20);
+    page_no = placed(new QLineEdit("1", body()), "page_no", 736, 448, 60, 22);
     page_no->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    image_count = placed(new QLabel(this), "image_count", 708, 482, 132, 20);
+    image_count = placed(new QLabel(body()), "image_count", 708, 482, 132, 20);
     image_count->setAlignment(Qt::AlignCenter);
-    Canvas1 = placed(new tessarin_logo(this), "Canvas1", 785, 60, 50, 50);
+    Canvas1 = placed(new tessarin_logo(body()), "Canvas1", 785, 60, 50, 50);
 
     connect(help_button, &QPushButton::clicked, this, &pdf_info::help_button_Action);
     connect(PushButton16, &QPushButton::clicked, this, &pdf_info::PushButton16_Action);

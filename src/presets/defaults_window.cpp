@@ -115,7 +115,7 @@ QLabel* defaults::unit_label(int index) const {
 }
 
 void defaults::build_controls() {
-    TabPanel1 = new QTabWidget(this);
+    TabPanel1 = new QTabWidget(body());
     TabPanel1->setObjectName("TabPanel1");
     TabPanel1->setGeometry(50, 29, 800, 525);
     page_ = new QWidget;
@@ -181,10 +181,10 @@ void defaults::build_controls() {
     import_button = place(new QPushButton("Import Defaults", page_), "import_button", 274, 504, 140, 30);
     Canvas1 = place(new tessarin_logo(page_), "Canvas1", 785, 60, 50, 50);
 
-    help_button = new QPushButton("HELP", this);
+    help_button = new QPushButton("HELP", body());
     help_button->setObjectName("help_button");
     help_button->setGeometry(785, 19, 50, line_height);
-    Label2 = new QLabel(QString::fromStdString(Module1::copyright), this);
+    Label2 = new QLabel(QString::fromStdString(Module1::copyright), body());
     Label2->setObjectName("Label2");
     Label2->setGeometry(705, 560, 141, line_height);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -262,7 +262,7 @@ void defaults::connect_handlers() {
 // The tab page starts below the tab bar; its controls keep their places in
 // window coordinates.
 void defaults::move_to_window_coordinates() {
-    const QPoint offset = page_->mapTo(this, QPoint(0, 0));
+    const QPoint offset = page_->mapTo(body(), QPoint(0, 0));
     for (QWidget* w : page_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QVariant rect = w->property(window_rect);
         if (rect.isValid()) w->setGeometry(rect.toRect().translated(-offset));

@@ -111,7 +111,7 @@ void single_copy::build_controls() {
     QWidget* page_ = page();
 
     help_button = make_help_button(QRect(785, 19, 50, 20));
-    copyright_label = new QLabel(this);
+    copyright_label = new QLabel(body());
     copyright_label->setObjectName("copyright_label");
     copyright_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     copyright_label->setGeometry(705, 560, 141, 20);

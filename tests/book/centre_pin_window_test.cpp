@@ -50,7 +50,7 @@ TEST_F(BookWindow, OpensInEachUnit) {
         SCOPED_TRACE(c.unit);
         open(c.unit);
         EXPECT_EQ(w->windowTitle(), "Veduda Rid Books & Sections");
-        EXPECT_EQ(w->size(), QSize(900, 600));
+        EXPECT_EQ(window_test::body_of(w)->size(), QSize(900, 600));
         for (int i = 0; i < 4; ++i) EXPECT_EQ(w->unit_label(i)->text().toStdString(), c.unit) << i;
         EXPECT_EQ(text("sm_width"), c.sm_width);
         EXPECT_TRUE(w->hor[0]->isChecked());

@@ -24,7 +24,7 @@ TEST_F(UpsWindow, OpensWithCustomValuesInEachUnit) {
         open();
         const std::string u = r.unit;
         EXPECT_EQ(w->windowTitle(), "MULTIPLE COPIES");
-        EXPECT_EQ(w->size(), QSize(900, 600));
+        EXPECT_EQ(window_test::body_of(w)->size(), QSize(900, 600));
         EXPECT_EQ(ctl<QComboBox>("set_names")->currentText(), "Custom") << u;
         const std::pair<const char*, std::string> texts[] = {{"sh_wd", r.sw},
                                                              {"sh_ht", r.sh},
@@ -78,7 +78,7 @@ TEST_F(UpsWindow, ControlsSitAtTheirPlacesInTabOrder) {
     QCoreApplication::processEvents();
     const auto window_rect = [&](const char* name) {
         QWidget* c = ctl(name);
-        return QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+        return QRect(c->mapTo(window_test::body_of(w), QPoint(0, 0)), c->size());
     };
     EXPECT_EQ(window_rect("TabPanel1"), QRect(50, 29, 800, 525));
     EXPECT_EQ(window_rect("help_button"), QRect(800, 29, 50, 20));
@@ -110,7 +110,9 @@ TEST_F(UpsWindow, ControlsLieInsideThePanelWithoutOverlapping) {
     open();
     w->show();
     QCoreApplication::processEvents();
-    const auto window_rect = [&](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    const auto window_rect = [&](QWidget* c) {
+        return QRect(c->mapTo(window_test::body_of(w), QPoint(0, 0)), c->size());
+    };
     QWidget* page = ctl<QTabWidget>("TabPanel1")->widget(0);
     const QRect page_rect = window_rect(page);
     EXPECT_TRUE(w->rect().contains(window_rect(ctl("help_button"))));

@@ -3,6 +3,7 @@
 #include "pdf_info_window_fixture.h"
 
 #include "foundation/widgets/product.h"
+#include "support_ui/window_fixture.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -15,7 +16,7 @@ using tessarin::pdf_info::pdf_info;
 
 TEST_F(pdf_info_window_test, opens_with_its_controls_and_the_report_area_empty) {
     EXPECT_EQ(w->windowTitle(), "PDF Information");
-    EXPECT_EQ(w->size(), QSize(900, 600));
+    EXPECT_EQ(window_test::body_of(w)->size(), QSize(900, 600));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     EXPECT_EQ(w->objectName(), "pdf_info");
     struct control {
@@ -45,7 +46,7 @@ TEST_F(pdf_info_window_test, opens_with_its_controls_and_the_report_area_empty) 
         SCOPED_TRACE(c.name);
         auto* widget = w->findChild<QWidget*>(c.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(QRect(widget->mapTo(w, QPoint(0, 0)), widget->size()), c.place);
+        EXPECT_EQ(QRect(widget->mapTo(window_test::body_of(w), QPoint(0, 0)), widget->size()), c.place);
         QString text;
         if (auto* b = qobject_cast<QPushButton*>(widget)) text = b->text();
         if (auto* l = qobject_cast<QLabel*>(widget)) text = l->text();

@@ -1,16 +1,17 @@
-// The Edit menu opened as a user opens it, with the mouse on the menu bar:
-// its popup opens for real, and on closing Qt hands the focus back to the
-// main menu's own field. The commands must still act on the field the user
-// last went into, in the main menu or in a module window.
+// The Edit menu opened as a user opens it, with the mouse on a window's own
+// menu bar: its popup opens for real and an item is clicked in it. Each
+// window's menu acts on the enabled text field that has the focus in that
+// window, and never on a field of another window.
 #include "shell_fixture.h"
 
-#include "imposition/module_window_ui.h"
-#include "shell/menu_bar.h"
-#include "shell/module_windows.h"
 #include "support_ui/window_fixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <map>
@@ -20,128 +21,268 @@
 
 namespace {
 
+// The module windows and the launcher buttons of the main menu that open them.
+const std::map<std::string, int> launcher_of = {
+    {"ups", 1}, {"centre_pin", 2}, {"single_copy", 3}, {"pdf_info", 100}, {"defaults", 101},
+};
+
 class edit_menu_popup : public shell_test {
 protected:
     window_test::saved_globals saved;
-    std::map<std::string, QWidget*> windows; // "main", "ups", "single_copy"
+    std::map<std::string, QWidget*> windows; // "main" and the module windows opened
 
     ~edit_menu_popup() override { close_windows(); }
 
-    void open_windows() {
+    void start_main() {
         main_menu& m = start();
         window_test::show_active(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
         windows["main"] = &m;
-        for (const char* name : {"ups", "single_copy"}) {
-            QWidget* w = tessarin::shell::module_window_for(name);
-            ASSERT_NE(w, nullptr) << name;
-            window_test::show_active(w);
-            windows[name] = w;
-        }
     }
 
     void close_windows() {
-        for (const char* name : {"ups", "single_copy"})
-            if (windows.count(name)) windows[name]->close();
+        for (auto& [name, w] : windows)
+            if (name != "main") w->close();
         windows.clear();
         window_test::flush_deletes();
         menu.reset();
     }
 
-    QLineEdit* field(const std::string& window, const char* name) {
-        auto* f = windows.at(window)->findChild<QLineEdit*>(name);
-        EXPECT_NE(f, nullptr) << window << " " << name;
+    QWidget* window(const std::string& name) {
+        EXPECT_TRUE(windows.count(name)) << name << " is not open";
+        return windows.count(name) ? windows.at(name) : nullptr;
+    }
+
+    QLineEdit* field(const std::string& in, const std::string& name) {
+        QWidget* w = window(in);
+        auto* f = w ? w->findChild<QLineEdit*>(QString::fromStdString(name)) : nullptr;
+        EXPECT_NE(f, nullptr) << in << " " << name;
         return f;
     }
 
-    // The click on the menu bar activates the main menu first, as the window
-    // system does; the popup then opens under the mouse and the item is
-    // clicked in it.
-    void choose_from_edit_menu(const char* item) {
-        auto* bar = menu->findChild<MenuBar1*>("MenuBar1");
-        auto* edit = menu->findChild<QMenu*>("EditMenu");
-        auto* action = menu->findChild<QAction*>(item);
-        ASSERT_TRUE(bar && edit && action);
-        QApplication::setActiveWindow(menu.get());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
-        ASSERT_EQ(QApplication::activePopupWidget(), edit) << item;
-        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(action).center());
-        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << item;
+    // The window system activates a window the user clicks in.
+    static void activate(QWidget* w) {
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    // A click on the launcher button; the window opens and, as the window
+    // system does, comes to the front active.
+    void open(const std::string& name) {
+        QWidget* m = window("main");
+        activate(m);
+        QTest::mouseClick(menu->menu_button(launcher_of.at(name)), Qt::LeftButton);
+        QWidget* opened = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QString::fromStdString(name)) opened = w;
+        ASSERT_NE(opened, nullptr) << name << " did not open";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(opened));
+        activate(opened);
+        windows[name] = opened;
+    }
+
+    // "open W": the launcher of W clicked; "click W F": a click into field F
+    // of window W; "type W text": typed in window W; "tab W": the Tab key in
+    // window W; "activate W": a click on an empty spot of window W.
+    void run_step(const std::string& step) {
+        std::istringstream in(step);
+        std::string verb, name, control;
+        in >> verb >> name >> control;
+        if (verb == "open") return open(name);
+        QWidget* w = window(name);
+        ASSERT_NE(w, nullptr);
+        activate(w);
+        if (verb == "click") {
+            QLineEdit* f = field(name, control);
+            ASSERT_NE(f, nullptr);
+            QTest::mouseClick(f, Qt::LeftButton);
+        } else if (verb == "type") {
+            for (char c : control) QTest::keyClick(w->windowHandle(), c);
+        } else if (verb == "tab") {
+            QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+        } else if (verb == "activate") {
+            QWidget* content = name == "main" ? static_cast<QMainWindow*>(w)->centralWidget()
+                                              : w->findChild<QWidget*>("body");
+            ASSERT_NE(content, nullptr);
+            QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(8, 8));
+        } else {
+            FAIL() << "unknown step " << step;
+        }
         QCoreApplication::processEvents();
+    }
+
+    // Opens the Edit menu of the window's own menu bar with the mouse and
+    // clicks the item in the popup.
+    void choose_from_edit_menu(const std::string& in, const char* item) {
+        QWidget* w = window(in);
+        ASSERT_NE(w, nullptr);
+        auto* bar = w->findChild<QMenuBar*>("MenuBar1");
+        ASSERT_NE(bar, nullptr) << in << " has no menu bar";
+        auto* edit = bar->findChild<QMenu*>("EditMenu");
+        auto* action = edit ? edit->findChild<QAction*>(item) : nullptr;
+        ASSERT_TRUE(edit && action) << in << " " << item;
+        activate(w);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); })) << in << " " << item;
+        ASSERT_EQ(QApplication::activePopupWidget(), edit) << in << " " << item;
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(action).center());
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << in << " " << item;
+        QCoreApplication::processEvents();
+    }
+
+    // The text of every field of every open window.
+    std::map<QLineEdit*, QString> all_fields() const {
+        std::map<QLineEdit*, QString> texts;
+        for (const auto& [name, w] : windows)
+            for (QLineEdit* f : w->findChildren<QLineEdit*>()) texts[f] = f->text();
+        return texts;
     }
 };
 
-// What the user does before going to the menu bar:
-//   "click W F" activates window W and clicks into its field F;
-//   "type W F text" types into that field; "tab W" presses Tab in window W;
-//   "activate W" brings window W to the front without clicking a field.
-struct step_case {
-    std::vector<std::string> steps;
-    std::string window, field; // the field Edit must act on
+TEST_F(edit_menu_popup, every_window_shows_the_edit_menu) {
+    // Name, caption, shortcut; "-" is a separator.
+    const std::vector<std::vector<QString>> items = {
+        {"EditUndo", "&Undo", "Ctrl+Z"},   {"UntitledMenu1", "-", ""},
+        {"EditCut", "Cu&t", "Ctrl+X"},     {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"}, {"EditClear", "&Delete", ""},
+        {"UntitledMenu0", "-", ""},        {"EditSelectAll", "Select &All", "Ctrl+A"},
+    };
+    start_main();
+    for (const auto& [name, index] : launcher_of) open(name);
+    for (const auto& [name, w] : windows) {
+        SCOPED_TRACE(name);
+        auto* bar = w->findChild<QMenuBar*>("MenuBar1");
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->actions().size(), 1);
+        QMenu* edit = bar->actions().front()->menu();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->objectName(), "EditMenu");
+        EXPECT_EQ(edit->title(), "&Edit");
+        const QList<QAction*> actions = edit->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            QAction* a = actions[static_cast<qsizetype>(i)];
+            EXPECT_EQ(a->objectName(), items[i][0]);
+            EXPECT_EQ(a->isSeparator() ? QString("-") : a->text(), items[i][1]) << items[i][0].toStdString();
+            EXPECT_EQ(a->shortcut(), QKeySequence(items[i][2])) << items[i][0].toStdString();
+        }
+        // The bar stands above the window's controls, which keep their places.
+        if (name != "main") {
+            QWidget* body = w->findChild<QWidget*>("body");
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->geometry(), QRect(0, bar->height(), 900, 600));
+            EXPECT_EQ(w->size(), QSize(900, 600 + bar->height()));
+            for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                EXPECT_TRUE(c == bar || c == body || c->isWindow()) << c->objectName().toStdString();
+        }
+    }
+}
+
+struct edit_case {
+    std::vector<std::string> steps; // before the menu is used
+    std::string window;             // whose menu bar is used
+    const char* item;
+    std::string target;   // "W F": the field acted on; empty for none
+    QString pasted = "6"; // what a paste leaves in it (a length field shows its decimals)
 };
 
-TEST_F(edit_menu_popup, acts_on_the_field_the_user_went_into_last) {
-    const step_case cases[] = {
-        // The main menu's field first, then a module window's field.
-        {{"click main tolerance", "click ups job_desc", "type ups job_desc Job 7"}, "ups", "job_desc"},
-        {{"click main tolerance", "click single_copy job_desc", "type single_copy job_desc Run 3"},
-         "single_copy",
-         "job_desc"},
-        // A module window's field first, then the main menu's field.
-        {{"click ups job_desc", "type ups job_desc Job 7", "click main tolerance"}, "main", "tolerance"},
-        {{"click single_copy job_desc", "click main tolerance"}, "main", "tolerance"},
-        // Tab moves into the next field, which then counts.
-        {{"click main tolerance", "click ups job_desc", "tab ups"}, "ups", "job_desc_size"},
-        // Bringing a window to the front hands its field the focus back, which
-        // does not count; typing into that field does.
-        {{"click ups job_desc", "type ups job_desc Job 7", "click main tolerance", "activate ups"},
+TEST_F(edit_menu_popup, acts_only_on_the_field_focused_in_its_own_window) {
+    const char* paste = "EditPaste";
+    const char* cut = "EditCut";
+    const char* del = "EditClear";
+    const edit_case cases[] = {
+        // The field the user clicked into, in each window.
+        {{"click main tolerance"}, "main", paste, "main tolerance"},
+        {{"open ups", "click ups job_desc"}, "ups", paste, "ups job_desc"},
+        {{"open single_copy", "click single_copy job_desc"}, "single_copy", paste, "single_copy job_desc"},
+        {{"open centre_pin", "click centre_pin desc"}, "centre_pin", paste, "centre_pin desc"},
+        {{"open defaults", "click defaults set_name"}, "defaults", paste, "defaults set_name"},
+        {{"open pdf_info", "click pdf_info page_no"}, "pdf_info", paste, "pdf_info page_no"},
+        // A click on a disabled field leaves the focus where it was.
+        {{"open centre_pin", "click centre_pin sec_pages", "click centre_pin min_pages"},
+         "centre_pin",
+         paste,
+         "centre_pin sec_pages"},
+        {{"open ups", "click ups job_desc", "click ups pdf_file"}, "ups", paste, "ups job_desc"},
+        // A window just opened: the field it focuses itself.
+        {{"click main tolerance", "open single_copy"}, "single_copy", paste, "single_copy sh_wd", "6.00"},
+        // Focus that comes back with its window.
+        {{"open ups", "click main tolerance", "click ups sh_wd", "activate main"},
          "main",
-         "tolerance"},
-        {{"click single_copy job_desc", "click main tolerance", "activate single_copy",
-          "type single_copy job_desc Run 3"},
-         "single_copy",
-         "job_desc"},
+         paste,
+         "main tolerance"},
+        {{"open ups", "click ups sh_wd", "click main tolerance", "activate ups"},
+         "ups",
+         paste,
+         "ups sh_wd",
+         "6.00"},
+        {{"open ups", "open single_copy", "click ups job_desc", "type ups Job7", "click single_copy job_desc",
+          "type single_copy Run3", "activate ups"},
+         "ups",
+         cut,
+         "ups job_desc"},
+        // No text field has the focus in the window: nothing changes anywhere.
+        {{"open ups", "click main tolerance", "tab main", "click ups job_desc", "type ups Job7",
+          "activate main"},
+         "main",
+         paste,
+         ""},
+        {{"open ups", "click main tolerance", "tab main", "click ups job_desc", "type ups Job7",
+          "activate main"},
+         "main",
+         cut,
+         ""},
+        {{"open ups", "click main tolerance", "tab main", "click ups job_desc", "type ups Job7",
+          "activate main"},
+         "main",
+         del,
+         ""},
     };
-    for (const step_case& c : cases) {
-        open_windows();
-        std::string where;
+    for (const edit_case& c : cases) {
+        std::string where = c.window + " " + c.item + " after ";
+        for (const std::string& step : c.steps) where += step + "; ";
+        SCOPED_TRACE(where);
+        start_main();
         for (const std::string& step : c.steps) {
-            where += step + "; ";
-            std::istringstream in(step);
-            std::string verb, window, name, text;
-            in >> verb >> window >> name;
-            std::getline(in, text);
-            QWidget* w = windows.at(window);
-            if (verb == "activate") {
-                QApplication::setActiveWindow(w);
-            } else if (verb == "tab") {
-                QApplication::setActiveWindow(w);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            } else if (verb == "click") {
-                QApplication::setActiveWindow(w);
-                QTest::mouseClick(field(window, name.c_str()), Qt::LeftButton);
-            } else if (verb == "type") {
-                QTest::keyClicks(field(window, name.c_str()), QString::fromStdString(text.substr(1)));
-            }
-            QCoreApplication::processEvents();
+            run_step(step);
+            if (HasFatalFailure()) return;
         }
-        // Every field's text before the menu is used.
-        std::map<QLineEdit*, QString> before;
-        for (const auto& [window, name] : {std::pair<const char*, const char*>{"main", "tolerance"},
-                                           {"ups", "job_desc"},
-                                           {"ups", "job_desc_size"},
-                                           {"single_copy", "job_desc"}})
-            before[field(window, name)] = field(window, name)->text();
-        const double tolerance_in_force = Module1::size_tol;
-        QLineEdit* target = field(c.window, c.field.c_str());
-        ASSERT_FALSE(target->text().isEmpty()) << where;
+        QLineEdit* target = nullptr;
+        QString target_text;
+        if (!c.target.empty()) {
+            std::istringstream in(c.target);
+            std::string w, f;
+            in >> w >> f;
+            target = field(w, f);
+            ASSERT_NE(target, nullptr);
+            ASSERT_TRUE(target->isEnabled());
+            if (c.item != paste) {
+                ASSERT_FALSE(target->text().isEmpty());
+            }
+            target_text = target->text();
+        }
+        QApplication::clipboard()->setText("6");
+        const std::map<QLineEdit*, QString> before = all_fields();
 
-        choose_from_edit_menu("EditSelectAll");
-        EXPECT_EQ(target->selectedText(), before[target]) << where;
-        choose_from_edit_menu("EditCut");
-        for (const auto& [f, text] : before)
-            EXPECT_EQ(f->text(), f == target ? QString() : text) << where << f->objectName().toStdString();
-        if (c.field != "tolerance") {
-            EXPECT_EQ(Module1::size_tol, tolerance_in_force) << where;
+        choose_from_edit_menu(c.window, "EditSelectAll");
+        choose_from_edit_menu(c.window, c.item);
+        if (HasFatalFailure()) return;
+
+        const bool pasted = c.item == paste;
+        if (target) {
+            EXPECT_EQ(target->text(), pasted ? c.pasted : "");
+        }
+        EXPECT_EQ(QApplication::clipboard()->text(), c.item == cut && target ? target_text : "6");
+        // Other windows keep every field; in the field's own window, the
+        // change handlers may set others, but none gets what was pasted.
+        for (const auto& [f, text] : before) {
+            if (f == target) continue;
+            const std::string at =
+                f->window()->objectName().toStdString() + " " + f->objectName().toStdString();
+            if (target && f->window() == target->window())
+                EXPECT_TRUE(f->text() == text || f->text() != "6") << at;
+            else
+                EXPECT_EQ(f->text(), text) << at;
         }
         close_windows();
     }

@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "shell/menu_bar.h"
+#include "foundation/widgets/menu_bar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -257,63 +257,7 @@ TEST_F(shell_test, edit_menu_acts_on_the_focused_field) {
     // A read-only text keeps its text.
     tolerance()->setReadOnly(true);
     tolerance()->selectAll();
-    EXPECT_TRUE(MenuBar1::apply(MenuBar1::edit_command::clear));
+    EXPECT_TRUE(m.findChild<MenuBar1*>("MenuBar1")->apply(MenuBar1::edit_command::clear));
     EXPECT_EQ(tolerance()->text(), "12");
-    m.hide();
-}
-
-// The menu bar sits in the main menu; opening it there must still reach the
-// field the user was typing in, in another window.
-TEST_F(shell_test, edit_menu_acts_on_the_field_last_focused_in_another_window) {
-    main_menu& m = start();
-    m.show();
-    QWidget other;
-    auto* field = new QLineEdit("Job 42", &other);
-    other.show();
-    QApplication::setActiveWindow(&other);
-    QTest::mouseClick(field, Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), field);
-
-    QApplication::setActiveWindow(&m); // the user goes to the menu bar
-    m.findChild<QAction*>("EditSelectAll")->trigger();
-    EXPECT_EQ(field->selectedText(), "Job 42");
-    m.findChild<QAction*>("EditClear")->trigger();
-    EXPECT_EQ(field->text(), "");
-    other.hide();
-    m.hide();
-}
-
-// With real clicks and keys: the main menu's tolerance field had the focus
-// once; the user then types in a module window and goes to the menu bar,
-// which activates the main menu and gives its field the focus back. The
-// Edit menu must still act on the module window's field.
-TEST_F(shell_test, edit_menu_acts_on_the_field_typed_in_not_the_one_refocused) {
-    main_menu& m = start();
-    m.show();
-    QApplication::setActiveWindow(&m);
-    QTest::mouseClick(tolerance(), Qt::LeftButton);
-    ASSERT_EQ(QApplication::focusWidget(), tolerance());
-
-    QWidget other;
-    auto* field = new QLineEdit(&other);
-    other.show();
-    QApplication::setActiveWindow(&other);
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, "Job 7");
-
-    QApplication::setActiveWindow(&m); // the user goes to the menu bar
-    ASSERT_EQ(QApplication::focusWidget(), tolerance());
-    m.findChild<QAction*>("EditSelectAll")->trigger();
-    EXPECT_EQ(field->selectedText(), "Job 7");
-    EXPECT_EQ(tolerance()->selectedText(), "");
-    m.findChild<QAction*>("EditCut")->trigger();
-    EXPECT_EQ(field->text(), "");
-    EXPECT_EQ(tolerance()->text(), "1");
-
-    // A click into the main menu's field makes it the one again.
-    QTest::mouseClick(tolerance(), Qt::LeftButton);
-    m.findChild<QAction*>("EditSelectAll")->trigger();
-    EXPECT_EQ(tolerance()->selectedText(), "1");
-    other.hide();
     m.hide();
 }

@@ -33,7 +33,7 @@ TEST_F(SingleCopyWindow, OpensWithCustomValuesInEachUnit) {
         open();
         const std::string u = r.unit;
         EXPECT_EQ(w->windowTitle(), "Impose Single Copy");
-        EXPECT_EQ(w->size(), QSize(900, 600));
+        EXPECT_EQ(window_test::body_of(w)->size(), QSize(900, 600));
         auto* sets = ctl<QComboBox>("set_names");
         EXPECT_EQ(sets->count(), 1) << u;
         EXPECT_EQ(sets->currentText(), "Custom") << u;
@@ -146,14 +146,16 @@ TEST_F(SingleCopyWindow, ControlsStandApartInTheirPanelInTabOrder) {
     open();
     w->show();
     QCoreApplication::processEvents();
-    const auto window_rect = [&](QWidget* c) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); };
+    const auto window_rect = [&](QWidget* c) {
+        return QRect(c->mapTo(window_test::body_of(w), QPoint(0, 0)), c->size());
+    };
     EXPECT_EQ(window_rect(ctl("TabPanel1")), QRect(46, 23, 800, 525));
     EXPECT_EQ(window_rect(ctl("help_button")), QRect(785, 19, 50, 20));
     EXPECT_EQ(window_rect(ctl("action_button")), QRect(248, 444, 396, 78));
     EXPECT_EQ(window_rect(ctl("copyright_label")), QRect(705, 560, 141, 20));
 
     QWidget* page = ctl<QTabWidget>("TabPanel1")->widget(0);
-    const QRect inside(page->mapTo(w, QPoint(0, 0)), page->size());
+    const QRect inside(page->mapTo(window_test::body_of(w), QPoint(0, 0)), page->size());
     // What a control covers: a label (transparent) only its text.
     const auto covers = [&](QWidget* c) {
         const QRect at = window_rect(c);

@@ -150,6 +150,14 @@ struct input_files {
     }
 };
 
+// What holds a module window's controls, under its menu bar: the window's
+// design coordinates are this widget's.
+inline QWidget* body_of(QWidget* window) {
+    auto* body = window->findChild<QWidget*>("body");
+    EXPECT_NE(body, nullptr) << window->objectName().toStdString();
+    return body;
+}
+
 // Shows the window and makes it active, so that focus and input are real.
 inline void show_active(QWidget* window) {
     window->show();
