@@ -118,6 +118,9 @@ main_menu::main_menu(QWidget* parent) : QMainWindow(parent) {
         auto* button = new QPushButton(m.caption, central);
         button->setObjectName("menu");
         button->setProperty("index", m.index);
+        // Reached by Tab, but a click leaves the focus where it was, so the
+        // Edit menu still acts on the field the user was typing in.
+        button->setFocusPolicy(Qt::TabFocus);
         button->setGeometry(m.geometry);
         connect(button, &QPushButton::clicked, this, [this, index = m.index] { menu_Action(index); });
     }

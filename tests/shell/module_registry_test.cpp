@@ -8,6 +8,7 @@
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -116,6 +117,17 @@ TEST_F(shell_test, module_buttons_are_reached_by_tab_and_pressed_by_space) {
         EXPECT_EQ(Module1::openwindows, std::vector<std::string>{row->name});
         close_and_flush(opened[0]);
     }
+    // A click opens the module without taking the focus from the field.
+    QApplication::setActiveWindow(&m);
+    auto* tolerance = m.findChild<QLineEdit*>("tolerance");
+    ASSERT_NE(tolerance, nullptr);
+    QTest::mouseClick(tolerance, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), tolerance);
+    QTest::mouseClick(m.menu_button(1), Qt::LeftButton);
+    std::vector<QWidget*> opened = shown_windows_named(tessarin::shell::module_for_launcher(1)->name);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(m.focusWidget(), tolerance);
+    close_and_flush(opened[0]);
     m.hide();
 }
 
