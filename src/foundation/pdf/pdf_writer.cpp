@@ -498,10 +498,11 @@ bool draws_from_its_page(QPDFObjectHandle value) {
 }
 
 // The indirect objects that `value` refers to, through its direct parts
-// (a stream's dictionary, not its data), added to `out`.
+// (a stream's dictionary, not its data), added to `out`. A number or a name
+// (a stream's /Length, say) leads nowhere and is left out.
 void references_in(QPDFObjectHandle value, std::vector<QPDFObjectHandle>& out, bool top = true) {
     if (!top && value.isIndirect()) {
-        out.push_back(value);
+        if (value.isDictionary() || value.isArray() || value.isStream()) out.push_back(value);
     } else if (value.isStream()) {
         references_in(value.getDict(), out, false);
     } else if (value.isDictionary()) {
@@ -670,6 +671,27 @@ bool pdf_writer::stops(QPDFObjectHandle value) { return value.isNull() || outsid
 size_t pdf_writer::names_index(QPDFObjectHandle object) {
     auto known = names_.find(key_of(object));
     if (known != names_.end()) return known->second;
+    if (!draws_from_its_page(object)) {
+        // Most objects refer only to objects already settled (or to none): their
+        // names are those objects' names, when at most one set is not empty.
+        std::vector<QPDFObjectHandle> refs;
+        references_in(object, refs);
+        size_t only = 0; // the empty set
+        bool settled = true;
+        for (QPDFObjectHandle& r : refs) {
+            if (stops(r)) continue;
+            auto done = names_.find(key_of(r));
+            if (done == names_.end() || (only != 0 && done->second != 0 && done->second != only)) {
+                settled = false;
+                break;
+            }
+            if (done->second != 0) only = done->second;
+        }
+        if (settled) {
+            names_.emplace(key_of(object), only);
+            return only;
+        }
+    }
     // A depth-first walk of what it refers to, without recursion (chains of
     // objects may be long); objects that refer to each other (strongly
     // connected, found as Tarjan does) share the union of their names.

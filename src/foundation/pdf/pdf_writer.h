@@ -227,7 +227,7 @@ private:
     std::map<std::pair<source_key, std::string>, int> page_copies_;
     std::map<source_key, size_t> names_;             // by object, index in name_sets_
     std::deque<page_names> name_sets_{page_names{}}; // distinct sets, the empty one first
-    std::map<page_names, size_t> name_set_index_;
+    std::map<page_names, size_t> name_set_index_{{page_names{}, 0}};
     QPDFObjectHandle page_resources_;
     std::map<size_t, std::string> signatures_; // by set of names, for the page's resources
     struct pending_copy {
