@@ -648,9 +648,10 @@ int pdf_writer::reference_number(QPDFObjectHandle value) {
         int number = 0;
         if (value.isNull() || outside_a_page(value)) {
             number = 0;
-        } else if (!name_sets_[names_index(value)].empty()) {
+        } else if (const size_t set = names_index(value); !name_sets_[set].empty()) {
             number = by_page;
         } else {
+            names_.erase(key); // its copy says so from here on
             number = new_number();
             pending_.push_back({value, number, {}});
         }
@@ -668,9 +669,15 @@ void pdf_writer::set_page_resources(QPDFObjectHandle resources) {
 // Where copies stop, the walk for names stops too.
 bool pdf_writer::stops(QPDFObjectHandle value) { return value.isNull() || outside_a_page(value); }
 
+std::optional<size_t> pdf_writer::settled_names(const source_key& key) const {
+    if (auto known = names_.find(key); known != names_.end()) return known->second;
+    // Copied once, or made null: no names.
+    if (auto copied = copies_.find(key); copied != copies_.end() && copied->second != by_page) return 0;
+    return std::nullopt;
+}
+
 size_t pdf_writer::names_index(QPDFObjectHandle object) {
-    auto known = names_.find(key_of(object));
-    if (known != names_.end()) return known->second;
+    if (auto known = settled_names(key_of(object))) return *known;
     if (!draws_from_its_page(object)) {
         // Most objects refer only to objects already settled (or to none): their
         // names are those objects' names, when at most one set is not empty.
@@ -680,12 +687,12 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
         bool settled = true;
         for (QPDFObjectHandle& r : refs) {
             if (stops(r)) continue;
-            auto done = names_.find(key_of(r));
-            if (done == names_.end() || (only != 0 && done->second != 0 && done->second != only)) {
+            auto done = settled_names(key_of(r));
+            if (!done || (only != 0 && *done != 0 && *done != only)) {
                 settled = false;
                 break;
             }
-            if (done->second != 0) only = done->second;
+            if (*done != 0) only = *done;
         }
         if (settled) {
             names_.emplace(key_of(object), only);
@@ -731,8 +738,8 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
             QPDFObjectHandle o = f.next[f.at++];
             if (stops(o)) continue;
             const source_key k = key_of(o);
-            if (auto done = names_.find(k); done != names_.end()) {
-                merge(nodes[n].names, done->second);
+            if (auto done = settled_names(k)) {
+                merge(nodes[n].names, *done);
             } else if (auto met = seen.find(k); met != seen.end()) {
                 nodes[n].low = std::min(nodes[n].low, met->second); // on the stack: the same component
             } else {

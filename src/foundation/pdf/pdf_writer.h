@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -180,6 +181,10 @@ private:
     // anything else, those of the objects it refers to. Worked out once for
     // each object; its index in name_sets_.
     size_t names_index(QPDFObjectHandle object);
+    // Its index in name_sets_ when known: objects copied once are known by
+    // their copy and keep no entry in names_, so a long job's memory does not
+    // grow by them.
+    std::optional<size_t> settled_names(const source_key& key) const;
     bool stops(QPDFObjectHandle value); // a reference the copier makes null
     page_names names_of(QPDFObjectHandle value);
     QPDFObjectHandle page_resource(const page_name& name);
