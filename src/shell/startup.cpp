@@ -56,8 +56,8 @@ std::string window_title(const std::string& product, const std::string& stage, c
 }
 
 std::string fallback_font(const std::vector<std::string>& installed) {
-    for (const char* preferred : {"Helvetica", "Arial", "Courier"})
-        if (std::string bound = pdf_font_binding(preferred, installed); !bound.empty()) return bound;
+    if (std::string bound = pdf_font_binding({"Helvetica", "Arial", "Courier"}, installed); !bound.empty())
+        return bound;
     // Without any installed font the PDF layer's own fallback face serves.
     return installed.empty() ? std::string("Helvetica") : installed.front();
 }

@@ -178,6 +178,33 @@ TEST_F(edit_menu_popup, every_window_shows_the_edit_menu) {
     }
 }
 
+// Each command does to the focused field what the field's own editing does;
+// a read-only field is only copied from.
+TEST_F(edit_menu_popup, its_commands_act_on_the_focused_field) {
+    start_main();
+    run_step("click main tolerance");
+    QLineEdit* tolerance = field("main", "tolerance");
+    ASSERT_NE(tolerance, nullptr);
+    tolerance->setText("12");
+    ASSERT_EQ(QApplication::focusWidget(), tolerance);
+
+    choose_from_edit_menu("main", "EditSelectAll");
+    EXPECT_EQ(tolerance->selectedText(), "12");
+    choose_from_edit_menu("main", "EditClear");
+    EXPECT_EQ(tolerance->text(), "");
+    choose_from_edit_menu("main", "EditUndo");
+    EXPECT_EQ(tolerance->text(), "12");
+
+    tolerance->setReadOnly(true);
+    QApplication::clipboard()->setText("6");
+    choose_from_edit_menu("main", "EditSelectAll");
+    for (const char* item : {"EditClear", "EditPaste", "EditCut"}) {
+        choose_from_edit_menu("main", item);
+        EXPECT_EQ(tolerance->text(), "12") << item;
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), "12"); // a cut of read-only text copies it
+}
+
 struct edit_case {
     std::vector<std::string> steps; // before the menu is used
     std::string window;             // whose menu bar is used

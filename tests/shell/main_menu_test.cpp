@@ -1,6 +1,5 @@
 #include "shell_fixture.h"
 
-#include "foundation/widgets/menu_bar.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -237,27 +236,4 @@ TEST_F(shell_test, failed_preferences_write_is_reported) {
         entries.push_back(e.path().filename().string());
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"pref.txt", "scripts", "start_pdfo.pdf"}));
-}
-
-TEST_F(shell_test, edit_menu_acts_on_the_focused_field) {
-    main_menu& m = start();
-    m.show();
-    QApplication::setActiveWindow(&m);
-    tolerance()->setFocus();
-    tolerance()->setText("12");
-    ASSERT_EQ(QApplication::focusWidget(), tolerance());
-
-    m.findChild<QAction*>("EditSelectAll")->trigger();
-    EXPECT_EQ(tolerance()->selectedText(), "12");
-    m.findChild<QAction*>("EditClear")->trigger();
-    EXPECT_EQ(tolerance()->text(), "");
-    m.findChild<QAction*>("EditUndo")->trigger();
-    EXPECT_EQ(tolerance()->text(), "12");
-
-    // A read-only text keeps its text.
-    tolerance()->setReadOnly(true);
-    tolerance()->selectAll();
-    EXPECT_TRUE(m.findChild<MenuBar1*>("MenuBar1")->apply(MenuBar1::edit_command::clear));
-    EXPECT_EQ(tolerance()->text(), "12");
-    m.hide();
 }

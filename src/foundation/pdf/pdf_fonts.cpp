@@ -472,13 +472,13 @@ std::vector<std::string> pdf_font_families() {
     return names;
 }
 
-std::string pdf_font_binding(const std::string& name, const std::vector<std::string>& installed) {
-    using namespace pdf_detail;
-    font_config config;
-    FcPattern* pattern = (config.get() && !name.empty()) ? FcPatternCreate() : nullptr;
+namespace {
+
+std::string binding_of(FcConfig* config, const std::string& name, const std::vector<std::string>& installed) {
+    FcPattern* pattern = name.empty() ? nullptr : FcPatternCreate();
     if (!pattern) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcConfigSubstitute(config.get(), pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     // The matcher ranks families bound strongly (the name and its aliases)
     // above weakly bound ones (the generic family's list), whatever their
     // place in the list; only the strong ones are the name.
@@ -491,11 +491,22 @@ std::string pdf_font_binding(const std::string& name, const std::vector<std::str
         if (binding != FcValueBindingStrong || value.type != FcTypeString) continue;
         const std::string family(reinterpret_cast<const char*>(value.u.s));
         for (const std::string& candidate : installed)
-            if (same_text(candidate, family)) {
+            if (pdf_detail::same_text(candidate, family)) {
                 bound = candidate;
                 break;
             }
     }
     FcPatternDestroy(pattern);
     return bound;
+}
+
+} // namespace
+
+std::string pdf_font_binding(const std::vector<std::string>& names,
+                             const std::vector<std::string>& installed) {
+    pdf_detail::font_config config; // loaded once for all the names
+    if (!config.get()) return {};
+    for (const std::string& name : names)
+        if (std::string bound = binding_of(config.get(), name, installed); !bound.empty()) return bound;
+    return {};
 }

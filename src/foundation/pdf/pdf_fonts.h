@@ -55,9 +55,11 @@ std::u32string decode_utf8(const std::string& s);
 } // namespace pdf_detail
 
 // The family of `installed` (letter case ignored; its spelling there) that
-// fontconfig's configuration binds `name` to: the name itself or an alias the
-// configuration gives the same strength as the name, such as a metric twin
-// (Helvetica to Nimbus Sans), the first installed one in fontconfig's order.
-// Empty when only a weak substitute would print the name, such as the
-// generic family's fonts that follow every name.
-std::string pdf_font_binding(const std::string& name, const std::vector<std::string>& installed);
+// fontconfig's configuration binds the first of `names` to, taking the names
+// in order until one binds: the name itself or an alias the configuration
+// gives the same strength as the name, such as a metric twin (Helvetica to
+// Nimbus Sans), the first installed one in fontconfig's order. Empty when
+// only a weak substitute would print any of them, such as the generic
+// family's fonts that follow every name.
+std::string pdf_font_binding(const std::vector<std::string>& names,
+                             const std::vector<std::string>& installed);

@@ -640,13 +640,16 @@ bool pdf_writer::outside_a_page(QPDFObjectHandle value) const {
            std::binary_search(it->second->begin(), it->second->end(), QPDFObjGen(key.id, key.gen));
 }
 
+// Where copies stop (a reference becomes null), and the walk for names too.
+bool pdf_writer::stops(QPDFObjectHandle value) { return value.isNull() || outside_a_page(value); }
+
 int pdf_writer::reference_number(QPDFObjectHandle value) {
     const source_key key = key_of(value);
     auto it = copies_.find(key);
     if (it == copies_.end()) {
         // Met for the first time: what it is is settled once.
         int number = 0;
-        if (value.isNull() || outside_a_page(value)) {
+        if (stops(value)) {
             number = 0;
         } else if (const size_t set = names_index(value); !name_sets_[set].empty()) {
             number = by_page;
@@ -666,9 +669,6 @@ void pdf_writer::set_page_resources(QPDFObjectHandle resources) {
     signatures_.clear();
 }
 
-// Where copies stop, the walk for names stops too.
-bool pdf_writer::stops(QPDFObjectHandle value) { return value.isNull() || outside_a_page(value); }
-
 std::optional<size_t> pdf_writer::settled_names(const source_key& key) const {
     if (auto known = names_.find(key); known != names_.end()) return known->second;
     // Copied once, or made null: no names.
@@ -678,27 +678,6 @@ std::optional<size_t> pdf_writer::settled_names(const source_key& key) const {
 
 size_t pdf_writer::names_index(QPDFObjectHandle object) {
     if (auto known = settled_names(key_of(object))) return *known;
-    if (!draws_from_its_page(object)) {
-        // Most objects refer only to objects already settled (or to none): their
-        // names are those objects' names, when at most one set is not empty.
-        std::vector<QPDFObjectHandle> refs;
-        references_in(object, refs);
-        size_t only = 0; // the empty set
-        bool settled = true;
-        for (QPDFObjectHandle& r : refs) {
-            if (stops(r)) continue;
-            auto done = settled_names(key_of(r));
-            if (!done || (only != 0 && *done != 0 && *done != only)) {
-                settled = false;
-                break;
-            }
-            if (*done != 0) only = *done;
-        }
-        if (settled) {
-            names_.emplace(key_of(object), only);
-            return only;
-        }
-    }
     // A depth-first walk of what it refers to, without recursion (chains of
     // objects may be long); objects that refer to each other (strongly
     // connected, found as Tarjan does) share the union of their names.

@@ -12,6 +12,8 @@ public:
     explicit MenuBar1(QWidget* parent = nullptr);
 
     enum class edit_command { undo, cut, copy, paste, clear, select_all };
+
+private:
     // Applies the command to the enabled text control that has the focus in
     // this bar's window; false when there is none. On a read-only one only
     // copy and select-all act.

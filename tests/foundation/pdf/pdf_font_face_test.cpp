@@ -305,5 +305,5 @@ TEST(pdf_font_face, a_name_binds_to_its_installed_twin_never_to_a_generic_fallba
         {"Helvetica", {"nimbus sans"}, "nimbus sans"}, // the listed spelling
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pdf_font_binding(c.name, c.installed), c.bound) << '"' << c.name << '"';
+        EXPECT_EQ(pdf_font_binding({c.name}, c.installed), c.bound) << '"' << c.name << '"';
 }
