@@ -81,14 +81,13 @@ bool write_text_file(const std::string& path, const std::string& content) {
     const bool exists = ::stat(target.c_str(), &info) == 0;
     // Only a file is replaced; a folder of that name stays a folder.
     if (exists && !S_ISREG(info.st_mode)) return false;
-    const pdf_detail::temp_file temp = pdf_detail::make_temp_file(target);
+    pdf_detail::temp_file temp = pdf_detail::make_temp_file(target);
     if (temp.fd < 0) return false;
     if (exists) keep_group_and_mode(temp.fd, info);
     bool ok = write_all(temp.fd, content) && ::fsync(temp.fd) == 0;
     if (::close(temp.fd) != 0) ok = false;
-    if (ok && std::rename(temp.path.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.path.c_str());
-    pdf_detail::release_temp_file(temp.slot);
+    if (ok) ok = pdf_detail::rename_temp_file(temp.path, temp.slot, target);
+    if (!ok) pdf_detail::remove_temp_file(temp.path, temp.slot);
     return ok;
 }
 

@@ -334,7 +334,7 @@ pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
 
 pdf_writer::~pdf_writer() {
     if (finished_)
-        release_temp_file(held_); // renamed: its name is no longer there to remove
+        release_temp_file(held_); // renamed: its name is no longer ours to remove
     else
         remove_temp();
 }
@@ -342,10 +342,8 @@ pdf_writer::~pdf_writer() {
 void pdf_writer::remove_temp() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
+    remove_temp_file(temp_, held_);
     temp_.clear();
-    release_temp_file(held_);
-    held_ = -1;
 }
 
 void pdf_writer::fail(const std::string& why) {

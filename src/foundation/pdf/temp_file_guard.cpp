@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -22,30 +24,103 @@ enum slot_state : int { free_slot, filling, held, removing };
 
 struct slot {
     std::atomic<int> state{free_slot};
+    dev_t device = 0; // which file it is, so that a name since taken by
+    ino_t inode = 0;  // someone else is told from ours
     char path[4096];
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free state");
 
-constexpr int slot_count = 8; // one output per job; a few more for tests and tools
-slot slots[slot_count];
+slot slots[temp_file_slots];
+
+// How many threads are inside a section that makes, renames or removes a
+// temporary file (where a file may be on disk and not yet held, or held
+// under a name no longer ours), and the signal noted meanwhile. One word, so
+// that the handler's look at the count and its note of the signal are one
+// step, as are a thread's leaving and its look at the note: either the
+// handler sees no one inside and acts, or the last thread to leave sees the
+// note and acts for it.
+constexpr unsigned inside_mask = 0xffff;
+constexpr int signal_shift = 16;
+std::atomic<unsigned> sections{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "the signal handler needs lock-free state");
+
+unsigned noted_signal(unsigned word) { return word >> signal_shift; }
+unsigned threads_inside(unsigned word) { return word & inside_mask; }
+
+// Removes the held files and ends the program by `sig`'s default action,
+// from the handler or from the thread that left the last section. Only
+// async-signal-safe calls.
+[[noreturn]] void end_by(int sig) {
+    remove_held_temp_files();
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    sigaction(sig, &by_default, nullptr);
+    // Blocked here (in its own handler, or in a thread that keeps the
+    // signals away): let through, it ends the program at once.
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    for (;;) pause();
+}
+
+// What SIGTERM, SIGINT and SIGHUP do: remove the held files and end the
+// program, at once when no thread is inside a section, else by the last
+// thread to leave one.
+void end_after_removing_temp_files(int sig) {
+    const int saved = errno;
+    unsigned word = sections.load();
+    do {
+        if (noted_signal(word) != 0) return; // noted already: that one ends the program
+    } while (!sections.compare_exchange_weak(word, word | static_cast<unsigned>(sig) << signal_shift));
+    if (threads_inside(word) == 0) end_by(sig);
+    errno = saved;
+}
+
+// One thread's stay in a section.
+class section {
+public:
+    section() {
+        unsigned word = sections.load();
+        do {
+            // A signal is noted: the program ends as soon as the threads
+            // inside have left, or is ending already. Nothing more is made,
+            // and threads that keep coming do not hold the end off.
+            if (noted_signal(word) != 0)
+                for (;;) pause();
+        } while (!sections.compare_exchange_weak(word, word + 1));
+    }
+    ~section() {
+        const unsigned before = sections.fetch_sub(1);
+        if (threads_inside(before) == 1 && noted_signal(before) != 0)
+            end_by(static_cast<int>(noted_signal(before)));
+    }
+    section(const section&) = delete;
+    section& operator=(const section&) = delete;
+};
 
 } // namespace
 
-int hold_temp_file(const char* path) {
+int hold_temp_file(const char* path, int fd) {
     const size_t length = std::strlen(path);
-    if (length >= sizeof slots[0].path) return -1;
-    for (int i = 0; i < slot_count; ++i) {
+    struct stat made {};
+    if (length >= sizeof slots[0].path || ::fstat(fd, &made) != 0) return -1;
+    for (slot& s : slots) {
         int expected = free_slot;
-        if (!slots[i].state.compare_exchange_strong(expected, filling)) continue;
-        std::memcpy(slots[i].path, path, length + 1);
-        slots[i].state.store(held);
-        return i;
+        if (!s.state.compare_exchange_strong(expected, filling)) continue;
+        std::memcpy(s.path, path, length + 1);
+        s.device = made.st_dev;
+        s.inode = made.st_ino;
+        s.state.store(held);
+        return static_cast<int>(&s - slots);
     }
     return -1;
 }
 
 void release_temp_file(int slot) {
-    if (slot < 0 || slot >= slot_count) return;
+    if (slot < 0 || slot >= temp_file_slots) return;
     int expected = held;
     // A slot being removed stays so: the program is ending.
     slots[slot].state.compare_exchange_strong(expected, free_slot);
@@ -54,7 +129,10 @@ void release_temp_file(int slot) {
 void remove_held_temp_files() {
     for (slot& s : slots) {
         int expected = held;
-        if (s.state.compare_exchange_strong(expected, removing)) ::unlink(s.path);
+        if (!s.state.compare_exchange_strong(expected, removing)) continue;
+        // Renamed into place, the name may since be someone else's file.
+        struct stat now {};
+        if (::lstat(s.path, &now) == 0 && now.st_dev == s.device && now.st_ino == s.inode) ::unlink(s.path);
     }
 }
 
@@ -88,19 +166,16 @@ std::string (*temp_name_part)() = random_part;
 temp_file make_temp_file(const std::string& target) {
     const std::string folder = target.substr(0, target.rfind('/') + 1);
     temp_file made;
-    // The signals that end the program wait while a file is made and held:
-    // no moment passes with our file on disk unguarded, and a file of the
-    // same name that someone else made is never held, so never removed.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, sig);
     for (int attempt = 0; attempt < temp_file_tries; ++attempt) {
         made.path = folder + ".tessarin-" + temp_name_part() + ".tmp";
-        pthread_sigmask(SIG_BLOCK, &ending, &before);
-        made.fd = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        made.error = made.fd >= 0 ? 0 : errno;
-        if (made.fd >= 0) made.slot = hold_temp_file(made.path.c_str());
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        {
+            // No signal acts between the file's creation and its holding. A
+            // name someone else took fails to open and is never held.
+            section inside;
+            made.fd = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            made.error = made.fd >= 0 ? 0 : errno;
+            if (made.fd >= 0) made.slot = hold_temp_file(made.path.c_str(), made.fd);
+        }
         if (made.fd >= 0) return made;
         if (made.error != EEXIST) break;
     }
@@ -108,19 +183,26 @@ temp_file make_temp_file(const std::string& target) {
     return made;
 }
 
+bool rename_temp_file(const std::string& path, int& slot, const std::string& target) {
+    // No signal acts between the rename and the release, when the held name
+    // is no longer our file.
+    section inside;
+    if (std::rename(path.c_str(), target.c_str()) != 0) return false;
+    release_temp_file(slot);
+    slot = -1;
+    return true;
+}
+
+void remove_temp_file(const std::string& path, int& slot) {
+    section inside;
+    if (!path.empty()) ::unlink(path.c_str());
+    release_temp_file(slot);
+    slot = -1;
+}
+
 } // namespace pdf_detail
 
 namespace {
-
-void end_after_removing_temp_files(int sig) {
-    const int saved = errno;
-    pdf_detail::remove_held_temp_files();
-    // The signal is blocked while its handler runs: raised again with its
-    // default action, it ends the program as soon as the handler returns.
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-    errno = saved;
-}
 
 // The write that went past the limit fails with EFBIG and is reported. A
 // handler rather than SIG_IGN: an ignored signal would stay ignored in the
@@ -138,8 +220,11 @@ void guard_output_files() {
 
     const int ending[] = {SIGTERM, SIGINT, SIGHUP};
     struct sigaction action {};
-    action.sa_handler = end_after_removing_temp_files;
+    action.sa_handler = pdf_detail::end_after_removing_temp_files;
     sigemptyset(&action.sa_mask);
+    // The handler returns when a section makes the signal wait: what it cut
+    // short goes on.
+    action.sa_flags = SA_RESTART;
     for (int sig : ending) sigaddset(&action.sa_mask, sig);
     for (int sig : ending) {
         struct sigaction old {};

@@ -1,10 +1,20 @@
 // Temporary output files: their names, and that they must not outlive the
 // program. The writers (of PDF and of text files) make each temporary file
-// here, held, and release it once it is renamed into place or removed; a program that installs the guard then
-// loses no partial file to a file-size limit (the write fails and is
-// reported instead of the process being killed) or to a request to end
-// (logout, shutdown: the files are removed and the program ends as the
-// signal asks).
+// here, held, and rename it into place or remove it here, which releases
+// it. A program that installs the guard then loses no partial file to a
+// file-size limit (the write fails and is reported instead of the process
+// being killed) or to a request to end (logout, shutdown: the held files are
+// removed and the program ends as the signal asks).
+//
+// What is guaranteed, whichever thread a signal reaches: a file made here is
+// held from the moment it exists until it is released (unless no slot was
+// free, see hold_temp_file), so a signal does not leave it behind; a file
+// someone else made under a name we tried is never held, so never removed;
+// and a held name that is no longer our file (renamed into place, then the
+// name taken by someone else) is left alone. Making a file, and renaming or
+// removing one together with its release, are sections a signal does not
+// cut: a signal that comes while any thread is inside one is noted, no
+// thread enters one any more, and the last thread to leave ends the program.
 #pragma once
 
 #include <string>
@@ -22,38 +32,50 @@ struct temp_file {
 
 // How many names make_temp_file tries before it gives up.
 constexpr int temp_file_tries = 100;
+// How many files can be held at once: one output per job, a few more for
+// tests and tools.
+constexpr int temp_file_slots = 8;
 
 // Creates a temporary file beside `target`, for writing, with mode 0666 less
-// the umask, held for removal (hold_temp_file) as it is made: the signals
-// that end the program wait meanwhile, so it is never unguarded and a file
-// someone else made under that name is never removed. Its
-// name is short and hidden (".tessarin-" a random part ".tmp"), so that
-// whatever name the file system takes for the target fits, the rename stays
-// on one file system, and no hot folder watching for *.pdf picks up a
-// half-written file; random, so that no one who can write in the folder can
-// take the names in advance. A name that exists is never opened but another
-// one tried, up to temp_file_tries names; error is EEXIST when all were taken.
+// the umask, held (hold_temp_file) before any signal can act. Its name is short and hidden (".tessarin-" a random part ".tmp"),
+// so that whatever name the file system takes for the target fits, the
+// rename stays on one file system, and no hot folder watching for *.pdf
+// picks up a half-written file; random, so that no one who can write in the
+// folder can take the names in advance. A name that exists is never opened
+// (nor held) but another one tried, up to temp_file_tries names; error is
+// EEXIST when all were taken.
 temp_file make_temp_file(const std::string& target);
+
+// Renames the temporary file `path` (written and closed) to `target` and
+// releases `slot`, setting it to -1: true when renamed. When the rename
+// fails (errno says why) the file stays held; the caller removes it.
+bool rename_temp_file(const std::string& path, int& slot, const std::string& target);
+// Removes the temporary file `path` (none when empty) and releases `slot`,
+// setting it to -1.
+void remove_temp_file(const std::string& path, int& slot);
 
 // Where the random part of a temporary name comes from: the system's random
 // source; tests put their own names here.
 extern std::string (*temp_name_part)();
 
-// Keeps `path` for removal should the program be ended by a signal. A slot
-// number for release_temp_file, or -1 when the path is too long to keep or
-// every slot is taken (the file is then removed only by its writer).
-int hold_temp_file(const char* path);
+// Keeps `path`, the file open as `fd`, for removal should the program be
+// ended by a signal. A slot number for release_temp_file, or -1 when the path
+// is too long to keep or all temp_file_slots slots are taken: the file is
+// then removed only by its writer, and a signal that ends the program leaves
+// it behind.
+int hold_temp_file(const char* path, int fd);
 void release_temp_file(int slot);
 
-// What the signal handler does: removes every temporary file held. Only
-// async-signal-safe calls.
+// What the signal handler does: removes every temporary file held that is
+// still the file made under its name. Only async-signal-safe calls.
 void remove_held_temp_files();
 
 } // namespace pdf_detail
 
 // Run once at program start, before any job: catches SIGXFSZ and does nothing,
 // so that a write past a file-size limit fails with EFBIG instead of ending
-// the program; on SIGTERM, SIGINT or SIGHUP
-// removes the held temporary files and then ends the program by the signal's
-// default action. A signal the program was started with ignored stays ignored.
+// the program; on SIGTERM, SIGINT or SIGHUP, in whichever thread, removes the
+// held temporary files (once no thread is making, renaming or removing one)
+// and then ends the program by the signal's default action. A signal the
+// program was started with ignored stays ignored.
 void guard_output_files();

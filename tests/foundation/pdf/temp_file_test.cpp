@@ -1,16 +1,27 @@
 // The temporary files of both writers, a job's PDF output and a text file's
 // save: names that no one who can write in the folder can take in advance,
-// and when names are taken all the same, a bounded number of tries.
+// and when names are taken all the same, a bounded number of tries; and that
+// no temporary file outlives a failure or a request to end, whichever thread
+// it reaches, while no one else's file is ever removed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/pdf/pdf_document.h"
+#include "foundation/pdf/pdf_writer.h"
 #include "foundation/pdf/temp_file_guard.h"
 #include "foundation/text_file.h"
 #include "support/pdf_fixtures.h"
@@ -112,4 +123,116 @@ TEST(temp_files, a_taken_name_is_tried_again_with_another_a_bounded_number_of_ti
             EXPECT_EQ(read_file(dir.file(".tessarin-taken.tmp")), "someone else's");
         }
     }
+}
+
+namespace {
+
+const int ending_signals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void mask_ending_signals(int how) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : ending_signals) sigaddset(&set, sig);
+    pthread_sigmask(how, &set, nullptr);
+}
+
+// Names for files made in a loop: every other one is someone else's file.
+std::atomic<int> names_given{0};
+std::string every_other_taken() {
+    const int n = ++names_given;
+    return n % 2 ? "taken" : "n" + std::to_string(n);
+}
+
+// Makes, writes and renames temporary files to `target`, without end.
+[[noreturn]] void make_files_without_end(const std::string& target) {
+    for (;;) {
+        pdf_detail::temp_file made = pdf_detail::make_temp_file(target);
+        if (made.fd < 0 || made.slot < 0) _exit(3);
+        if (write(made.fd, "partial", 7) != 7) _exit(4);
+        close(made.fd);
+        if (!pdf_detail::rename_temp_file(made.path, made.slot, target)) _exit(5);
+    }
+}
+
+// Run in a child process: two threads that keep the ending signals away make
+// files to `a.txt` and `b.txt` in `dir`; one more thread takes the signals.
+// Says on `ready` when started.
+[[noreturn]] void make_files_until_ended(const std::string& dir, int ready) {
+    guard_output_files();
+    pdf_detail::temp_name_part = every_other_taken;
+    mask_ending_signals(SIG_BLOCK);
+    std::thread taker([] {
+        mask_ending_signals(SIG_UNBLOCK);
+        for (;;) pause();
+    });
+    std::thread second(make_files_without_end, dir + "/b.txt");
+    if (write(ready, "r", 1) != 1) _exit(6);
+    make_files_without_end(dir + "/a.txt");
+}
+
+// How the child ended; the test program catches no signal, so no wait is cut short.
+int ending_of(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
+} // namespace
+
+TEST(temp_files, a_signal_taken_by_another_thread_while_files_are_made_leaves_none_and_removes_no_one_elses) {
+    // Each try ends a child at some moment of its loop: enough tries that the
+    // moments between a file's creation and its holding, or a rename and the
+    // release, are met.
+    const int tries = 100;
+    std::minstd_rand moment(7);
+    int wrong_end = 0, left_behind = 0, theirs_removed = 0;
+    for (int t = 0; t < tries; ++t) {
+        temp_folder dir;
+        const std::string theirs = dir.file(".tessarin-taken.tmp");
+        write_file(theirs, "someone else's");
+        int ready[2];
+        ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) make_files_until_ended(dir.path(), ready[1]);
+        close(ready[1]);
+        char started = 0;
+        const bool told = read(ready[0], &started, 1) == 1;
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment() % 1500));
+        const int sig = ending_signals[t % 3];
+        kill(pid, sig);
+        const int status = ending_of(pid);
+        ASSERT_TRUE(told) << "the child did not start: status " << status;
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != sig) ++wrong_end;
+        list left;
+        for (const std::string& name : dir.entries())
+            if (name != "a.txt" && name != "b.txt") left.push_back(name);
+        if (left != list{".tessarin-taken.tmp"} && left != list{}) ++left_behind;
+        if (read_file(theirs) != "someone else's") ++theirs_removed;
+    }
+    EXPECT_EQ(wrong_end, 0) << "children not ended by their signal";
+    EXPECT_EQ(left_behind, 0) << "tries that left a temporary file, of " << tries;
+    EXPECT_EQ(theirs_removed, 0) << "tries that removed someone else's file, of " << tries;
+}
+
+TEST(temp_files, a_name_renamed_into_place_and_since_taken_by_someone_else_is_not_removed) {
+    // The PDF writer holds its name until it is destroyed; a signal in between
+    // finds the name someone else's.
+    temp_folder dir;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        guard_output_files();
+        pdf_detail::temp_name_part = [] { return std::string("out"); };
+        pdf_detail::pdf_writer writer(dir.file("out.pdf"));
+        writer.finish({});
+        const int theirs = open(dir.file(".tessarin-out.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (theirs < 0 || write(theirs, "theirs", 6) != 6) _exit(3);
+        raise(SIGTERM);
+        _exit(4);
+    }
+    const int status = ending_of(pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
+    EXPECT_EQ(dir.entries(), (list{".tessarin-out.tmp", "out.pdf"}));
+    EXPECT_EQ(read_file(dir.file(".tessarin-out.tmp")), "theirs");
 }
