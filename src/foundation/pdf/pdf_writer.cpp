@@ -329,7 +329,14 @@ pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
     fd_ = made.fd;
     held_ = made.slot;
     temp_ = std::move(made.path);
-    write_bytes("%PDF-1.5\n%\xbf\xf7\xa2\xfe\n");
+    // A constructor that throws runs no destructor: the file goes here.
+    try {
+        if (writer_setup_seam) writer_setup_seam();
+        write_bytes("%PDF-1.5\n%\xbf\xf7\xa2\xfe\n");
+    } catch (...) {
+        remove_temp();
+        throw;
+    }
 }
 
 pdf_writer::~pdf_writer() {

@@ -136,6 +136,8 @@ void remove_held_temp_files() {
     }
 }
 
+void (*writer_setup_seam)() = nullptr;
+
 namespace {
 
 // Twelve letters or digits: some 62 bits, lower case for file systems that

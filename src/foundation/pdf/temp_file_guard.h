@@ -70,6 +70,11 @@ void release_temp_file(int slot);
 // still the file made under its name. Only async-signal-safe calls.
 void remove_held_temp_files();
 
+// A test seam, null in the program: called by the PDF writer once its
+// temporary file is made, before it writes anything; a test throws from it to
+// fail the writer's setup.
+extern void (*writer_setup_seam)();
+
 } // namespace pdf_detail
 
 // Run once at program start, before any job: catches SIGXFSZ and does nothing,

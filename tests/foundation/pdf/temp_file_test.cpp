@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <random>
 #include <set>
 #include <string>
@@ -235,4 +236,25 @@ TEST(temp_files, a_name_renamed_into_place_and_since_taken_by_someone_else_is_no
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     EXPECT_EQ(dir.entries(), (list{".tessarin-out.tmp", "out.pdf"}));
     EXPECT_EQ(read_file(dir.file(".tessarin-out.tmp")), "theirs");
+}
+
+TEST(temp_files, a_failure_while_the_writer_is_set_up_leaves_no_file_and_frees_its_slot) {
+    temp_folder dir;
+    struct seam_reset {
+        ~seam_reset() { pdf_detail::writer_setup_seam = nullptr; }
+    } reset;
+    pdf_detail::writer_setup_seam = [] { throw std::bad_alloc(); };
+    // More failures than there are slots: one kept by each would leave none.
+    for (int n = 0; n <= pdf_detail::temp_file_slots; ++n) {
+        pdf_document doc;
+        EXPECT_THROW(doc.create_new_pdf(dir.file("out.pdf")), std::bad_alloc);
+    }
+    EXPECT_EQ(dir.entries(), list{});
+    pdf_detail::writer_setup_seam = nullptr;
+    pdf_detail::temp_file made = pdf_detail::make_temp_file(dir.file("out.pdf"));
+    ASSERT_GE(made.fd, 0);
+    EXPECT_GE(made.slot, 0) << "a file made after the failures is not held";
+    close(made.fd);
+    pdf_detail::remove_temp_file(made.path, made.slot);
+    EXPECT_EQ(dir.entries(), list{});
 }
