@@ -8,7 +8,8 @@ namespace {
 // An engine's settings record holds more than its window shows (the book's
 // has the shared sheet fields its window derives); a name the window lacks
 // would be taken and then ignored, so the runner keeps to the window's
-// controls. The bench window test checks these lists against the windows.
+// controls. The bench window test checks that each list names exactly the
+// controls of its window.
 const std::vector<std::string> ups_window = {"sh_wd",        "sh_ht",          "prt_wd",       "prt_ht",
                                              "rows",         "columns",        "xg",           "yg",
                                              "left_margin",  "bottom_margin",  "bleed",        "bleed_length",
@@ -57,8 +58,14 @@ const module_window windows[] = {
 
 } // namespace
 
-bool window_holds(const std::string& module, const std::string& name) {
+const std::vector<std::string>& window_names(const std::string& module) {
+    static const std::vector<std::string> none;
     for (const module_window& w : windows)
-        if (module == w.module) return std::find(w.names->begin(), w.names->end(), name) != w.names->end();
-    return false;
+        if (module == w.module) return *w.names;
+    return none;
+}
+
+bool window_holds(const std::string& module, const std::string& name) {
+    const std::vector<std::string>& names = window_names(module);
+    return std::find(names.begin(), names.end(), name) != names.end();
 }

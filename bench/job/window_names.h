@@ -4,6 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+// The names of the controls the window of the job runner's MODULE word
+// `module` holds; empty for a word it does not know.
+const std::vector<std::string>& window_names(const std::string& module);
 
 // True when the window of the job runner's MODULE word `module` holds a
 // control named `name`; false for a word it does not know.

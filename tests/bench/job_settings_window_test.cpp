@@ -2,6 +2,9 @@
 // window holds: each window's own names are taken, at the values the window
 // opens with, and a name only another window holds is refused.
 #include "bench/job_program.h"
+// The runner's lists of each window's names, compiled in here: the runner
+// is a program of its own, run by the other tests.
+#include "../../bench/job/window_names.cpp"
 #include "book/centre_pin_window.h"
 #include "multiple_copies/ups_window.h"
 #include "pdf_info/pdf_info_window.h"
@@ -11,6 +14,7 @@
 
 #include <QRadioButton>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -82,6 +86,14 @@ TEST(job_settings_window, each_module_takes_the_names_its_window_holds_and_no_ot
                 text += name + "=" + value + "\n";
                 own.insert(name);
             }
+            // The runner's list is the window's names, no fewer and no more.
+            const std::vector<std::string>& listed = window_names(entry.word);
+            for (const std::string& name : own)
+                EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end())
+                    << name << ": a control of the window the runner's list lacks";
+            for (const std::string& name : listed)
+                EXPECT_EQ(own.count(name), 1u)
+                    << name << ": in the runner's list, not a control of the window";
             test_support::write_file(settings, text);
             const auto taken = test_support::job({entry.word, settings, in});
             EXPECT_EQ(taken.status, 0) << taken.err;
