@@ -1,5 +1,6 @@
 #include "foundation/pdf/pdf_document.h"
 
+#include "foundation/pdf/content_names.h"
 #include "foundation/pdf/content_store.h"
 #include "foundation/pdf/content_writer.h"
 #include "foundation/pdf/file_source.h"
@@ -29,6 +30,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 using pdf_detail::cmyk;
@@ -287,9 +289,17 @@ bool writes_as_zero(const std::optional<pdf_rect>& box) {
 const char* const changed_text = "The PDF document changed on disk while it was being imposed.";
 
 struct template_info {
-    int number; // of the form in the output
+    int number; // of the form in the output; pages drawn alike share one
     pdf_rect box;
     std::string name; // resource name
+};
+
+// An annotation's appearance that prints, drawn on its page under `name`.
+struct annotation_form {
+    std::string name;
+    QPDFObjectHandle appearance;
+    // A field's: the form's default resources, that its appearance may name.
+    QPDFObjectHandle defaults;
 };
 
 // The page being drawn; written into the output document at the next append.
@@ -363,9 +373,21 @@ struct pdf_document::impl {
 
     std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
-    // Content streams of inputs already written as a form.
-    std::set<std::pair<const QPDF*, QPDFObjGen>> adopted_streams;
-    std::map<QPDFObjGen, int> appearances; // of the current input's annotations, written
+    // Content streams that are the whole content of more than one page of the
+    // input `shared_contents_of`, each with the union of those pages' boxes in
+    // their units: what one form drawing it for all of them must not clip.
+    // Found once per input, at its first import.
+    const QPDF* shared_contents_of = nullptr;
+    std::map<QPDFObjGen, pdf_rect> shared_contents;
+    // Forms holding such a stream as stored, by stream and the entries it is
+    // drawn with (resources, group): one for the pages that draw it alike.
+    std::map<std::tuple<const QPDF*, QPDFObjGen, std::string>, int> content_forms;
+    // The forms of pages showing such a stream, by their entries and content:
+    // pages whose forms come out alike share one.
+    std::unordered_map<std::string, int> page_forms;
+    // Appearances of the current input's annotations, written: by stream, and
+    // whether a field's (given what it uses of the form's default resources).
+    std::map<std::pair<QPDFObjGen, bool>, int> appearances;
 
     std::vector<int> kids;                                              // written pages
     std::vector<std::vector<pdf_detail::content_store::part>> finished; // their content streams
@@ -374,6 +396,10 @@ struct pdf_document::impl {
     // Resource sets of imported pages by their text: a set met twice becomes
     // one object that every later form with it names (0: met once).
     std::unordered_map<std::string, int> resource_sets;
+    // Direct resource dictionaries written as objects, by the PDF library's
+    // object (its address; the handle beside it keeps it alive): a dictionary
+    // of the page tree that many pages inherit is walked and written once.
+    std::unordered_map<const QPDFObject*, std::pair<QPDFObjectHandle, int>> resource_objects;
     int color_space = 0;
 
     pdf_detail::font_set fonts;
@@ -395,12 +421,17 @@ struct pdf_document::impl {
         if (!open) throw pdf_error(pdf_error::other, "No output document is open.");
     }
     std::string printing_annotations(QPDFObjectHandle page, int rotation, QPDFObjectHandle resources,
-                                     std::vector<std::pair<std::string, QPDFObjectHandle>>& forms);
-    int decoded_copy(int page, QPDFObjectHandle stream, unsigned long long& total);
+                                     std::vector<annotation_form>& forms, std::string& free_name);
+    int decoded_copy(int page, const annotation_form& form, unsigned long long& total);
     void form_stream(int number, int page, QPDFObjectHandle obj, const std::string& annotations,
                      unsigned long long total, const std::string& entries);
+    const pdf_rect* shared_content(QPDFObjectHandle contents);
+    int shared_content_form(QPDFObjectHandle contents, const pdf_rect& reach, std::string entries,
+                            QPDFObjectHandle resources, QPDFObjectHandle group,
+                            const std::string& annotations, const std::string& content_name,
+                            std::vector<std::pair<std::string, int>> appearance_numbers);
     std::string resources_text(QPDFObjectHandle resources,
-                               const std::vector<std::pair<std::string, int>>& annotation_forms);
+                               const std::vector<std::pair<std::string, int>>& annotation_forms, bool shared);
     void finish_page();
     void read_input(const std::string& path);
     void check_inputs_unchanged();
@@ -440,7 +471,9 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->turned.clear();
     d->imported.clear();
     d->placed_inputs.clear();
-    d->adopted_streams.clear();
+    d->content_forms.clear();
+    d->page_forms.clear();
+    d->resource_objects.clear();
     d->appearances.clear();
     d->font = -1;
     d->color_space = 0;
@@ -576,15 +609,30 @@ int pdf_document::get_in_orientation(int page) const {
 }
 
 // The resources of an imported page's form as PDF text, with the appearance
-// forms of its annotations added to its XObjects. A direct set met for the
-// second time becomes an object that this and every later form names.
+// forms of its annotations added to its XObjects. A direct set is walked
+// once: met again (the same dictionary, or one written alike) it is an
+// object that this and every later form names. One that is `shared` (the
+// page tree's, that other pages inherit, or one drawing a content stream
+// other pages show) is an object from the first, and the dictionary is known
+// by itself from then on, so that pages inheriting it do not walk it again.
+// Only the page's own resources come here, so a copy that draws from them (a
+// Type 3 font without resources) comes out the same for the same dictionary.
 std::string
 pdf_document::impl::resources_text(QPDFObjectHandle resources,
-                                   const std::vector<std::pair<std::string, int>>& annotation_forms) {
+                                   const std::vector<std::pair<std::string, int>>& annotation_forms,
+                                   bool shared) {
     std::string text;
-    if (annotation_forms.empty() && resources.isIndirect() && resources.isDictionary()) {
+    const bool whole = annotation_forms.empty() && resources.isDictionary();
+    if (whole && resources.isIndirect()) {
         out->append_value(text, resources);
         return text;
+    }
+    // The object a direct value lives in (qpdf 11.3): the same for every page
+    // that inherits it.
+    const QPDFObject* identity = whole && shared ? resources.getObjectPtr() : nullptr;
+    if (identity) {
+        auto known = resource_objects.find(identity);
+        if (known != resource_objects.end()) return reference(known->second.second);
     }
     if (!resources.isDictionary()) resources = QPDFObjectHandle::newDictionary();
     if (annotation_forms.empty()) {
@@ -603,22 +651,30 @@ pdf_document::impl::resources_text(QPDFObjectHandle resources,
     auto [it, first] = resource_sets.emplace(text, 0);
     if (first) {
         out->undo([this, key = text] { resource_sets.erase(key); });
-        return text;
+        if (!identity) return text;
     }
     if (it->second == 0) {
         it->second = out->new_number();
         out->put_object(it->second, text);
-        out->undo([this, key = text] { resource_sets[key] = 0; });
+        if (!first) out->undo([this, key = text] { resource_sets[key] = 0; });
+    }
+    if (identity) {
+        resource_objects.emplace(identity, std::make_pair(resources, it->second));
+        out->undo([this, identity] { resource_objects.erase(identity); });
     }
     return reference(it->second);
 }
 
 // What a page's annotations that print draw, as content to follow the page's
 // own; their appearance streams go into `forms` under the names it uses,
-// which are new among the page's resource names.
-std::string
-pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QPDFObjectHandle resources,
-                                         std::vector<std::pair<std::string, QPDFObjectHandle>>& forms) {
+// which are new among the page's resource names, and `free_name` is one more
+// such name, for the page's own content when it is drawn as a form beside
+// them. A field's appearance is given the form's default resources to take
+// what it names from (decoded_copy).
+std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation,
+                                                     QPDFObjectHandle resources,
+                                                     std::vector<annotation_form>& forms,
+                                                     std::string& free_name) {
     std::string content;
     QPDFObjectHandle annots = page.getKey("/Annots");
     if (!annots.isArray() || annots.getArrayNItems() == 0) return content;
@@ -626,6 +682,7 @@ pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QP
     if (resources.isDictionary()) names = resources.getResourceNames();
     QPDFObjectHandle form = in->getRoot().getKey("/AcroForm");
     QPDFObjectHandle defaults = form.isDictionary() ? form.getKey("/DR") : QPDFObjectHandle::newNull();
+    if (!defaults.isDictionary()) defaults = QPDFObjectHandle::newNull();
     int suffix = 1;
     for (QPDFAnnotationObjectHelper& annot : QPDFPageObjectHelper(page).getAnnotations()) {
         QPDFObjectHandle appearance = annot.getAppearanceStream("/N");
@@ -636,15 +693,9 @@ pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QP
             annot.getPageContentForAppearance(name, rotation, an_print, an_invisible | an_hidden);
         if (drawn.empty()) continue;
         names.insert(name);
-        forms.emplace_back(name, appearance);
         // A field's appearance may name fonts only the form's defaults hold.
-        if (annot.getSubtype() == "/Widget" && defaults.isDictionary()) {
-            QPDFObjectHandle dict = appearance.getDict();
-            QPDFObjectHandle own = dict.getKey("/Resources");
-            own = own.isDictionary() ? own.shallowCopy() : QPDFObjectHandle::newDictionary();
-            own.mergeResources(defaults);
-            dict.replaceKey("/Resources", own);
-        }
+        forms.push_back(
+            {name, appearance, annot.getSubtype() == "/Widget" ? defaults : QPDFObjectHandle::newNull()});
         // An annotation on a layer shows only with its layer: its form
         // carries the group, as a form of the page itself would.
         QPDFObjectHandle layer = annot.getObjectHandle().getKey("/OC");
@@ -652,14 +703,54 @@ pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation, QP
             appearance.getDict().replaceKey("/OC", layer);
         content += drawn;
     }
+    if (!forms.empty())
+        free_name = QPDFObjectHandle::newDictionary().getUniqueResourceName("/Fxo", suffix, &names);
     return content;
 }
 
-// A stream of the output holding `stream` decoded. Decoded now: the PDF
-// library draws the values of form fields into their appearances as their
-// data is decoded, once only.
-int pdf_document::impl::decoded_copy(int page, QPDFObjectHandle stream, unsigned long long& total) {
-    auto known = appearances.find(stream.getObjGen());
+namespace {
+
+// The resources of a field's appearance with the entries of the form's
+// default resources `defaults` that its content `data` names and its own
+// resources `own` lack: its own win, as in merging the two. All the
+// defaults' entries are candidates only when the content cannot be read.
+// Null when nothing is added. The input's objects are left as they are.
+QPDFObjectHandle with_defaults(QPDFObjectHandle own, QPDFObjectHandle defaults, const std::string& data) {
+    std::set<pdf_detail::resource_name> used;
+    if (!pdf_detail::resource_names_in(data, used)) {
+        for (auto& [category, entries] : defaults.ditems())
+            if (entries.isDictionary())
+                for (auto& [name, value] : entries.ditems()) used.emplace(category, name);
+    }
+    if (!own.isDictionary()) own = QPDFObjectHandle::newDictionary();
+    QPDFObjectHandle merged;
+    std::set<std::string> copied; // categories of `merged` that are its own copies
+    for (const auto& [category, name] : used) {
+        QPDFObjectHandle from = defaults.getKey(category);
+        QPDFObjectHandle value = from.isDictionary() ? from.getKey(name) : QPDFObjectHandle::newNull();
+        QPDFObjectHandle mine = own.getKey(category);
+        if (value.isNull() || (!mine.isNull() && (!mine.isDictionary() || !mine.getKey(name).isNull())))
+            continue;
+        if (!merged.isInitialized()) merged = own.shallowCopy();
+        if (copied.insert(category).second)
+            merged.replaceKey(category,
+                              mine.isNull() ? QPDFObjectHandle::newDictionary() : mine.shallowCopy());
+        merged.getKey(category).replaceKey(name, value);
+    }
+    return merged.isInitialized() ? merged : QPDFObjectHandle::newNull();
+}
+
+} // namespace
+
+// A stream of the output holding the appearance `form` decoded. Decoded now:
+// the PDF library draws the values of form fields into their appearances as
+// their data is decoded, once only. A field's appearance gets, beside its own
+// resources, only what its content names of the form's defaults.
+int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsigned long long& total) {
+    QPDFObjectHandle stream = form.appearance, defaults = form.defaults;
+    const bool field = defaults.isDictionary();
+    const std::pair<QPDFObjGen, bool> key{stream.getObjGen(), field};
+    auto known = appearances.find(key);
     if (known != appearances.end()) return known->second;
     std::string data;
     counting_pipeline keep(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
@@ -669,19 +760,28 @@ int pdf_document::impl::decoded_copy(int page, QPDFObjectHandle stream, unsigned
     if (keep.over) throw too_large(page);
     if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
     total += keep.count;
+    QPDFObjectHandle dict = stream.getDict();
+    if (field) {
+        QPDFObjectHandle resources = with_defaults(dict.getKey("/Resources"), defaults, data);
+        if (!resources.isNull()) {
+            dict = dict.shallowCopy();
+            dict.replaceKey("/Resources", resources);
+        }
+    }
     std::string entries;
-    out->append_entries(entries, stream.getDict(), {"/Length", "/Filter", "/DecodeParms", "/DL"});
+    out->append_entries(entries, dict, {"/Length", "/Filter", "/DecodeParms", "/DL"});
     const int number = out->new_number();
     out->put_stream(number, entries, data);
-    appearances.emplace(stream.getObjGen(), number);
-    out->undo([this, og = stream.getObjGen()] { appearances.erase(og); });
+    appearances.emplace(key, number);
+    out->undo([this, key] { appearances.erase(key); });
     return number;
 }
 
-// The page's form, written as `number`; `entries` are its dictionary's own entries. Its
-// data is the page's own content stream as stored when that is one stream
-// that no other page uses and nothing is added to it; otherwise the decoded
-// contents joined, followed by what the annotations that print draw.
+// The page's form, written as `number`; `entries` are its dictionary's own
+// entries. Its data is the page's own content stream as stored when that is
+// one stream and nothing is added to it (a stream other pages show too is
+// drawn by shared_content_form); otherwise the decoded contents joined,
+// followed by what the annotations that print draw.
 void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
                                      const std::string& annotations, unsigned long long total,
                                      const std::string& entries) {
@@ -689,13 +789,9 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
     const bool empty_stream = contents.isStream() && contents.getDict().getKey("/Length").isInteger() &&
                               contents.getDict().getKey("/Length").getIntValue() == 0;
     if (annotations.empty() && contents.isStream() && !empty_stream) {
-        const std::pair<const QPDF*, QPDFObjGen> key{in, contents.getObjGen()};
-        if (adopted_streams.insert(key).second) {
-            out->undo([this, key] { adopted_streams.erase(key); });
-            out->copy_stream(number, contents, entries,
-                             {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
-            return;
-        }
+        out->copy_stream(number, contents, entries,
+                         {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
+        return;
     }
     std::vector<QPDFObjectHandle> parts;
     if (contents.isArray()) {
@@ -725,6 +821,81 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
     out->put_encoded_stream(number, entries + " /Filter /FlateDecode", packed);
 }
 
+// The reach of content stream `contents` when it is the whole content of more
+// than one page of the input (the union of their boxes, in their units);
+// null for any other, and for a stream of no data, written as none.
+const pdf_rect* pdf_document::impl::shared_content(QPDFObjectHandle contents) {
+    if (shared_contents_of != in) {
+        // Only the pages' entries are read: no stream of the input is loaded.
+        shared_contents.clear();
+        std::map<QPDFObjGen, std::pair<int, pdf_rect>> shown; // pages showing each stream, their reach
+        for (size_t p = 0; p < in_page_objects.size(); ++p) {
+            QPDFObjectHandle listed = in_page_objects[p].getKey("/Contents");
+            const auto box = page_box_in_units(static_cast<int>(p + 1));
+            if (!listed.isIndirect() || !box) continue;
+            auto [it, first] = shown.emplace(listed.getObjGen(), std::make_pair(1, *box));
+            if (first) continue;
+            pdf_rect& reach = it->second.second;
+            ++it->second.first;
+            reach = {std::min(reach.left, box->left), std::min(reach.bottom, box->bottom),
+                     std::max(reach.right, box->right), std::max(reach.top, box->top)};
+        }
+        for (const auto& [stream, pages] : shown)
+            if (pages.first > 1) shared_contents.emplace(stream, pages.second);
+        shared_contents_of = in;
+    }
+    if (!contents.isIndirect() || !contents.isStream()) return nullptr;
+    auto it = shared_contents.find(contents.getObjGen());
+    QPDFObjectHandle length = contents.getDict().getKey("/Length");
+    if (it == shared_contents.end() || (length.isInteger() && length.getIntValue() == 0)) return nullptr;
+    return &it->second;
+}
+
+// The form of a page whose content stream other pages show too: a form of
+// the page's own (`entries`: its box and user unit; its annotations, the
+// page's content drawn under `content_name` beside their forms) drawing one
+// form that holds the stream as stored, never decoded. That one is written
+// once for each set of resources and group it is drawn with (only pages
+// that resolve its names alike share it), its box the union of the pages'
+// (`reach`), so that each page's own box does the clipping. Pages whose forms
+// come out alike share one.
+int pdf_document::impl::shared_content_form(QPDFObjectHandle contents, const pdf_rect& reach,
+                                            std::string entries, QPDFObjectHandle resources,
+                                            QPDFObjectHandle group, const std::string& annotations,
+                                            const std::string& content_name,
+                                            std::vector<std::pair<std::string, int>> appearance_numbers) {
+    std::string drawn_with =
+        "/Subtype /Form /BBox " + rect_text(reach) + " /Resources " + resources_text(resources, {}, true);
+    if (group.isDictionary()) {
+        drawn_with += " /Group ";
+        out->append_value(drawn_with, group);
+    }
+    auto [inner, added] = content_forms.emplace(std::make_tuple(in, contents.getObjGen(), drawn_with), 0);
+    if (added) {
+        inner->second = out->new_number();
+        out->undo([this, key = inner->first] { content_forms.erase(key); });
+        out->copy_stream(inner->second, contents, drawn_with,
+                         {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
+    }
+    std::string content;
+    if (annotations.empty()) {
+        entries += " /Resources << /XObject << /Page " + reference(inner->second) + " >> >>";
+        content = "/Page Do\n";
+    } else {
+        // The page's resources as its annotations were drawn with them.
+        appearance_numbers.emplace_back(content_name, inner->second);
+        entries += " /Resources " + resources_text(resources, appearance_numbers, false);
+        content = content_name + " Do\n" + annotations;
+    }
+    auto [form, first] = page_forms.emplace(entries + '\n' + content, 0);
+    if (first) {
+        form->second = out->new_number();
+        out->undo([this, key = form->first] { page_forms.erase(key); });
+        out->put_stream(form->second, entries, content);
+    }
+    return form->second;
+}
+
 pdf_template pdf_document::import_page(int page) {
     d->require_output();
     if (page < 1 || page > get_in_page_count())
@@ -742,16 +913,22 @@ pdf_template pdf_document::import_page(int page) {
         QPDFObjectHandle obj = d->in_page_objects[static_cast<size_t>(page - 1)];
         QPDFPageObjectHelper helper(obj);
         QPDFObjectHandle resources = helper.getAttribute("/Resources", false);
+        // the page tree's, that other pages may share
+        const bool inherited = !obj.getKey("/Resources").isDictionary();
         d->out->set_page_resources(resources);
         QPDFObjectHandle group = obj.getKey("/Group");
-        std::vector<std::pair<std::string, QPDFObjectHandle>> annotation_forms;
-        const std::string annotations = d->printing_annotations(obj, rotation, resources, annotation_forms);
+        std::vector<annotation_form> annotation_forms;
+        std::string content_name;
+        const std::string annotations =
+            d->printing_annotations(obj, rotation, resources, annotation_forms, content_name);
+        QPDFObjectHandle contents = obj.getKey("/Contents");
+        const pdf_rect* reach = d->shared_content(contents);
 
-        const int form = d->out->new_number(); // before the annotations' forms that it draws
-        unsigned long long total = 0;          // decoded bytes of the page and its annotations
+        int form = reach ? 0 : d->out->new_number(); // before the annotations' forms that it draws
+        unsigned long long total = 0;                // decoded bytes of the page and its annotations
         std::vector<std::pair<std::string, int>> appearance_numbers;
-        for (auto& [name, appearance] : annotation_forms)
-            appearance_numbers.emplace_back(name, d->decoded_copy(page, appearance, total));
+        for (const annotation_form& a : annotation_forms)
+            appearance_numbers.emplace_back(a.name, d->decoded_copy(page, a, total));
         std::string entries = "/Subtype /Form /BBox " + rect_text(box); // /Type is optional
         if (unit != 1) {
             // the box stays in the page's units; the matrix makes them points
@@ -761,13 +938,18 @@ pdf_template pdf_document::import_page(int page) {
             pdf_detail::append_factor(entries, unit);
             entries += " 0 0]";
         }
-        entries += " /Resources ";
-        entries += d->resources_text(resources, appearance_numbers);
-        if (group.isDictionary()) {
-            entries += " /Group ";
-            d->out->append_value(entries, group);
+        if (reach) {
+            form = d->shared_content_form(contents, *reach, entries, resources, group, annotations,
+                                          content_name, appearance_numbers);
+        } else {
+            entries += " /Resources ";
+            entries += d->resources_text(resources, appearance_numbers, inherited);
+            if (group.isDictionary()) {
+                entries += " /Group ";
+                d->out->append_value(entries, group);
+            }
+            d->form_stream(form, page, obj, annotations, total, entries);
         }
-        d->form_stream(form, page, obj, annotations, total, entries);
         d->out->write_pending();
         d->check_inputs_unchanged(); // a read that came up short made an object null
         d->out->commit();

@@ -120,9 +120,16 @@ public:
     // them points, so the template's box (template_width, template_height)
     // is get_in_page_box and the page is placed at its real size. Annotations
     // that print (filled form fields, stamps) are flattened into it, so what
-    // prints from the input prints from the form. A content stream the page
-    // lists several times is decoded once. The form, and what it uses that
-    // the job has not yet copied, are written to the output at once: every
+    // prints from the input prints from the form; a field's appearance takes
+    // of the form's default resources only the entries its content names. A
+    // content stream the page lists several times is decoded once. One that
+    // is the whole content of several pages is read once, as stored, and
+    // never decoded: one form holds it for the pages that draw it with the
+    // same resources and group, and each page's form draws that one; pages
+    // whose forms come out alike share one form (their templates name the
+    // same object). Resources that pages inherit as a direct dictionary of
+    // the page tree are walked and written once per job. The form, and what
+    // it uses that the job has not yet copied, are written at once: every
     // object the page uses, of any type, copied once per job under the
     // output's own numbers (stream data as stored, ASCII layers taken off);
     // a reference to a page, the page tree or the catalog becomes null; a

@@ -2,11 +2,16 @@
 #define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
 #endif
 // What sheets of one job have in common is stored once: the parts of content
-// streams they share, and the resource sets of imported pages.
+// streams they share, and the resource sets of imported pages; and what the
+// input holds once for many pages (a content stream, the page tree's
+// resources, the form fields' default resources) is written once.
 #include "foundation/pdf/content_store.h"
 #include "foundation/pdf/pdf_document.h"
+#include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
+#include "support/shared_input_pdfs.h"
+#include "support/viewer_render.h"
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -173,4 +178,195 @@ TEST(pdf_sharing, imported_pages_with_equal_direct_resources_share_them) {
     for (int p = 1; p <= 3; ++p)
         EXPECT_NE(page_text(dir.file("out.pdf"), p).find("Page " + std::to_string(p)), std::string::npos)
             << p;
+}
+
+namespace {
+
+// Every page of `in` on a sheet of its own size, upright as a viewer shows it.
+void impose_upright(const std::string& in, const std::string& out) {
+    pdf_document doc;
+    doc.create_new_pdf(out);
+    doc.open_import_file(in);
+    for (int p = 1; p <= doc.get_in_page_count(); ++p) {
+        const pdf_template t = doc.rotate_template(doc.import_page(p), doc.get_in_orientation(p));
+        doc.append();
+        doc.set_page_width(doc.template_width(t));
+        doc.set_page_height(doc.template_height(t));
+        doc.place_template(t, 0, 0, doc.template_width(t), doc.template_height(t));
+    }
+    doc.close_file();
+}
+
+// The one form XObject `holder`'s resources name.
+QPDFObjectHandle only_form(QPDFObjectHandle holder) {
+    QPDFObjectHandle forms = holder.getKey("/Resources").getKey("/XObject");
+    return forms.isDictionary() && forms.getKeys().size() == 1 ? forms.getKey(*forms.getKeys().begin())
+                                                               : QPDFObjectHandle::newNull();
+}
+
+// Its data decoded, or as stored.
+std::string stream_text(QPDFObjectHandle stream, bool decoded) {
+    auto data = decoded ? stream.getStreamData(qpdf_dl_generalized) : stream.getRawStreamData();
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+} // namespace
+
+// Twelve pages showing one stream that inflates to megabytes: the output
+// keeps it as the input stores it, once for each way it is drawn (with the
+// page tree's resources, with those and a group, with page 10's own), never
+// once a page; pages drawn alike share their form; and every sheet shows
+// what its page shows.
+TEST(pdf_sharing, a_content_stream_pages_share_is_stored_once_for_each_way_it_is_drawn) {
+    temp_folder dir;
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    write_file(in, shared_content_pdf());
+    impose_upright(in, out);
+    const auto check = qpdf_check(out);
+    ASSERT_TRUE(check.ok) << check.output;
+
+    QPDF input;
+    input.processFile(in.c_str());
+    QPDFObjectHandle first_page = input.getAllPages()[0];
+    const std::string stored = stream_text(first_page.getKey("/Contents"), false);
+    QPDF q;
+    q.processFile(out.c_str());
+    int held = 0, as_stored = 0;
+    for (QPDFObjectHandle& o : q.getAllObjects()) {
+        if (!o.isStream()) continue;
+        held += stream_text(o, true).size() == shared_content_size();
+        as_stored += stream_text(o, false) == stored;
+    }
+    EXPECT_EQ(held, 3);
+    EXPECT_EQ(as_stored, 3);
+    const size_t in_size = read_file(in).size(), out_size = read_file(out).size();
+    EXPECT_LT(out_size, 4 * in_size) << in_size << " -> " << out_size;
+
+    // Pages 1, 2, 4 and 12 share their form, which page 3's turned form draws.
+    std::vector<QPDFObjectHandle> sheets = q.getAllPages();
+    ASSERT_EQ(sheets.size(), 12u);
+    const QPDFObjGen first = only_form(sheets[0]).getObjGen();
+    for (int p : {2, 4, 12}) EXPECT_EQ(only_form(sheets[static_cast<size_t>(p - 1)]).getObjGen(), first) << p;
+    EXPECT_EQ(only_form(only_form(sheets[2]).getDict()).getObjGen(), first);
+    EXPECT_NE(only_form(sheets[4]).getObjGen(), first) << "page 5 has a box of its own";
+
+    // Boxes the viewers do not agree on for the input (the halves, the user
+    // unit), and the pages the viewers are asked about below.
+    const struct {
+        int page;
+        std::vector<std::pair<std::array<double, 2>, rgb>> points;
+    } expected[] = {
+        {1, {{{50, 50}, {255, 0, 0}}, {{150, 50}, {0, 255, 0}}, {{50, 150}, {0, 0, 255}}}},
+        {5, {{{50, 50}, {0, 255, 0}}, {{50, 150}, {255, 255, 255}}}},
+        {6, {{{50, 50}, {255, 0, 0}}, {{50, 150}, {0, 0, 255}}}},
+        {7,
+         {{{100, 100}, {255, 0, 0}},
+          {{300, 100}, {0, 255, 0}},
+          {{100, 300}, {0, 0, 255}},
+          {{300, 300}, {255, 255, 255}}}},
+        {9, {{{150, 150}, {255, 0, 255}}}},
+        {10, {{{50, 150}, {255, 255, 0}}}},
+        {11, {{{250, 250}, {255, 255, 255}}}},
+    };
+    for (const auto& e : expected) {
+        const rendered_page sheet(out, e.page, 36);
+        for (const auto& [at, colour] : e.points)
+            EXPECT_EQ(sheet.pixel(at[0], at[1]), colour)
+                << "page " << e.page << " at " << at[0] << ", " << at[1];
+    }
+    // As every viewer shows the input: turned, with a group, with the stamp
+    // flattened, with its own /Mark, on a larger page.
+    for (viewer v : installed_viewers()) {
+        SCOPED_TRACE(viewer_name(v));
+        for (int p : {3, 8, 9, 10, 11}) {
+            const raster page = render_with(v, in, p, 36), sheet = render_with(v, out, p, 36);
+            EXPECT_EQ(differing_pixels(page, sheet, 8), 0) << "page " << p;
+        }
+    }
+}
+
+// Two hundred pages inheriting one direct dictionary of 2,000 graphics
+// states from the page tree: it is written once, and once again when the
+// first page that used it was refused part way through.
+TEST(pdf_sharing, resources_the_page_tree_hands_down_are_written_once) {
+    temp_folder dir;
+    for (bool refused_first : {false, true}) {
+        SCOPED_TRACE(refused_first ? "the first page refused" : "every page imposed");
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        write_file(in, inherited_resources_pdf(200, 2000, refused_first));
+        pdf_document doc;
+        doc.create_new_pdf(out);
+        doc.open_import_file(in);
+        for (int p = 1; p <= 200; ++p) {
+            if (p == 1 && refused_first) {
+                try {
+                    doc.import_page(1);
+                    ADD_FAILURE() << "imported";
+                } catch (const pdf_error& e) {
+                    EXPECT_EQ(e.what_kind, pdf_error::too_large) << e.what();
+                }
+                continue;
+            }
+            doc.append();
+            doc.set_page_width(200);
+            doc.set_page_height(100);
+            doc.place_template(doc.import_page(p), 0, 0, 200, 100);
+        }
+        doc.close_file();
+        const auto check = qpdf_check(out);
+        EXPECT_TRUE(check.ok) << check.output;
+        EXPECT_EQ(reachable_dictionaries_with(out, "/G1999"), 1);
+        const int sheets = refused_first ? 199 : 200;
+        EXPECT_NE(page_text(out, 1).find(refused_first ? "Page 2" : "Page 1"), std::string::npos)
+            << page_text(out, 1);
+        EXPECT_NE(page_text(out, sheets).find("Page 200"), std::string::npos) << page_text(out, sheets);
+        EXPECT_EQ(rendered_page(out, sheets, 36).pixel(30, 30), (rgb{0, 0, 255}));
+    }
+}
+
+// Two hundred fields whose appearances name fonts of the form's default
+// resources, which hold 500: each appearance gets the one it names (its
+// own /F0 winning over the defaults'), all of them only when its content
+// cannot be read, and the fields print in their fonts.
+TEST(pdf_sharing, a_field_takes_only_the_default_resources_its_appearance_names) {
+    temp_folder dir;
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    const int fonts = 500;
+    write_file(in, form_defaults_pdf(200, fonts));
+    impose_each_page(in, out);
+    const auto check = qpdf_check(out);
+    EXPECT_TRUE(check.ok) << check.output;
+    const size_t in_size = read_file(in).size(), out_size = read_file(out).size();
+    EXPECT_LT(out_size, in_size) << in_size << " -> " << out_size;
+
+    static const char* const faces[] = {"/Helvetica", "/Courier", "/Times-Roman"};
+    QPDF q;
+    q.processFile(out.c_str());
+    std::set<int> seen;
+    for (QPDFObjectHandle& o : q.getAllObjects()) {
+        if (!o.isStream() || !o.getDict().getKey("/BBox").isArray() ||
+            o.getDict().getKey("/BBox").getArrayItem(3).getNumericValue() != 14)
+            continue;
+        const std::string content = stream_text(o, true);
+        const size_t at = content.find("(Field ");
+        ASSERT_NE(at, std::string::npos) << content;
+        const int k = std::stoi(content.substr(at + 7));
+        seen.insert(k);
+        QPDFObjectHandle named = o.getDict().getKey("/Resources").getKey("/Font");
+        ASSERT_TRUE(named.isDictionary()) << k;
+        if (k == 1) {
+            EXPECT_EQ(named.getKeys().size(), static_cast<size_t>(fonts)) << "content that cannot be read";
+            continue;
+        }
+        const std::string name = "/F" + std::to_string(k % fonts);
+        EXPECT_EQ(named.getKeys(), std::set<std::string>{name}) << k;
+        EXPECT_EQ(named.getKey(name).getKey("/BaseFont").getName(),
+                  k == 0 ? "/Courier-Oblique" : faces[k % fonts % 3])
+            << k;
+    }
+    EXPECT_EQ(seen.size(), 200u);
+    for (int sheet = 1; sheet <= 4; ++sheet) {
+        const std::string last = "Field " + std::to_string(sheet * 50 - 1);
+        EXPECT_NE(page_text(out, sheet).find(last), std::string::npos) << page_text(out, sheet);
+    }
 }

@@ -1,0 +1,26 @@
+// The resource names a content stream looks up, read from its decoded data:
+// what a form, a glyph or an appearance needs of the resources it is drawn
+// with, so that only those are given to it.
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace pdf_detail {
+
+// A resource a content stream names: its category and its name, as the PDF
+// library spells dictionary keys: ("/Font", "/F1").
+using resource_name = std::pair<std::string, std::string>;
+
+// Adds to `names` the resources that content `data` (decoded) looks up:
+// XObjects (Do), graphics states (gs), colour spaces (cs, CS and an inline
+// image's /CS, the device spaces and /Pattern left out, as they are never
+// looked up), patterns (scn, SCN), shadings (sh), fonts (Tf) and
+// marked-content properties (BDC, DP). False when the content cannot be read
+// to its end (a token that is not PDF, an inline image without its end): it
+// may then use any name; what was found before is added all the same.
+bool resource_names_in(std::string_view data, std::set<resource_name>& names);
+
+} // namespace pdf_detail
