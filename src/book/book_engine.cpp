@@ -129,7 +129,7 @@ void book_engine::read_sheet_settings() {
 
 bool book_engine::write_side(std::size_t i, const book_side& side) {
     if (starts_section(side, section_starts) && c > 0) creep() = -c;
-    new_sheet(sheet_w + 2 * m, sheet_h + 2 * m);
+    if (!new_sheet(sheet_w + 2 * m, sheet_h + 2 * m)) return false;
     pdf().translate_coords(m, m);
     if (i % 2 == 0) creep() += c;
 

@@ -143,7 +143,7 @@ int engine_frame::open_input() {
     tell_repaired();
     const int n = pdf().get_in_page_count();
     if (n < 1) {
-        abort_pdf(unable_to_open());
+        abort_pdf(unable_to_open("The PDF document has no pages."));
         return -1;
     }
     return n;
@@ -158,7 +158,9 @@ bool engine_frame::read_page_sizes(int n, const page_check& check, const std::st
     for (int i = 1; i <= n; ++i) {
         const auto [w, h] = pdf().get_in_shown_size(i);
         const int r = pdf().get_in_orientation(i);
-        if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return abort_pdf(unable_to_open());
+        // The layer refuses such pages as it opens them; a refusal still says why.
+        if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)))
+            return abort_pdf(unable_to_open("Page " + std::to_string(i) + " has a width or height of zero."));
         if (check && !check(i, w, h)) return false;
         p_w.push_back(w);
         p_h.push_back(h);

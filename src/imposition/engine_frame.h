@@ -126,7 +126,11 @@ public:
     void place_grid(bool even_spacing);
 
     // ---- sheet ---------------------------------------------------------------
-    void new_sheet(double w, double h);
+    // Starts a sheet of w × h points. One under 1 point either way (typed so,
+    // or made of pages that small) is a page readers refuse or that is
+    // written as no size: the job ends with `too_small` instead, and false
+    // after abort_pdf.
+    [[nodiscard]] bool new_sheet(double w, double h, const std::string& too_small = "Sheet size is small.");
     // Lines dividing the sheet into `cols` × `rows` equal shares; with 2 × 1
     // this is the single vertical centre line of work-and-turn sheets.
     void draw_sheet_marks(double w, double h, int cols, int rows, bool draw, const std::string& color);

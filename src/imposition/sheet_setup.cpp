@@ -10,11 +10,13 @@ using detail::file_name;
 using detail::pdf;
 using detail::stroke_color;
 
-void engine_frame::new_sheet(double w, double h) {
+bool engine_frame::new_sheet(double w, double h, const std::string& too_small) {
+    if (!(w >= 1 && h >= 1)) return abort_pdf(too_small);
     pdf().append();
     pdf().set_color_space(color_space_cmyk);
     pdf().set_page_width(w);
     pdf().set_page_height(h);
+    return true;
 }
 
 void engine_frame::draw_sheet_marks(double w, double h, int cols, int rows, bool draw,

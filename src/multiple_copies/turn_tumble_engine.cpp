@@ -61,7 +61,7 @@ public:
         const long long sheet_total = static_cast<long long>(sheets.size());
         for (std::size_t s = 0; s < sheets.size(); ++s) {
             obs.set_progress(static_cast<int>(s));
-            e.new_sheet(e.osx, e.osy);
+            if (!e.new_sheet(e.osx, e.osy, rules.too_small)) return false;
             // One vertical line through the middle of the sheet, in both modes.
             e.draw_sheet_marks(e.osx, e.osy, 2, 1, e.js.sheet_centre, e.js.cut_mark_color);
             e.job_description(static_cast<long long>(s) + 1, sheet_total, desc_size);

@@ -27,7 +27,7 @@ bool ups_engine::write_pdf(const job_settings& settings, const std::string& inpu
             if (!fit_grid(p_w[i], p_h[i], grid_rules{})) return false;
             if (total > max_cells_per_sheet) return abort_pdf("Too many copies for one sheet.");
             place_grid(true);
-            new_sheet(osx, osy);
+            if (!new_sheet(osx, osy)) return false;
             draw_sheet_marks(osx, osy, ocol, orow, js.sheet_centre, js.cut_mark_color);
             job_description(i, n, desc_size);
             fill_sheet(i, t, p_w[i], p_h[i], p_r[i]);

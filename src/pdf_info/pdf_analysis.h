@@ -23,7 +23,9 @@ struct page_data {
     // 0-based: element i-1 is page i's box, empty where the page has none.
     std::vector<std::optional<pdf_rect>> mediabox, cropbox, artbox, trimbox, bleedbox;
     double max_wd = 0, max_ht = 0, min_wd = 0, min_ht = 0;
-    bool diff_size = false; // some page's displayed size differs from page 1's
+    // Some page's displayed size differs from page 1's in any digit; the
+    // report shows a size as different only where it reads differently.
+    bool diff_size = false;
     bool diff_rot = false;  // some page's rotation differs from page 1's
 };
 

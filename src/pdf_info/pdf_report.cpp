@@ -23,10 +23,21 @@ const box_list box_lists[] = {
     {"Trim Box", &page_data::trimbox},   {"Bleed Box", &page_data::bleedbox},
 };
 
+// Whether some page reads as a different size from page 1's. Sizes met
+// through different user units differ in the last bits of a double; pages
+// that read alike are one size, not a table of identical rows.
+bool sizes_differ_as_shown(const page_data& data) {
+    if (!data.diff_size || data.pg_w.size() < 2 || data.pg_h.size() != data.pg_w.size()) return false;
+    const std::string width = length(data.pg_w[1]), height = length(data.pg_h[1]);
+    for (std::size_t i = 2; i < data.pg_w.size(); ++i)
+        if (length(data.pg_w[i]) != width || length(data.pg_h[i]) != height) return true;
+    return false;
+}
+
 } // namespace
 
 bool report_has_table(const page_data& data) {
-    return data.page_count >= 1 && (data.diff_size || data.diff_rot);
+    return data.page_count >= 1 && (data.diff_rot || sizes_differ_as_shown(data));
 }
 
 std::string report_text(const page_data& data) {

@@ -48,7 +48,7 @@ bool single_copy_engine::run() {
     file_count = 1;
     const int sides = static_cast<int>(side_pages.size());
     for (int i = 1; i <= sides; ++i) {
-        new_sheet(osx, osy);
+        if (!new_sheet(osx, osy, too_small)) return false;
         draw_sheet_marks(osx, osy, ocol, orow, js.sheet_centre, js.cut_mark_color);
         side_description(i, sides);
         place_side_cells(i, side_pages[static_cast<std::size_t>(i - 1)]);

@@ -237,7 +237,7 @@ TEST_F(analysis_test, a_file_that_cannot_be_read_empties_the_page_data_with_one_
         {"text.pdf", "The file is not a PDF document."},
         {"locked.pdf", "The PDF document is protected by a password."},
         {"empty.pdf", "The PDF document has no pages."},
-        {"boxless.pdf", "Page 1 has a width or height of zero."},
+        {"boxless.pdf", "Page 1 has no page size."},
         {"missing.pdf", "The file cannot be opened: No such file or directory."},
     };
     for (const auto& c : cases) {

@@ -115,6 +115,46 @@ TEST_F(report_test, pages_that_differ_get_the_extremes_and_a_page_table) {
     }
 }
 
+TEST_F(report_test, pages_that_read_alike_are_one_size_in_the_unit_shown) {
+    // A5 measured through user units 1, 2 and 10: equal pages whose sizes
+    // in points differ only in the last bits of a double.
+    std::vector<page_spec> a5_in_units;
+    for (const double unit : {1.0, 2.0, 10.0, 1.0}) {
+        page_spec p = sized(419.53 / unit, 595.28 / unit);
+        p.extra_entries = "/UserUnit " + Module1::str(unit);
+        a5_in_units.push_back(p);
+    }
+    const page_data a5 = analysed(a5_in_units);
+    // A thousandth of a point shows in points, not in millimetres.
+    const page_data nearly = analysed({sized(200, 300), sized(200.001, 300)});
+    struct case_ {
+        const char* name;
+        const page_data& data;
+        const char* unit;
+        std::string text;
+    };
+    const case_ cases[] = {
+        {"A5 in points", a5, "pt", "Page Size : 419.530 x 595.280 pt     Rotation : 0\r\rPage Count : 4"},
+        {"A5 in millimetres", a5, "mm",
+         "Page Size : 148.001 x 210.002 mm     Rotation : 0\r\rPage Count : 4"},
+        {"a thousandth of a point in millimetres", nearly, "mm",
+         "Page Size : 70.556 x 105.833 mm     Rotation : 0\r\rPage Count : 2"},
+        {"a thousandth of a point in points", nearly, "pt",
+         "Page Size - Min : 200.000 x 300.000 pt     Max : 200.001 x 300.000 pt\r"
+         "Page Count : 2\r"
+         "\r"
+         "Page\tSize (pt)\r"
+         "1\t\t200.000 x 300.000\r"
+         "2\t\t200.001 x 300.000\r"},
+    };
+    for (const case_& c : cases) {
+        SCOPED_TRACE(c.name);
+        Module1::pref_unit = c.unit;
+        EXPECT_EQ(report_text(c.data), c.text);
+        EXPECT_EQ(report_has_table(c.data), c.text.find('\t') != std::string::npos);
+    }
+}
+
 TEST_F(report_test, numbers_do_not_follow_a_decimal_comma_locale) {
     const page_data d = analysed({a4, sized(100.5, 200.25)});
     Module1::pref_unit = "pt";

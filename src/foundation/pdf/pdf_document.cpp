@@ -517,6 +517,10 @@ void pdf_document::impl::read_input(const std::string& path) {
         }
         QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
         const double unit = user_unit(objects[i]);
+        // a page without a media box has no size to measure or place it by
+        if (!boxes[box_media])
+            throw pdf_error(pdf_error::zero_size, "Page " + std::to_string(i + 1) + " has no page size.",
+                            path);
         // written in the page's units as the form's box, measured in points
         if (writes_as_zero(boxes[box_media]) || writes_as_zero(scaled(*boxes[box_media], unit)))
             throw pdf_error(pdf_error::zero_size,
@@ -585,8 +589,9 @@ std::optional<pdf_rect> pdf_document::get_in_bbox(int page, int box) const {
 std::optional<pdf_rect> pdf_document::impl::page_box_in_units(int page) const {
     const size_t p = static_cast<size_t>(page - 1);
     const auto crop = in_pages.box(p, box_crop);
-    // a crop box under 1 point wide is a producer's slip
-    if (crop && crop->width() * in_pages.unit(p) >= 1) return crop;
+    // a crop box under 1 point wide or high is a producer's slip
+    const double unit = in_pages.unit(p);
+    if (crop && crop->width() * unit >= 1 && crop->height() * unit >= 1) return crop;
     return in_pages.box(p, box_media);
 }
 

@@ -72,7 +72,8 @@ public:
     // Opens `path` for import. Throws pdf_error: not a regular file (refused
     // before reading, so a pipe cannot hang the run), not a PDF, damaged
     // beyond repair, password-protected, no pages, a page tree nested deeper
-    // than max_page_tree_depth, a page whose media box is of zero width or
+    // than max_page_tree_depth, a page without a media box (its own or
+    // inherited: "has no page size") or whose media box is of zero width or
     // height as lengths are written (under 0.00005, in its units or in
     // points: zero_size). Running
     // out of memory here or in any other call throws std::bad_alloc, never
@@ -103,8 +104,8 @@ public:
     // the page tree. nullopt when the page has no such box.
     std::optional<pdf_rect> get_in_bbox(int page, int box) const;
     // The box the page is measured and imported by, in points: its crop box,
-    // or its media box when the crop box is absent or less than 1 point wide.
-    // nullopt for a page that does not exist.
+    // or its media box when the crop box is absent or less than 1 point wide
+    // or high. nullopt for a page that does not exist.
     std::optional<pdf_rect> get_in_page_box(int page) const;
     // The page's width and height as a viewer shows it: get_in_page_box,
     // exchanged at a quarter turn. 0 × 0 for a page that does not exist.
@@ -115,7 +116,7 @@ public:
     // /Rotate, inherited, normalised to 0, 90, 180 or 270.
     int get_in_orientation(int page) const;
     // A form XObject of the page, bounding box = crop box (media box when the
-    // crop box is absent or less than 1 point wide), unrotated. The box is in
+    // crop box is absent or less than 1 point wide or high), unrotated. The box is in
     // the page's units; a page with a user unit gets the matrix that makes
     // them points, so the template's box (template_width, template_height)
     // is get_in_page_box and the page is placed at its real size. Annotations

@@ -57,17 +57,26 @@ TEST(pdf_input, boxes_are_normalised_inherited_where_the_format_says_and_absent_
     expect_box(doc.get_in_bbox(1, box_media), {0, 0, 595.28, 841.89}, "A4");
 }
 
-TEST(pdf_input, a_page_is_measured_by_its_crop_box_unless_that_is_under_one_point_wide) {
+TEST(pdf_input, a_page_is_measured_by_its_crop_box_unless_that_is_under_one_point_wide_or_high) {
     struct case_ {
         const char* what;
         std::optional<box> crop;
-        pdf_rect expected;
+        pdf_rect expected; // in points
+        const char* entries = "";
     };
+    const pdf_rect media{0, 0, 300, 400};
     const case_ cases[] = {
         {"crop box", box{10, 20, 110, 220}, {10, 20, 110, 220}},
         {"exactly 1 point wide", box{10, 20, 11, 220}, {10, 20, 11, 220}},
-        {"0.8 point wide: media box, height too", box{10, 20, 10.8, 220}, {0, 0, 300, 400}},
-        {"no crop box", std::nullopt, {0, 0, 300, 400}},
+        {"exactly 1 point high", box{10, 20, 110, 21}, {10, 20, 110, 21}},
+        {"0.8 point wide: media box, height too", box{10, 20, 10.8, 220}, media},
+        {"0.8 point high: media box, width too", box{10, 20, 110, 20.8}, media},
+        {"0 high", box{10, 20, 110, 20}, media},
+        {"0.00001 high", box{10, 20, 110, 20.00001}, media},
+        {"0 wide", box{10, 20, 10, 220}, media},
+        {"0.6 high at unit 2: 1.2 points", box{10, 20, 110, 20.6}, {20, 40, 220, 41.2}, "/UserUnit 2"},
+        {"1.5 high at unit 0.5: 0.75 points", box{10, 20, 110, 21.5}, {0, 0, 150, 200}, "/UserUnit 0.5"},
+        {"no crop box", std::nullopt, media},
     };
     temp_folder dir;
     std::vector<page_spec> pages;
@@ -75,14 +84,25 @@ TEST(pdf_input, a_page_is_measured_by_its_crop_box_unless_that_is_under_one_poin
         page_spec p;
         p.media = box{0, 0, 300, 400};
         p.crop = c.crop;
+        p.extra_entries = c.entries;
         pages.push_back(p);
     }
     make_pdf(dir.file("in.pdf"), pages);
     pdf_document doc;
+    doc.create_new_pdf(dir.file("out.pdf"));
     doc.open_import_file(dir.file("in.pdf"));
-    for (int i = 0; i < 4; ++i) expect_box(doc.get_in_page_box(i + 1), cases[i].expected, cases[i].what);
+    const int n = static_cast<int>(std::size(cases));
+    for (int i = 0; i < n; ++i) {
+        const case_& c = cases[i];
+        expect_box(doc.get_in_page_box(i + 1), c.expected, c.what);
+        // The page is imported by the same box it is measured by.
+        const pdf_template t = doc.import_page(i + 1);
+        EXPECT_NEAR(doc.template_width(t), c.expected.width(), 1e-9) << c.what;
+        EXPECT_NEAR(doc.template_height(t), c.expected.height(), 1e-9) << c.what;
+    }
     EXPECT_FALSE(doc.get_in_page_box(0));
-    EXPECT_FALSE(doc.get_in_page_box(5));
+    EXPECT_FALSE(doc.get_in_page_box(n + 1));
+    doc.free_pdf();
 
     // As a viewer shows it: exchanged at a quarter turn either way, not at a half turn.
     for (double rotate : {0.0, 90.0, -90.0, 180.0, 270.0}) {
@@ -211,8 +231,8 @@ TEST(pdf_input, refused_inputs_give_their_reason_and_leave_nothing_open) {
         {"missing.pdf", pdf_error::other, "cannot be opened"},
         {"locked.pdf", pdf_error::encrypted, "password"},
         {"zero_pages.pdf", pdf_error::no_pages, "no pages"},
-        {"flat.pdf", pdf_error::zero_size, "Page 2"},
-        {"no_media.pdf", pdf_error::zero_size, "Page 1"},
+        {"flat.pdf", pdf_error::zero_size, "Page 2 has a width or height of zero."},
+        {"no_media.pdf", pdf_error::zero_size, "Page 1 has no page size."},
     };
     make_a4_pdf(dir.file("good.pdf"), 3);
     pdf_document doc;

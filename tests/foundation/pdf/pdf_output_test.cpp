@@ -183,18 +183,18 @@ TEST(pdf_output, a_page_with_a_user_unit_is_placed_at_its_real_size) {
     if (rendered == 0) GTEST_SKIP() << "neither gs nor mutool is installed";
 }
 
-// The form's box is the crop box, unless that is missing or under 1 point wide;
-// a crop box that is merely low is still the page's box.
-TEST(pdf_output, imported_box_is_the_crop_box_unless_it_is_narrower_than_a_point) {
+// The form's box is the crop box, unless that is missing or under 1 point
+// wide or high.
+TEST(pdf_output, imported_box_is_the_crop_box_unless_it_is_narrower_or_lower_than_a_point) {
     struct {
         std::optional<box> crop;
         pdf_rect form;
-    } cases[] = {{std::nullopt, {0, 0, 300, 200}},
-                 {box{50, 50, 250, 150}, {50, 50, 250, 150}},
-                 {box{50, 50, 50.5, 150}, {0, 0, 300, 200}},    // 0.5 wide
-                 {box{50, 50, 51, 150}, {50, 50, 51, 150}},     // exactly 1 wide
-                 {box{50, 50, 250, 50.5}, {50, 50, 250, 50.5}}, // 0.5 high
-                 {box{50, 50, 250, 50}, {50, 50, 250, 50}}};    // no height at all
+    } cases[] = {{std::nullopt, {0, 0, 300, 200}},           {box{50, 50, 250, 150}, {50, 50, 250, 150}},
+                 {box{50, 50, 50.5, 150}, {0, 0, 300, 200}}, // 0.5 wide
+                 {box{50, 50, 51, 150}, {50, 50, 51, 150}},  // exactly 1 wide
+                 {box{50, 50, 250, 50.5}, {0, 0, 300, 200}}, // 0.5 high
+                 {box{50, 50, 250, 51}, {50, 50, 250, 51}},  // exactly 1 high
+                 {box{50, 50, 250, 50}, {0, 0, 300, 200}}};  // no height at all
     std::vector<page_spec> pages;
     for (const auto& c : cases) {
         page_spec p;
