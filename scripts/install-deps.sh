@@ -11,6 +11,7 @@ pkgs=(
   poppler-utils libpoppler-cpp-dev mupdf-tools ghostscript fonts-urw-base35
   clang libclang-rt-14-dev
   xvfb xauth locales
+  openbox # a window manager on Xvfb, for the test of message-box titles
 )
 missing=()
 for p in "${pkgs[@]}"; do

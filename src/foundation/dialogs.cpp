@@ -55,16 +55,20 @@ bool scripted_dialogs::question(const std::string& text) {
     return a;
 }
 
-std::vector<std::string> scripted_dialogs::choose_open_files(const std::string&, const std::string&,
+std::vector<std::string> scripted_dialogs::choose_open_files(const std::string& title, const std::string&,
                                                              const std::string&) {
+    chooser_titles.push_back(title);
     return take_front(open_files_answers);
 }
 
-std::string scripted_dialogs::choose_open_file(const std::string&, const std::string&) {
+std::string scripted_dialogs::choose_open_file(const std::string& title, const std::string&) {
+    chooser_titles.push_back(title);
     return take_front(open_file_answers);
 }
 
-std::string scripted_dialogs::choose_save_file(const std::string&, const std::string&, const std::string&) {
+std::string scripted_dialogs::choose_save_file(const std::string& title, const std::string&,
+                                               const std::string&) {
+    chooser_titles.push_back(title);
     return take_front(save_file_answers);
 }
 

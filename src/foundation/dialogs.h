@@ -16,8 +16,10 @@ public:
     virtual void message(const std::string& text) = 0;
     // A modal question with the buttons "Yes" and "No"; true for "Yes".
     virtual bool question(const std::string& text) = 0;
-    // Multi-select open chooser; empty when cancelled. `filter` holds file-type
-    // names as FileTypes1 gives them; `start_folder` may be empty.
+    // Multi-select open chooser; empty when cancelled. `title` says what the
+    // chooser is for (a window without one shows the program's name);
+    // `filter` holds file-type names as FileTypes1 gives them; `start_folder`
+    // may be empty.
     virtual std::vector<std::string> choose_open_files(const std::string& title, const std::string& filter,
                                                        const std::string& start_folder) = 0;
     // Single open chooser; empty when cancelled.
@@ -42,8 +44,9 @@ class scripted_dialogs : public dialog_handler {
 public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
-    std::vector<std::string> opened; // open_in_default_app calls
-    bool open_succeeds = true;       // what open_in_default_app answers
+    std::vector<std::string> opened;         // open_in_default_app calls
+    std::vector<std::string> chooser_titles; // the title of every chooser shown
+    bool open_succeeds = true;               // what open_in_default_app answers
     std::deque<bool> answers;
     bool default_answer = true;
     std::deque<std::vector<std::string>> open_files_answers;

@@ -322,7 +322,7 @@ void defaults::move_row(int from, int to) {
 
 void defaults::export_button_Action() {
     const std::string path =
-        dialogs().choose_save_file("", FileTypes1::Text().name + ";", "vantrel defaults.txt");
+        dialogs().choose_save_file("Export Defaults", FileTypes1::Text().name + ";", "vantrel defaults.txt");
     if (path.empty()) return;
     if (!write_text_file(path, presets_file::current_export_text())) {
         Module1::msg_box("Unable to export the presets to " + file_name_of(path) + ".");
@@ -333,7 +333,7 @@ void defaults::export_button_Action() {
 
 // The file is read and its header checked before anything in memory changes.
 void defaults::import_button_Action() {
-    const std::string path = dialogs().choose_open_file("", FileTypes1::Text().name + ";");
+    const std::string path = dialogs().choose_open_file("Import Defaults", FileTypes1::Text().name + ";");
     if (path.empty()) return;
     std::string content;
     if (read_text_file(path, content) != text_read::read) {

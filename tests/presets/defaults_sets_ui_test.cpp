@@ -307,6 +307,10 @@ TEST_F(DefaultsWindow, export_then_import_and_an_invalid_file) {
     EXPECT_EQ(script.messages.back(),
               "Unable to read " + std::filesystem::path(dir.path()).filename().string() + ".");
     EXPECT_EQ(Module1::default_group_name, names);
+
+    // Each chooser says what it is for.
+    EXPECT_EQ(script.chooser_titles, (list{"Export Defaults", "Export Defaults", "Import Defaults",
+                                           "Import Defaults", "Import Defaults", "Import Defaults"}));
 }
 
 } // namespace

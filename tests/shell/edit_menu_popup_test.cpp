@@ -62,6 +62,7 @@ protected:
 
     // The window system activates a window the user clicks in.
     static void activate(QWidget* w) {
+        w->activateWindow();
         QApplication::setActiveWindow(w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
@@ -82,8 +83,13 @@ protected:
     }
 
     // "open W": the launcher of W clicked; "click W F": a click into field F
-    // of window W; "type W text": typed in window W; "tab W": the Tab key in
-    // window W; "activate W": a click on an empty spot of window W.
+    // of window W; "type W text": typed in window W; "tab W", "backtab W":
+    // the Tab or Shift+Tab key in window W; "activate W": a click on an empty
+    // spot of window W; "select W F start length": the keyboard moves the
+    // cursor of the focused field F to `start` and selects `length`
+    // characters from there; "menu W": the Edit menu of W opened with the
+    // mouse and closed by a click on its title; "menu-escape W": opened with
+    // the mouse and left with Escape.
     void run_step(const std::string& step) {
         std::istringstream in(step);
         std::string verb, name, control;
@@ -100,6 +106,32 @@ protected:
             for (char c : control) QTest::keyClick(w->windowHandle(), c);
         } else if (verb == "tab") {
             QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+        } else if (verb == "backtab") {
+            QTest::keyClick(w->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        } else if (verb == "select") {
+            QLineEdit* f = field(name, control);
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), f) << step;
+            int start = 0, length = 0;
+            in >> start >> length;
+            QTest::keyClick(w->windowHandle(), Qt::Key_Home);
+            for (int i = 0; i < start; ++i) QTest::keyClick(w->windowHandle(), Qt::Key_Right);
+            for (int i = 0; i < length; ++i)
+                QTest::keyClick(w->windowHandle(), Qt::Key_Right, Qt::ShiftModifier);
+        } else if (verb == "menu") {
+            QMenu* edit = open_edit_menu(name);
+            ASSERT_NE(edit, nullptr);
+            auto* bar = w->findChild<QMenuBar*>("MenuBar1");
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+            ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << step;
+        } else if (verb == "menu-escape") {
+            // The first Escape closes the popup and leaves the keyboard in
+            // the bar, the second gives the focus back from the bar.
+            QMenu* edit = open_edit_menu(name);
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClick(edit, Qt::Key_Escape);
+            ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << step;
+            QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
         } else if (verb == "activate") {
             QWidget* content = name == "main" ? static_cast<QMainWindow*>(w)->centralWidget()
                                               : w->findChild<QWidget*>("body");
@@ -111,20 +143,32 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Opens the Edit menu of the window's own menu bar with the mouse; the
+    // open popup, or nullptr after a failure.
+    QMenu* open_edit_menu(const std::string& in) {
+        QWidget* w = window(in);
+        auto* bar = w ? w->findChild<QMenuBar*>("MenuBar1") : nullptr;
+        auto* edit = bar ? bar->findChild<QMenu*>("EditMenu") : nullptr;
+        EXPECT_NE(edit, nullptr) << in << " has no Edit menu";
+        if (!edit) return nullptr;
+        activate(w);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+        const bool shown = QTest::qWaitFor([edit] { return edit->isVisible(); });
+        EXPECT_TRUE(shown) << in;
+        // The offscreen platform reports the popup as the window with the
+        // focus; handled while it is open, that report is ignored, as a
+        // window system that never focuses popups would have it.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), edit) << in;
+        return shown && QApplication::activePopupWidget() == edit ? edit : nullptr;
+    }
+
     // Opens the Edit menu of the window's own menu bar with the mouse and
     // clicks the item in the popup.
     void choose_from_edit_menu(const std::string& in, const char* item) {
-        QWidget* w = window(in);
-        ASSERT_NE(w, nullptr);
-        auto* bar = w->findChild<QMenuBar*>("MenuBar1");
-        ASSERT_NE(bar, nullptr) << in << " has no menu bar";
-        auto* edit = bar->findChild<QMenu*>("EditMenu");
+        QMenu* edit = open_edit_menu(in);
         auto* action = edit ? edit->findChild<QAction*>(item) : nullptr;
         ASSERT_TRUE(edit && action) << in << " " << item;
-        activate(w);
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); })) << in << " " << item;
-        ASSERT_EQ(QApplication::activePopupWidget(), edit) << in << " " << item;
         QTest::mouseClick(edit, Qt::LeftButton, {}, edit->actionGeometry(action).center());
         ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << in << " " << item;
         QCoreApplication::processEvents();
@@ -209,8 +253,7 @@ struct edit_case {
     std::vector<std::string> steps; // before the menu is used
     std::string window;             // whose menu bar is used
     const char* item;
-    std::string target;   // "W F": the field acted on; empty for none
-    QString pasted = "6"; // what a paste leaves in it (a length field shows its decimals)
+    std::string target; // "W F": the field acted on; empty for none
 };
 
 TEST_F(edit_menu_popup, acts_only_on_the_field_focused_in_its_own_window) {
@@ -232,17 +275,13 @@ TEST_F(edit_menu_popup, acts_only_on_the_field_focused_in_its_own_window) {
          "centre_pin sec_pages"},
         {{"open ups", "click ups job_desc", "click ups pdf_file"}, "ups", paste, "ups job_desc"},
         // A window just opened: the field it focuses itself.
-        {{"click main tolerance", "open single_copy"}, "single_copy", paste, "single_copy sh_wd", "6.00"},
+        {{"click main tolerance", "open single_copy"}, "single_copy", paste, "single_copy sh_wd"},
         // Focus that comes back with its window.
         {{"open ups", "click main tolerance", "click ups sh_wd", "activate main"},
          "main",
          paste,
          "main tolerance"},
-        {{"open ups", "click ups sh_wd", "click main tolerance", "activate ups"},
-         "ups",
-         paste,
-         "ups sh_wd",
-         "6.00"},
+        {{"open ups", "click ups sh_wd", "click main tolerance", "activate ups"}, "ups", paste, "ups sh_wd"},
         {{"open ups", "open single_copy", "click ups job_desc", "type ups Job7", "click single_copy job_desc",
           "type single_copy Run3", "activate ups"},
          "ups",
@@ -297,7 +336,7 @@ TEST_F(edit_menu_popup, acts_only_on_the_field_focused_in_its_own_window) {
 
         const bool pasted = c.item == paste;
         if (target) {
-            EXPECT_EQ(target->text(), pasted ? c.pasted : "");
+            EXPECT_EQ(target->text(), pasted ? "6" : "");
         }
         EXPECT_EQ(QApplication::clipboard()->text(), c.item == cut && target ? target_text : "6");
         // Other windows keep every field; in the field's own window, the
@@ -312,6 +351,134 @@ TEST_F(edit_menu_popup, acts_only_on_the_field_focused_in_its_own_window) {
                 EXPECT_EQ(f->text(), text) << at;
         }
         close_windows();
+    }
+}
+
+// A menu that closes gives the focus back to the field; it is not the user
+// bringing it there, so a field that selects its whole text when the user
+// enters it keeps the cursor and the selection the user left, and the command
+// acts there, as it does in a plain field.
+TEST_F(edit_menu_popup, commands_act_at_the_cursor_and_on_the_selection_left_in_the_field) {
+    struct place_case {
+        const char* window;
+        const char* field;
+        QString text;
+        int start, length; // the selection left in the field; the cursor alone when 0 long
+        const char* item;
+        QString clipboard; // before the command
+        QString text_after;
+        QString clipboard_after;
+    };
+    const char* paste = "EditPaste";
+    const char* copy = "EditCopy";
+    const char* cut = "EditCut";
+    const char* del = "EditClear";
+    const QString hello = "hello world";
+    const place_case cases[] = {
+        // A length field.
+        {"ups", "sh_wd", "320.00", 0, 0, paste, "1", "1320.00", "1"},
+        {"ups", "sh_wd", "320.00", 3, 3, copy, "-", "320.00", ".00"},
+        {"ups", "sh_wd", "320.00", 3, 3, cut, "-", "320", ".00"},
+        {"ups", "sh_wd", "320.00", 3, 3, del, "-", "320", "-"},
+        // The book's description.
+        {"centre_pin", "desc", hello, 6, 0, paste, "BIG-", "hello BIG-world", "BIG-"},
+        {"centre_pin", "desc", hello, 6, 5, copy, "-", hello, "world"},
+        {"centre_pin", "desc", hello, 6, 5, cut, "-", "hello ", "world"},
+        {"centre_pin", "desc", hello, 6, 5, del, "-", "hello ", "-"},
+        // A plain field.
+        {"ups", "job_desc", hello, 6, 0, paste, "BIG-", "hello BIG-world", "BIG-"},
+        {"ups", "job_desc", hello, 6, 5, copy, "-", hello, "world"},
+        {"ups", "job_desc", hello, 6, 5, cut, "-", "hello ", "world"},
+        {"ups", "job_desc", hello, 6, 5, del, "-", "hello ", "-"},
+    };
+    for (const place_case& c : cases) {
+        const std::string w = c.window, f = c.field;
+        SCOPED_TRACE(w + " " + f + " " + c.item + " at " + std::to_string(c.start) + "+" +
+                     std::to_string(c.length));
+        start_main();
+        for (const std::string& step : {"open " + w, "click " + w + " " + f}) {
+            run_step(step);
+            if (HasFatalFailure()) return;
+        }
+        QLineEdit* target = field(w, f);
+        ASSERT_NE(target, nullptr);
+        target->setText(c.text);
+        run_step("select " + w + " " + f + " " + std::to_string(c.start) + " " + std::to_string(c.length));
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(target->selectedText(), c.text.mid(c.start, c.length));
+        QApplication::clipboard()->setText(c.clipboard);
+
+        choose_from_edit_menu(w, c.item);
+        if (HasFatalFailure()) return;
+
+        EXPECT_EQ(target->text(), c.text_after);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboard_after);
+        EXPECT_EQ(QApplication::focusWidget(), target);
+        close_windows();
+    }
+}
+
+// The length fields and the book's description select their whole text when
+// the user brings the focus to them, whether by a click, Tab or Shift+Tab;
+// a click into the field that has the focus places the cursor, and a menu or
+// the window that gives the focus back keeps what the user selected.
+TEST_F(edit_menu_popup, entering_a_field_selects_its_text_and_coming_back_keeps_the_selection) {
+    struct focus_case {
+        std::vector<std::string> steps; // after the field is clicked into and given its text
+        QString selected;               // what is selected then; "*" for the whole text
+    };
+    const focus_case cases[] = {
+        {{"click W O", "click W F"}, "*"},
+        {{"backtab W", "tab W"}, "*"},
+        {{"tab W", "backtab W"}, "*"},
+        {{"click W F"}, ""},
+        {{"select W F 3 3", "activate main", "activate W"}, "PART"},
+        {{"select W F 3 3", "menu W"}, "PART"},
+        // A field left for the bar's keyboard loses its selection, as a
+        // plain one does; it is not selected whole when the bar gives it back.
+        {{"select W F 3 3", "menu-escape W"}, ""},
+    };
+    const struct {
+        const char* window;
+        const char* field;
+        const char* other; // another field of the window
+        QString text;
+    } fields[] = {
+        {"ups", "sh_wd", "job_desc", "320.00"},
+        {"centre_pin", "desc", "bleed", "[filename] [date]"},
+    };
+    // The words W, F and O of a step stand for the window, the field and the other field.
+    const auto filled = [](const std::string& step, const std::string& w, const std::string& f,
+                           const std::string& o) {
+        std::istringstream words(step);
+        std::string word, out;
+        while (words >> word)
+            out += (out.empty() ? "" : " ") + (word == "W" ? w : word == "F" ? f : word == "O" ? o : word);
+        return out;
+    };
+    for (const auto& fc : fields) {
+        for (const focus_case& c : cases) {
+            std::string where = std::string(fc.window) + " " + fc.field + " after ";
+            for (const std::string& step : c.steps) where += step + "; ";
+            SCOPED_TRACE(where);
+            start_main();
+            run_step(std::string("open ") + fc.window);
+            run_step(std::string("click ") + fc.window + " " + fc.field);
+            if (HasFatalFailure()) return;
+            QLineEdit* target = field(fc.window, fc.field);
+            ASSERT_NE(target, nullptr);
+            target->setText(fc.text);
+            for (const std::string& step : c.steps) {
+                run_step(filled(step, fc.window, fc.field, fc.other));
+                if (HasFatalFailure()) return;
+            }
+            EXPECT_EQ(QApplication::focusWidget(), target);
+            const QString expected = c.selected == "*"      ? fc.text
+                                     : c.selected == "PART" ? fc.text.mid(3, 3)
+                                                            : c.selected;
+            EXPECT_EQ(target->selectedText(), expected);
+            close_windows();
+        }
     }
 }
 

@@ -3,6 +3,11 @@
 # virtual X server with a window manager, opens each window, uses its own
 # Edit menu with mouse clicks on the bar and in the popup, and reads the
 # field back through the clipboard (Edit > Select All, Edit > Copy, xclip).
+# The commands act at the cursor and on the selection left in a length field,
+# the book's description and a plain field; a click or Tab into a length field
+# selects its whole text. Then the choosers' titles, and two short message
+# boxes against the narrowest frame in which openbox draws their title whole,
+# as the widget tests measure it on this display (build/tests/foundation_widgets_ui_tests).
 #
 #   apt-get install -y xvfb xdotool xclip openbox x11-utils
 #   tests/trial/edit_menu_trial.sh [path/to/tessarin]     (default build/tessarin)
@@ -107,6 +112,60 @@ paste_into_focus() { # window text
     edit_menu "$1" Paste
 }
 
+# An Edit command at the cursor or on the selection that keys left in the
+# focused field: place_case WHAT WINDOW TEXT KEYS ITEM CLIPBOARD TEXT-AFTER CLIPBOARD-AFTER
+place_case() {
+    paste_into_focus "$2" "$3"
+    # shellcheck disable=SC2086 # one key name a word
+    xdotool key --delay 40 $4
+    sleep 0.2
+    set_clipboard "$6"
+    edit_menu "$2" "$5"
+    check "$1: clipboard after $5" "$8" "$(clipboard)"
+    check "$1: text after $5" "$7" "$(focused_text "$2")"
+}
+
+# The four commands in the focused field holding TEXT, on its characters
+# from FIRST (0-based) to the end: place_cases WHAT WINDOW TEXT FIRST PASTED
+place_cases() {
+    local what=$1 w=$2 text=$3 first=$4 pasted=$5 to_first="Home" select i
+    for ((i = 0; i < first; i++)); do to_first+=" Right"; done
+    select="$to_first shift+End"
+    local head=${text:0:first} tail=${text:first}
+    place_case "$what" "$w" "$text" "$to_first" Paste "$pasted" "$head$pasted$tail" "$pasted"
+    place_case "$what" "$w" "$text" "$select" Copy - "$text" "$tail"
+    place_case "$what" "$w" "$text" "$select" Cut - "$head" "$tail"
+    place_case "$what" "$w" "$text" "$select" Delete - "$head" -
+}
+
+# What Edit > Copy takes from the focused field as it stands: its whole text
+# when the whole text is selected. selected_whole WHAT WINDOW TEXT
+selected_whole() {
+    set_clipboard "-"
+    edit_menu "$2" Copy
+    check "$1" "$3" "$(clipboard)"
+}
+
+# The window the window manager made active, once it is not $1.
+active_other_than() {
+    local id
+    for _ in $(seq 1 25); do
+        id=$(xdotool getactivewindow 2>/dev/null)
+        [ -n "$id" ] && [ "$id" != "$1" ] && { echo "$id"; return; }
+        sleep 0.2
+    done
+}
+
+# A message box's width in its frame; openbox's frame extents are added to
+# the client's width.
+frame_width() {
+    local w left right
+    [ -n "$1" ] || { echo 0; return; }
+    w=$(xwininfo -id "$1" | awk '/^ *Width/ {print $NF}')
+    read -r left right < <(xprop -id "$1" _NET_FRAME_EXTENTS | awk -F'[=,]' '{print $2, $3}')
+    echo $((w + left + right))
+}
+
 main=$(window_id "TESSARIN Utilities")
 [ -n "$main" ] || { echo "FAIL the main menu did not open"; exit 1; }
 echo "main menu: window $main, menu bar $(bar_height "$main") pixels"
@@ -146,11 +205,29 @@ click "$main" 315 115
 front "$ups"
 paste_into_focus "$ups" 250
 check "MULTIPLE COPIES: Paste into the sheet width focused at opening" 250 "$(focused_text "$ups")"
+# The Edit menu acts where the user left the cursor or the selection.
+place_cases "MULTIPLE COPIES sheet width" "$ups" 320.00 3 1
+# Shift+Tab and Tab between the sheet width and height, a click into the
+# width from another field: each selects the whole text. The width is tidied
+# as it is left.
+xdotool key Tab
+sleep 0.3
+paste_into_focus "$ups" 475.00
+xdotool key shift+Tab
+sleep 0.3
+selected_whole "MULTIPLE COPIES: Shift+Tab into the sheet width selects its whole text" "$ups" 320.00
+xdotool key Tab
+sleep 0.3
+selected_whole "MULTIPLE COPIES: Tab into the sheet height selects its whole text" "$ups" 475.00
+click "$ups" 630 296
+click "$ups" 178 158
+selected_whole "MULTIPLE COPIES: a click into the sheet width selects its whole text" "$ups" 320.00
 # A click on the disabled PDF Filename field leaves the focus in the job description.
 click "$ups" 630 296
 click "$ups" 450 431
 paste_into_focus "$ups" "Job 9"
 check "MULTIPLE COPIES: Paste after a click on the disabled PDF Filename" "Job 9" "$(focused_text "$ups")"
+place_cases "MULTIPLE COPIES job description" "$ups" "hello world" 6 BIG-
 
 # Back to the main menu, by a click on an empty spot: its own field again.
 front "$main"
@@ -174,6 +251,23 @@ click "$book" 317 166
 click "$book" 317 214
 paste_into_focus "$book" 8
 check "book: Paste after a click on the disabled Min. pages field" 8 "$(focused_text "$book")"
+# The description: a click into it selects its whole text; the Edit menu
+# acts where the user left the cursor or the selection.
+click "$book" 477 284
+paste_into_focus "$book" "[filename] [date]"
+click "$book" 317 166
+click "$book" 477 284
+selected_whole "book: a click into the description selects its whole text" "$book" "[filename] [date]"
+place_cases "book description" "$book" "hello world" 6 BIG-
+# The selection is kept when the window is active again.
+paste_into_focus "$book" "hello world"
+xdotool key End shift+Left shift+Left shift+Left shift+Left shift+Left
+sleep 0.2
+front "$main"
+front "$book"
+set_clipboard "-"
+edit_menu "$book" Copy
+check "book: the description's selection kept when the window is active again" world "$(clipboard)"
 
 # SET DEFAULTS: the set name.
 front "$main"
@@ -197,6 +291,60 @@ check "PDF INFO: Paste into the page number" 3 "$(focused_text "$info")"
 front "$main"
 click "$main" 800 400
 check "main menu: Size Tolerance still as pasted" 12 "$(focused_text "$main")"
+
+# Choosers say what they are for; short message boxes show their whole title.
+# refused_choice WINDOW X Y TITLE FILE WHAT MESSAGE: a click at x y of the
+# window opens a chooser that must be titled TITLE; FILE chosen in it is
+# refused with MESSAGE, whose box's width is kept in `boxes`.
+refused_choice() {
+    local chooser box
+    click "$1" "$2" "$3"
+    chooser=$(active_other_than "$1")
+    check "$6: the chooser's title" "$4" "$(xdotool getwindowname "$chooser" 2>/dev/null)"
+    xdotool type --delay 20 "$5"
+    xdotool key Return
+    sleep 0.5
+    box=$(active_other_than "$chooser")
+    check "$6: the box \"$7\" shown" TESSARIN "$(xdotool getwindowname "$box" 2>/dev/null)"
+    boxes+=("$7:$(frame_width "$box")")
+    xdotool windowactivate --sync "$box" key Return 2>/dev/null
+    sleep 0.5
+}
+printf 'no presets\n' >"$work/plain.txt"
+: >"$work/a.pdf"
+boxes=()
+front "$defaults"
+click "$defaults" 189 519
+chooser=$(active_other_than "$defaults")
+check "SET DEFAULTS: the Export chooser's title" "Export Defaults" "$(xdotool getwindowname "$chooser" 2>/dev/null)"
+xdotool key Escape
+sleep 0.5
+front "$defaults"
+refused_choice "$defaults" 344 519 "Import Defaults" "$work/plain.txt" "SET DEFAULTS: Import" "Invalid Default File"
+front "$ups"
+click "$ups" 178 158
+paste_into_focus "$ups" 100
+refused_choice "$ups" 450 491 "Select PDF files to be modified" "$work/a.pdf" "MULTIPLE COPIES" "Improper Print area"
+
+# The narrowest frame in which openbox draws the title whole, measured by the
+# widget tests' run on this display with a window framed as the boxes are.
+probe=$(dirname "$app")/tests/foundation_widgets_ui_tests
+narrowest=""
+if [ -x "$probe" ]; then
+    narrowest=$(TESSARIN_TITLE_RUN=measure QT_QPA_PLATFORM=xcb "$probe" \
+        --gtest_filter=message_box_title.is_drawn_whole_by_openbox 2>/dev/null |
+        sed -n 's/.*whole in a frame from \([0-9]*\) px wide.*/\1/p')
+fi
+for entry in "${boxes[@]}"; do
+    what=${entry%%:*} width=${entry#*:}
+    if [ -z "$narrowest" ]; then
+        echo "FAIL \"$what\": no measure of the title from $probe"; failures=$((failures + 1))
+    elif [ "$width" -ge "$narrowest" ]; then
+        echo "ok   \"$what\": frame $width px, the title whole from $narrowest px"
+    else
+        echo "FAIL \"$what\": frame $width px, the title cut below $narrowest px"; failures=$((failures + 1))
+    fi
+done
 
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]

@@ -69,7 +69,7 @@ void get_input::PushButton1_Action() {
 void get_input::PushButton2_Action() { reject(); }
 
 void get_input::PushButton3_Action() {
-    const std::string path = dialogs().choose_open_file("", FileTypes1::Pdf().name + ";");
+    const std::string path = dialogs().choose_open_file("File Path", FileTypes1::Pdf().name + ";");
     if (path.empty()) return;
     // Replaces the selection, or inserts at the cursor when nothing is selected.
     TextArea1->textCursor().insertText(QString::fromStdString(path));

@@ -1,6 +1,8 @@
-// The menu bar every window with text fields shows: one Edit menu whose
-// commands act on the text field or text area that has the focus in the
-// bar's own window, never on a field of another window.
+// The menu bar of the main menu and of every module window: one Edit menu
+// whose commands act on the text field or text area that has the focus in
+// the bar's own window, never on a field of another window. The modal
+// dialogs with fields (text entry, custom colour) and the help windows have
+// no bar; their fields are edited with the keyboard and their context menus.
 #pragma once
 
 #include <QMenuBar>

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -18,7 +19,6 @@
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QStyle>
 #include <QUrl>
 
 namespace {
@@ -33,21 +33,36 @@ QString desktop_folder() { return QStandardPaths::writableLocation(QStandardPath
 
 QFileDialog::Options chooser_options() { return QFileDialog::HideNameFilterDetails; }
 
-// A window manager draws the title between the frame's icon and its buttons
-// and cuts it when the box is narrower; Qt's own allowance is less than that.
-// A spanning spacer sets the width, as the box sizes itself to its layout.
+// A window manager draws the title in its own bold font between the frame's
+// icon and buttons, and cuts it short when the box is narrower; Qt's own
+// allowance is less than that. The common desktops' title fonts are at most
+// 11 points by default (GNOME's Cantarell Bold 11; KDE 10, Xfce 9, openbox 8),
+// so the title is measured bold in the program's font at no less than 11
+// points. Beside it the frame gets ten lines of that font: a title bar is
+// about two lines high and its icon and buttons about as wide as it is high,
+// so four squares (the icon and up to three buttons) and a line of padding at
+// each end: about 180 pixels at 96 dpi, where openbox takes 109 beside its
+// 8-point title and 134 beside an 11-point one. A spanning spacer sets the
+// width, as the box sizes itself to its layout.
+constexpr double title_points = 11;
+constexpr int frame_lines = 10;
+
+int title_width(const QString& title) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    QFont floor = font;
+    floor.setPointSizeF(title_points);
+    if (QFontInfo(font).pixelSize() < QFontInfo(floor).pixelSize()) font = floor;
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(title) + frame_lines * metrics.lineSpacing();
+}
+
 void fit_title(QMessageBox& box) {
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true); // many window managers draw titles bold
-    const int bar = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
-    const int frame = box.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &box);
-    // the icon and up to three buttons, each about as wide as the bar is high
-    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 4 * bar + 2 * frame;
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid) return;
     const QMargins margins = grid->contentsMargins();
-    grid->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Minimum,
-                                  QSizePolicy::Minimum),
+    grid->addItem(new QSpacerItem(title_width(box.windowTitle()) - margins.left() - margins.right(), 0,
+                                  QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 

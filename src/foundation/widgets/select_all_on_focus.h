@@ -1,5 +1,8 @@
-// Fields whose whole text is selected when they gain focus, so that typing
-// replaces it.
+// Fields whose whole text is selected when the user brings the focus to them
+// (a click, Tab, a shortcut, the window's first focus), so that typing
+// replaces it. A menu or a window that gives the focus back leaves the
+// cursor and the selection where the user left them, so the Edit menu acts
+// there.
 #pragma once
 
 class QLineEdit;

@@ -108,4 +108,5 @@ TEST_F(get_input_test, file_path_replaces_the_selection_or_inserts_at_the_cursor
     press("PushButton3");
     EXPECT_EQ(area()->toPlainText(), "/x.pdfab/data/jobs/in put.pdfef");
     EXPECT_EQ(Module1::get_input_text, "abcdef");
+    EXPECT_EQ(dialogs_.chooser_titles, std::vector<std::string>(3, "File Path"));
 }
