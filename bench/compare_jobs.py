@@ -4,13 +4,19 @@
     compare_jobs.py BEFORE_JOB AFTER_JOB WORKDIR
 
 Generates a few inputs (mixed boxes, every /Rotate, a crop box under 1 pt,
-odd and even page counts, ASCII85 + Flate content, a hidden layer, an output
-intent, pages in a /UserUnit of 2, a graphics state that calls itself a page,
-a version that does not exist), runs every module with a few settings files
+crop boxes no height and a hair high, odd and even page counts, ASCII85 +
+Flate content, a hidden layer, an output intent, pages in a /UserUnit of 2, a
+graphics state that calls itself a page, a version that does not exist, Type 3
+glyphs without resources that draw a form drawing the page's image, that
+cannot be read, or whose predictor asks for rows of a gigabyte, pages sharing
+one content stream, pages inheriting a direct /Resources, text fields whose
+appearances use the form's /DR), runs every module with a few settings files
 on each through both programs with a fixed date, and compares exit status,
 messages, output names, header version, page count, MediaBox and the decoded
-content and matrix of every page and of every form it draws. Every output of the second program is also checked with
-`qpdf --check`, `mutool info` and Ghostscript's nullpage device.
+content and matrix of every page and of every form it draws. Every output of
+the second program is also checked with `qpdf --check`, `mutool draw` and
+Ghostscript's nullpage device; a render error its input shows already is not
+counted.
 
 A development tool: it prints the differences and the check failures, and
 exits 1 when any check failed.
@@ -25,49 +31,9 @@ import subprocess
 import sys
 import zlib
 
+from pdfgen import a85, glyph, number, pdf
+
 # ---- inputs -------------------------------------------------------------------------------
-
-
-def a85(data):
-    return base64.a85encode(data) + b"~>"
-
-
-class pdf:
-    """A minimal PDF writer: objects in order, a classic xref table."""
-
-    def __init__(self, version="1.4"):
-        self.version = version
-        self.objects = []
-
-    def add(self, body):
-        self.objects.append(body if isinstance(body, bytes) else body.encode("latin-1"))
-        return len(self.objects)
-
-    def reserve(self):
-        self.objects.append(None)
-        return len(self.objects)
-
-    def set(self, number, body):
-        self.objects[number - 1] = body if isinstance(body, bytes) else body.encode("latin-1")
-
-    def stream(self, entries, data):
-        return self.add(b"<< " + entries.encode() + b" /Length %d >>\nstream\n" % len(data) + data
-                        + b"\nendstream")
-
-    def save(self, path, root):
-        out = bytearray(b"%%PDF-%s\n%%\xe2\xe3\xcf\xd3\n" % self.version.encode())
-        offsets = []
-        for i, body in enumerate(self.objects, 1):
-            offsets.append(len(out))
-            out += b"%d 0 obj\n" % i + body + b"\nendobj\n"
-        xref = len(out)
-        out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(self.objects) + 1)
-        for off in offsets:
-            out += b"%010d 00000 n \n" % off
-        out += b"trailer\n<< /Size %d /Root %d 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
-            len(self.objects) + 1, root, xref)
-        with open(path, "wb") as f:
-            f.write(out)
 
 
 def page_content(n, w, h):
@@ -108,7 +74,7 @@ def make_input(path, pages, ascii85=False, layer=False, intent=False, version="1
             props += " /ExtGState << /Half %d 0 R >>" % state
         extra = ""
         if "crop" in p:
-            extra += " /CropBox [%g %g %g %g]" % p["crop"]
+            extra += " /CropBox [%s]" % " ".join(number(x) for x in p["crop"])
         if p.get("rotate"):
             extra += " /Rotate %d" % p["rotate"]
         if p.get("user_unit"):
@@ -139,6 +105,9 @@ def make_inputs(folder):
         "mixed": [{"media": a4}, {"media": (615.28, 861.89), "crop": (10, 10, 605.28, 851.89)},
                   {"media": a4, "crop": (0, 0, 0.5, 841.89)}, {"media": (596.0, 842.5)},
                   {"media": a4}, {"media": a4}, {"media": a4}],
+        # crop boxes no height and a hair high: the media box counts
+        "flatcrop": [{"media": a4, "crop": (0, 400, 595.28, 400)},
+                     {"media": a4, "crop": (0, 0, 595.28, 0.00001)}, {"media": a4}],
         # quarter turns only, an even count; half turns only, an odd count
         "turned": [{"media": a4, "rotate": r} for r in (90, -90, 270, 90, 90, 270)],
         "upside": [{"media": a4, "rotate": r} for r in (0, 180, -180, 0, 180)],
@@ -164,7 +133,98 @@ def make_inputs(folder):
     paths["version"] = os.path.join(folder, "version.pdf")
     make_input(paths["version"], [{"media": a4} for _ in range(2)], version="9.9",
                catalog_version="3.0")
+    paths.update(make_resource_inputs(folder))
     return paths
+
+
+def make_resource_inputs(folder):
+    """Inputs whose resources are shared or looked up in unusual ways: Type 3 glyphs
+    without resources, a shared content stream, inherited and form-wide resources."""
+    w, h = 595.28, 841.89
+    made = {}
+
+    def save(name, doc, pages, node_entries="", catalog_entries=""):
+        made[name] = os.path.join(folder, name + ".pdf")
+        doc.save(made[name], doc.pages(pages, node_entries, catalog_entries))
+
+    def page(resources, content, extra=""):
+        return "/MediaBox [0 0 %s %s] /Resources %s /Contents %d 0 R%s" % (
+            number(w), number(h), resources, content, extra)
+
+    def content(doc, n, more=""):
+        return doc.flate("", page_content(n, w, h) + more.encode())
+
+    def image(doc, cmyk):
+        # 2 x 2 samples of one colour
+        return doc.stream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceCMYK"
+                          " /BitsPerComponent 8", bytes(cmyk) * 4)
+
+    helvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"
+    shows_a = " BT /T3 1 Tf 100 0 0 100 100 500 Tm (a) Tj ET"
+
+    # Each page's glyph draws a form without resources, which draws that page's image.
+    doc = pdf()
+    font = doc.type3(doc.flate("", glyph("/Fm Do", coloured=True)))
+    form = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 1000 1000]",
+                     "q 1000 0 0 1000 0 0 cm /Im Do Q")
+    f1 = doc.add(helvetica)
+    save("glyphform", doc, [page("<< /Font << /F1 %d 0 R /T3 %d 0 R >> /XObject << /Fm %d 0 R"
+                                 " /Im %d 0 R >> >>" % (f1, font, form, image(doc, c)),
+                                 content(doc, n, shows_a))
+                            for n, c in ((1, (255, 0, 0, 0)), (2, (0, 0, 255, 0)))])
+
+    # A glyph that cannot be read (a stray parenthesis), on pages each with its own
+    # resources object.
+    doc = pdf()
+    font = doc.type3(doc.flate("", glyph(") q 1000 0 0 1000 0 0 cm /Im Do Q", coloured=True)))
+    f1 = doc.add(helvetica)
+    pages = []
+    for n in range(1, 4):
+        resources = doc.add("<< /Font << /F1 %d 0 R /T3 %d 0 R >> /XObject << /Im %d 0 R >> >>"
+                            % (f1, font, image(doc, (0, 60 * n, 0, 0))))
+        pages.append(page("%d 0 R" % resources, content(doc, n, shows_a)))
+    save("strayglyph", doc, pages)
+
+    # A glyph whose predictor asks for rows of a gigabyte.
+    doc = pdf()
+    proc = doc.stream("/Filter /FlateDecode /DecodeParms << /Predictor 15 /Columns 1073741824 >>",
+                      zlib.compress(glyph("0 0 m 1000 1000 l S").encode()))
+    resources = "<< /Font << /F1 %d 0 R /T3 %d 0 R >> >>" % (doc.add(helvetica), doc.type3(proc))
+    save("predictor", doc, [page(resources, content(doc, n, shows_a)) for n in (1, 2)])
+
+    # Pages sharing one content stream.
+    doc = pdf()
+    shared = content(doc, 1)
+    resources = "<< /Font << /F1 %d 0 R >> >>" % doc.add(helvetica)
+    save("sharedcontent", doc, [page(resources, shared) for _ in range(3)])
+
+    # Pages inheriting a direct /Resources from the page tree.
+    doc = pdf()
+    resources = " /Resources << /Font << /F1 %d 0 R >> >>" % doc.add(helvetica)
+    save("inherited", doc, ["/MediaBox [0 0 %s %s] /Contents %d 0 R" % (number(w), number(h),
+                                                                        content(doc, n))
+                            for n in range(1, 4)], node_entries=resources)
+
+    # Text fields that print, their appearances naming a font only the form's /DR holds.
+    doc = pdf()
+    helv = doc.add(helvetica[:-3] + " /Encoding /WinAnsiEncoding >>")
+    resources = "<< /Font << /F1 %d 0 R >> >>" % doc.add(helvetica)
+    pages, fields = [], []
+    for n in (1, 2):
+        annots = []
+        for k in (1, 2):
+            ap = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 150 20]",
+                           "/Tx BMC q BT /Helv 12 Tf 0 g 2 5 Td (Field %d.%d) Tj ET Q EMC" % (n, k))
+            annots.append(doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f%d_%d) /V (Field"
+                                  " %d.%d) /F 4 /Rect [100 %d 250 %d] /DA (/Helv 12 Tf 0 g)"
+                                  " /AP << /N %d 0 R >> >>" % (n, k, n, k, 100 * k, 100 * k + 20, ap)))
+        fields += annots
+        pages.append(page(resources, content(doc, n),
+                          " /Annots [%s]" % " ".join("%d 0 R" % a for a in annots)))
+    save("widgets", doc, pages, catalog_entries=" /AcroForm << /Fields [%s] /DR << /Font <<"
+         " /Helv %d 0 R >> >> /DA (/Helv 0 Tf 0 g) >>" % (" ".join("%d 0 R" % f for f in fields),
+                                                           helv))
+    return made
 
 
 # ---- settings -----------------------------------------------------------------------------
@@ -272,19 +332,36 @@ def header_version(path):
         return f.read(8).decode("latin-1")
 
 
-def checks(path):
+RENDERERS = {
+    "mutool draw": ["mutool", "draw", "-o", "/dev/null", "-F", "pgm", "-r", "20"],
+    "gs": ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage"],
+}
+
+
+def render_errors(renderer, path):
+    """The renderer's exit status and the lines it printed that speak of an error."""
+    r = run(RENDERERS[renderer] + [path])
+    text = r.stdout + r.stderr
+    return r.returncode, {line.strip() for line in text.splitlines() if "error" in line.lower()}, text
+
+
+def checks(path, source, known):
+    """What is wrong with `path` that is not wrong with its input `source` already:
+    a glyph the input cannot draw is copied as it is. `known` caches the input's
+    errors by renderer and input."""
     problems = []
     r = run(["qpdf", "--check", path])
     if r.returncode != 0 or "No syntax or stream encoding errors" not in r.stdout:
         problems.append("qpdf --check: " + (r.stdout + r.stderr).strip()[-400:])
-    if shutil.which("mutool"):
-        r = run(["mutool", "draw", "-o", "/dev/null", "-F", "pgm", "-r", "20", path])
-        if r.returncode != 0 or "error" in r.stderr.lower():
-            problems.append("mutool draw: " + r.stderr.strip()[-400:])
-    if shutil.which("gs"):
-        r = run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=nullpage", path])
-        if r.returncode != 0 or "error" in (r.stdout + r.stderr).lower():
-            problems.append("gs: " + (r.stdout + r.stderr).strip()[-400:])
+    for renderer, cmd in RENDERERS.items():
+        if not shutil.which(cmd[0]):
+            continue
+        if (renderer, source) not in known:
+            known[renderer, source] = render_errors(renderer, source)[:2]
+        status, errors, text = render_errors(renderer, path)
+        input_status, input_errors = known[renderer, source]
+        if (status != 0 and input_status == 0) or errors - input_errors:
+            problems.append(renderer + ": " + text.strip()[-400:])
     return problems
 
 
@@ -307,6 +384,7 @@ def main():
     os.makedirs(work, exist_ok=True)
     inputs = make_inputs(work)
     differences, failures, cases, outputs = [], [], 0, 0
+    known = {}  # the inputs' own render errors
     for module, variants in SETTINGS.items():
         for variant, text in variants.items():
             settings = os.path.join(work, "%s-%s.txt" % (module, variant))
@@ -335,7 +413,7 @@ def main():
                     differences.append("%s: header %r -> %r" % (label, v1, v2))
                 for f in files:
                     outputs += 1
-                    failures += ["%s: %s" % (label, p) for p in checks(f)]
+                    failures += ["%s: %s" % (label, p) for p in checks(f, source, known)]
                 for a, b in zip(p1, p2):
                     if len(a) != len(b):
                         differences.append("%s: %d pages -> %d" % (label, len(a), len(b)))
