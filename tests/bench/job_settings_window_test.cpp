@@ -2,9 +2,9 @@
 // window holds: each window's own names are taken, at the values the window
 // opens with, and a name only another window holds is refused.
 #include "bench/job_program.h"
-// The runner's lists of each window's names, compiled in here: the runner
-// is a program of its own, run by the other tests.
-#include "../../bench/job/window_names.cpp"
+// The runner's lists of each window's names, built into this test too: the
+// runner is a program of its own, run by the other tests.
+#include "window_names.h"
 #include "book/centre_pin_window.h"
 #include "multiple_copies/ups_window.h"
 #include "pdf_info/pdf_info_window.h"
