@@ -1135,7 +1135,9 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     if (!failed() && ::fsync(fd_) != 0) fail(std::strerror(errno));
     if (fd_ >= 0 && ::close(fd_) != 0) fail(std::strerror(errno));
     fd_ = -1;
-    if (!failed() && std::rename(temp_.c_str(), target_.c_str()) != 0) fail(std::strerror(errno));
+    // Renamed and released as one step for the signal guard: once renamed,
+    // the name is no longer ours to remove.
+    if (!failed() && !rename_temp_file(temp_, held_, target_)) fail(std::strerror(errno));
     if (failed()) {
         remove_temp();
         throw std::runtime_error(error_);
