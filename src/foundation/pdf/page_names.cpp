@@ -150,6 +150,11 @@ bool rows_past_budget(QPDFObjectHandle dict) {
 }
 
 void append_u32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void append_u64(std::string& out, std::uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+
+// A node of the walk of names: a name as itself, a set of names as this
+// added to its number.
+constexpr std::uint64_t set_node = std::uint64_t{1} << 32;
 
 } // namespace
 
@@ -174,6 +179,20 @@ page_names::set page_names::intern_set(std::vector<name> names) {
     auto [it, added] = set_index_.emplace(std::move(names), static_cast<set>(sets_.size()));
     if (added) sets_.push_back(it->first);
     return it->second;
+}
+
+page_names::set page_names::join(std::vector<set> sets) {
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+    if (!sets.empty() && sets.front() == no_names) sets.erase(sets.begin());
+    if (sets.empty()) return no_names;
+    if (sets.size() == 1 || sets.front() == all_names) return sets.front();
+    if (auto known = joins_.find(sets); known != joins_.end()) return known->second;
+    std::vector<name> all;
+    for (set s : sets) all.insert(all.end(), sets_[s].begin(), sets_[s].end());
+    const set made = intern_set(std::move(all));
+    joins_.emplace(std::move(sets), made);
+    return made;
 }
 
 // ---- what content names ---------------------------------------------------------------
@@ -281,43 +300,44 @@ std::vector<page_names::name> page_names::all_of(QPDFObjectHandle resources) {
 }
 
 std::uint32_t page_names::key(set s, const names_of_value& names_of) {
-    resolved& page = current();
-    if (auto known = page.keys.find(s); known != page.keys.end()) return known->second;
-    std::string text = "K";
-    for (name n : members(s)) append_u32(text, drawn(page, n, names_of));
-    const std::uint32_t made = id_of(text);
-    page.keys.emplace(s, made);
-    return made;
+    return drawn(current(), set_node | s, names_of);
 }
 
-// What `start` draws on the page, with what the names it reaches draw: a
-// depth-first walk of the names that what each name resolves to uses,
-// without recursion (chains may be long), each name resolved once. Names
-// that reach each other (strongly connected, found as Tarjan does) are
-// known together: by what each resolves to and what they reach outside.
-std::uint32_t page_names::drawn(resolved& page, name start, const names_of_value& names_of) {
+// What `start` (a name, or a set of names as set_node | set) draws on the
+// page, with what the names it reaches draw: a depth-first walk, without
+// recursion (chains may be long), of the graph in which a name leads to the
+// set of names what it resolves to uses, and a set to its names. A set is
+// walked once however many names lead to it, each name resolved once.
+// Nodes that reach each other (strongly connected, found as Tarjan does) are
+// known together: by what each is (a name by what it resolves to) and what
+// each leads to, those outside the group by what they draw.
+std::uint32_t page_names::drawn(resolved& page, std::uint64_t start, const names_of_value& names_of) {
     if (auto known = page.drawn.find(start); known != page.drawn.end()) return known->second;
     struct node {
-        name n;
+        std::uint64_t key;
         std::uint32_t value;
-        std::vector<name> next;
-        size_t at = 0, low;
+        std::vector<std::uint64_t> next;
+        size_t at, low;
     };
     std::vector<node> nodes;
-    std::unordered_map<name, size_t> seen; // in nodes
+    std::unordered_map<std::uint64_t, size_t> seen; // in nodes
     std::vector<size_t> stack, frames;
-    const auto open = [&](name n) {
-        node x{n, 0, {}, 0, nodes.size()};
-        if (n == every_name) {
+    const auto open = [&](std::uint64_t key) {
+        node x{key, 0, {}, 0, nodes.size()};
+        set leads_to = no_names;
+        if (key & set_node) {
+            for (name n : members(static_cast<set>(key))) x.next.push_back(n);
+        } else if (key == every_name) {
             x.value = id_of("*");
-            x.next = all_of(page.resources);
+            leads_to = intern_set(all_of(page.resources));
         } else {
             ++work_.names_resolved;
-            QPDFObjectHandle value = lookup(n);
+            QPDFObjectHandle value = lookup(static_cast<name>(key));
             x.value = value_id(value);
-            if (!value.isNull()) x.next = members(names_of(value));
+            if (!value.isNull()) leads_to = names_of(value);
         }
-        seen.emplace(n, nodes.size());
+        if (leads_to != no_names) x.next.push_back(set_node | leads_to);
+        seen.emplace(key, nodes.size());
         stack.push_back(nodes.size());
         frames.push_back(nodes.size());
         nodes.push_back(std::move(x));
@@ -326,7 +346,7 @@ std::uint32_t page_names::drawn(resolved& page, name start, const names_of_value
     while (!frames.empty()) {
         const size_t f = frames.back();
         if (nodes[f].at < nodes[f].next.size()) {
-            const name m = nodes[f].next[nodes[f].at++];
+            const std::uint64_t m = nodes[f].next[nodes[f].at++];
             if (page.drawn.count(m)) continue; // done, in this walk or before
             if (auto met = seen.find(m); met != seen.end())
                 nodes[f].low = std::min(nodes[f].low, met->second); // on the stack: the same group
@@ -336,32 +356,29 @@ std::uint32_t page_names::drawn(resolved& page, name start, const names_of_value
         }
         frames.pop_back();
         if (nodes[f].low == f) {
-            // The group is the stack down to f: known by its names (in order),
-            // what each resolves to and what each uses, those outside the
-            // group by what they draw.
             size_t from = stack.size();
             while (from > 0 && stack[from - 1] >= f) --from;
             std::vector<size_t> group(stack.begin() + static_cast<std::ptrdiff_t>(from), stack.end());
-            std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return nodes[a].n < nodes[b].n; });
+            std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return nodes[a].key < nodes[b].key; });
             std::string text = "C";
             for (size_t member : group) {
                 const node& x = nodes[member];
-                append_u32(text, x.n);
+                append_u64(text, x.key);
                 append_u32(text, x.value);
                 append_u32(text, static_cast<std::uint32_t>(x.next.size()));
-                for (name m : x.next) {
+                for (std::uint64_t m : x.next) {
                     auto outside = page.drawn.find(m);
                     if (outside != page.drawn.end()) {
                         append_u32(text, outside->second);
                     } else {
                         append_u32(text, 0xffffffffu); // in the group
-                        append_u32(text, m);
+                        append_u64(text, m);
                     }
                 }
             }
             const std::uint32_t id = id_of(text);
-            for (size_t member : group) page.drawn.emplace(nodes[member].n, id);
-            stack.resize(stack.size() - group.size());
+            for (size_t member : group) page.drawn.emplace(nodes[member].key, id);
+            stack.resize(from);
         }
         if (!frames.empty()) nodes[frames.back()].low = std::min(nodes[frames.back()].low, nodes[f].low);
     }

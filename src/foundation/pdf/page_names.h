@@ -49,6 +49,9 @@ public:
     const std::pair<std::string, std::string>& text(name n) const { return texts_[n]; }
     // The set of `names`, in any order and with repeats.
     set intern_set(std::vector<name> names);
+    // The union of `sets`; each distinct union is worked out once, so that
+    // objects reaching the same sets cost no more than their number.
+    set join(std::vector<set> sets);
     const std::vector<name>& members(set s) const { return sets_[s]; }
 
     // The names content stream `stream` looks up; all_names when it cannot be
@@ -85,16 +88,16 @@ private:
     // What names resolve to in one page resources object.
     struct resolved {
         QPDFObjectHandle resources;
-        // By name: an id for what it resolves to, with everything reached
-        // through the names that uses in turn.
-        std::unordered_map<name, std::uint32_t> drawn;
-        std::unordered_map<set, std::uint32_t> keys; // by set
+        // By name, and by set of names (see drawn): an id for what it
+        // resolves to, with everything reached through the names that uses
+        // in turn.
+        std::unordered_map<std::uint64_t, std::uint32_t> drawn;
     };
     // A page resources object: an indirect one by its number, a direct one
     // by the object itself (pages inheriting one share it), none as {}.
     using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, const void*>;
     resolved& current();
-    std::uint32_t drawn(resolved& page, name start, const names_of_value& names_of);
+    std::uint32_t drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
     std::uint32_t id_of(const std::string& text);
     std::uint32_t value_id(QPDFObjectHandle value);
     std::vector<name> all_of(QPDFObjectHandle resources);
@@ -104,6 +107,7 @@ private:
     std::map<std::pair<std::string, std::string>, name> name_index_;
     std::deque<std::vector<name>> sets_;
     std::map<std::vector<name>, set> set_index_;
+    std::map<std::vector<set>, set> joins_;
     std::map<std::pair<const QPDF*, QPDFObjGen>, set> content_; // by stream
     std::map<const QPDF*, std::size_t> own_warnings_;
 

@@ -3,12 +3,10 @@
 #include "foundation/pdf/ascii_filters.h"
 #include "foundation/pdf/temp_file_guard.h"
 
-#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
-#include <qpdf/QPDFTokenizer.hh>
 
 #include <unistd.h>
 #include <zlib.h>
@@ -20,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <stdexcept>
 
 namespace pdf_detail {
@@ -575,7 +572,7 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
         source_key key;
         size_t low;
         bool on_stack = true;
-        std::set<page_names::name> names;
+        std::vector<page_names::set> names; // to be joined
     };
     struct frame {
         size_t node;
@@ -586,10 +583,6 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
     std::map<source_key, size_t> seen; // in nodes
     std::vector<size_t> stack;
     std::vector<frame> frames;
-    const auto merge = [&](std::set<page_names::name>& into, page_names::set set) {
-        const std::vector<page_names::name>& members = walk_.members(set);
-        into.insert(members.begin(), members.end());
-    };
     const auto open = [&](QPDFObjectHandle o) {
         ++walk_.work().objects_visited;
         const size_t n = nodes.size();
@@ -599,12 +592,11 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
         if (draws_from_its_page(o)) {
             // The names its content looks up: a form's own, a font's glyphs'.
             if (o.isStream()) {
-                merge(nodes[n].names, walk_.in_content(o));
+                nodes[n].names.push_back(walk_.in_content(o));
             } else {
                 for (auto& [glyph, proc] : o.getKey("/CharProcs").ditems()) {
-                    const page_names::set used = walk_.in_content(proc);
-                    merge(nodes[n].names, used);
-                    if (used == page_names::all_names) break;
+                    nodes[n].names.push_back(walk_.in_content(proc));
+                    if (nodes[n].names.back() == page_names::all_names) break;
                 }
             }
         }
@@ -621,7 +613,7 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
             if (stops(o)) continue;
             const source_key k = key_of(o);
             if (auto done = settled_names(k)) {
-                merge(nodes[n].names, *done);
+                if (*done != page_names::no_names) nodes[n].names.push_back(*done);
             } else if (auto met = seen.find(k); met != seen.end()) {
                 nodes[n].low = std::min(nodes[n].low, met->second); // on the stack: the same component
             } else {
@@ -631,10 +623,10 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
         }
         frames.pop_back();
         if (nodes[n].low == n) {
-            std::vector<page_names::name> all;
+            std::vector<page_names::set> all;
             for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;)
                 all.insert(all.end(), nodes[stack[m]].names.begin(), nodes[stack[m]].names.end());
-            const page_names::set set = walk_.intern_set(std::move(all));
+            const page_names::set set = walk_.join(std::move(all));
             while (!stack.empty() && stack.back() >= n) {
                 nodes[stack.back()].on_stack = false;
                 names_.emplace(nodes[stack.back()].key, set);
@@ -644,7 +636,8 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
         if (!frames.empty()) {
             node& parent = nodes[frames.back().node];
             parent.low = std::min(parent.low, nodes[n].low);
-            if (!nodes[n].on_stack) merge(parent.names, names_.at(nodes[n].key));
+            if (!nodes[n].on_stack && names_.at(nodes[n].key) != page_names::no_names)
+                parent.names.push_back(names_.at(nodes[n].key));
         }
     }
     return names_.at(key_of(object));
@@ -655,12 +648,9 @@ page_names::set pdf_writer::names_of(QPDFObjectHandle value) {
     ++walk_.work().objects_visited;
     std::vector<QPDFObjectHandle> refs;
     references_in(value, refs);
-    std::vector<page_names::name> all;
-    for (QPDFObjectHandle& r : refs) {
-        const std::vector<page_names::name>& names = walk_.members(names_of(r));
-        all.insert(all.end(), names.begin(), names.end());
-    }
-    return walk_.intern_set(std::move(all));
+    std::vector<page_names::set> all;
+    for (QPDFObjectHandle& r : refs) all.push_back(names_of(r));
+    return walk_.join(std::move(all));
 }
 
 int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object) {
@@ -669,7 +659,7 @@ int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object) {
     if (!added) return it->second;
     const int number = it->second = new_number();
     undo([this, copy = it->first] { page_copies_.erase(copy); });
-    pending_.push_back({object, number, draws_from_its_page(object) ? own_resources(set) : std::string()});
+    pending_.push_back({object, number, draws_from_its_page(object) ? std::optional(set) : std::nullopt});
     return number;
 }
 
@@ -882,7 +872,7 @@ void pdf_writer::write_pending() {
     while (!pending_.empty()) {
         pending_copy next = std::move(pending_.back());
         pending_.pop_back();
-        write_copy(next.number, next.object, next.extra);
+        write_copy(next.number, next.object, next.resources_of ? own_resources(*next.resources_of) : std::string());
     }
 }
 

@@ -241,7 +241,10 @@ private:
     struct pending_copy {
         QPDFObjectHandle object;
         int number;
-        std::string extra; // entries added to its dictionary
+        // For content that draws from its page, the names whose entries of the
+        // page's resources its copy gets (own_resources): worked out as it is
+        // written, so that a chain of such content is not followed by recursion.
+        std::optional<page_names::set> resources_of;
     };
     std::vector<pending_copy> pending_;
     bool recording_ = false;
