@@ -207,13 +207,14 @@ page_names::set page_names::in_content(QPDFObjectHandle stream) {
 }
 
 page_names::set page_names::read_content(QPDFObjectHandle stream) {
-    if (rows_past_budget(stream.getDict())) return all_names;
     QPDF* owner = stream.getOwningQPDF();
     std::string data;
     budget_sink sink(data, owner);
-    bool decoded = false, read = false;
+    bool read = false;
     try {
-        read = stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true, false);
+        bool decoded = false; // not when a filter is one the library does not decode
+        read = !rows_past_budget(stream.getDict()) &&
+               stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true, false) && decoded;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
@@ -222,7 +223,7 @@ page_names::set page_names::read_content(QPDFObjectHandle stream) {
     if (sink.out_of_memory) throw std::bad_alloc();
     work_.glyph_bytes_decoded += data.size();
     if (sink.stopped && owner) own_warnings_[owner] += owner->numWarnings() - sink.warnings_at_stop;
-    if (!read || !decoded || sink.stopped) return all_names;
+    if (!read || sink.stopped) return all_names;
     name_texts found;
     bool readable = false;
     try {

@@ -10,22 +10,16 @@
 // each indirect object of an input, of any type, is written once per job and
 // referred to by its number in the output, whatever refers to it (but for a
 // Type 3 font or a form without resources and what reaches one: see
-// set_page_resources). Stream data
-// is copied as it is stored, but for ASCII encodings in front of it, which are
-// taken off (only they are decoded). The copier does not follow references
-// into an input's pages, page-tree nodes or catalog, known by object (see
-// stop_at): such a reference becomes null.
+// set_page_resources). Stream data is copied as it is stored, but for ASCII
+// encodings in front of it, which are taken off (only they are decoded). The
+// copier does not follow references into an input's pages, page-tree nodes
+// or catalog, known by object (see stop_at): such a reference becomes null.
 //
 // A write error (a folder that does not exist, a full disk) is remembered
 // and reported by finish(); until then the job goes on without writing.
 #pragma once
 
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
-#endif
-#include <qpdf/QPDFObjectHandle.hh>
-
-#include "foundation/pdf/page_names.h"
+#include "foundation/pdf/page_names.h" // with qpdf's object handles
 
 #include <functional>
 #include <map>
@@ -35,8 +29,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-class QPDF;
 
 namespace pdf_detail {
 
@@ -193,7 +185,8 @@ private:
     // keep no entry in names_, so a long job's memory does not grow by them.
     std::optional<page_names::set> settled_names(const source_key& key) const;
     bool stops(QPDFObjectHandle value); // a reference the copier makes null
-    page_names::set names_of(QPDFObjectHandle value);
+    page_names::set names_of(QPDFObjectHandle value); // of any value, direct or not
+    // The /Resources entry of the copy of content that draws from its page.
     std::string own_resources(page_names::set set);
     int page_copy(const source_key& key, QPDFObjectHandle object);
     void write_copy(int number, QPDFObjectHandle object, std::string_view extra);

@@ -86,6 +86,20 @@ TEST(pdf_glyph_walk, work_grows_with_the_levels_not_the_paths) {
     }
 }
 
+// A chain of 5,000 fonts, each glyph showing the next level's font: neither
+// the walk nor the copies follow it by recursion, so it is imposed like any
+// page (on a thread's usual stack, with the sanitizers' larger frames too),
+// each font copied once.
+TEST(pdf_glyph_walk, a_long_chain_of_glyph_fonts_is_imposed) {
+    temp_folder dir;
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    write_file(in, glyph_levels_pdf(5000, glyph_levels::fonts_named_twice));
+    impose_counting(in, out);
+    const auto check = qpdf_check(out);
+    EXPECT_TRUE(check.ok) << check.output;
+    EXPECT_EQ(type3_fonts(out), 5000);
+}
+
 // Twenty fonts whose glyph is one stream of 15 MB: it is decoded once.
 TEST(pdf_glyph_walk, a_glyph_shared_by_fonts_is_decoded_once) {
     temp_folder dir;
