@@ -280,13 +280,15 @@ std::string glyph_levels_pdf(int levels, glyph_levels kind) {
     return o.pdf();
 }
 
-std::string shared_glyph_pdf(int fonts, int runs) {
+std::string big_glyphs_pdf(int fonts, int runs, bool shared) {
     pdf_objects o;
-    const int glyph = o.add(stream_object(deflate_blanks(1 + 258ull * static_cast<unsigned>(runs)), "/Filter /FlateDecode"));
+    const std::string blanks =
+        stream_object(deflate_blanks(1 + 258ull * static_cast<unsigned>(runs)), "/Filter /FlateDecode");
+    const int glyph = o.add(blanks);
     std::string named, shows = "BT";
     for (int i = 1; i <= fonts; ++i) {
         const std::string name = "/F" + std::to_string(i);
-        named += " " + name + " " + ref(type3_font(o, glyph));
+        named += " " + name + " " + ref(type3_font(o, shared || i == 1 ? glyph : o.add(blanks)));
         shows += " " + name + " 10 Tf 10 " + std::to_string(i * 5) + " Td (a) Tj";
     }
     o.add_page("<< /Font <<" + named + " >> >>", o.add(stream_object(shows + " ET")));

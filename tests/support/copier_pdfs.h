@@ -96,9 +96,9 @@ enum class glyph_levels {
 std::string glyph_levels_pdf(int levels, glyph_levels kind);
 
 // One 200 × 200 page showing `fonts` Type 3 fonts without resources whose
-// glyphs are all one stream: blanks, flate-compressed, that decode to
-// 1 + 258 × `runs` bytes.
-std::string shared_glyph_pdf(int fonts, int runs);
+// glyphs are blanks, flate-compressed, that decode to 1 + 258 × `runs`
+// bytes: all one stream (`shared`), or each font's its own.
+std::string big_glyphs_pdf(int fonts, int runs, bool shared);
 
 // One 200 × 200 page showing the glyph "a" of a Type 3 font without
 // resources, 100 pt high at (50, 50); the glyph draws the page's form /Fm,

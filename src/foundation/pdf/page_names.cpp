@@ -103,12 +103,13 @@ bool names_in_content(const std::string& data, name_texts& names) {
     }
 }
 
-// Takes decoded data up to the budget; past it, stops the decoder.
+// Takes decoded data up to `limit` bytes; past it, stops the decoder.
 class budget_sink : public Pipeline {
 public:
-    budget_sink(std::string& to, QPDF* owner) : Pipeline("content names", nullptr), to_(to), owner_(owner) {}
+    budget_sink(std::string& to, size_t limit, QPDF* owner)
+        : Pipeline("content names", nullptr), to_(to), limit_(limit), owner_(owner) {}
     void write(unsigned char const* data, size_t len) override {
-        if (!stopped && len > page_names::content_budget - to_.size()) {
+        if (!stopped && len > limit_ - to_.size()) {
             stopped = true;
             warnings_at_stop = owner_ ? owner_->numWarnings() : 0;
         }
@@ -127,6 +128,7 @@ public:
 
 private:
     std::string& to_;
+    size_t limit_;
     QPDF* owner_;
 };
 
@@ -207,9 +209,11 @@ page_names::set page_names::in_content(QPDFObjectHandle stream) {
 }
 
 page_names::set page_names::read_content(QPDFObjectHandle stream) {
+    const std::size_t left = job_budget - std::min(job_budget, work_.glyph_bytes_decoded);
+    if (left == 0) return all_names;
     QPDF* owner = stream.getOwningQPDF();
     std::string data;
-    budget_sink sink(data, owner);
+    budget_sink sink(data, std::min(content_budget, left), owner);
     bool read = false;
     try {
         bool decoded = false; // not when a filter is one the library does not decode

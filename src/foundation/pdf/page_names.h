@@ -56,14 +56,18 @@ public:
 
     // The names content stream `stream` looks up; all_names when it cannot be
     // read: its filters cannot be decoded or set up, it decodes to more than
-    // content_budget, or it holds a token that would hide a name. Read once
-    // per job. Throws std::bad_alloc, nothing else of the library's.
+    // content_budget or past what is left of job_budget, or it holds a token
+    // that would hide a name. Read once per job. Throws std::bad_alloc,
+    // nothing else of the library's.
     set in_content(QPDFObjectHandle stream);
     // Decoded content past this is not read: enough for any real glyph or
     // form, and a bound on what a damaged or hostile one costs.
     static constexpr std::size_t content_budget = 16u << 20;
+    // Nor past this, read for a whole job: a few small streams whose filters
+    // are nested unpack to far more than content_budget each.
+    static constexpr std::size_t job_budget = 4 * content_budget;
     // The warnings the PDF library recorded for `input` because in_content
-    // stopped decoding at content_budget: the file is not damaged by them.
+    // stopped decoding at its limits: the file is not damaged by them.
     std::size_t own_warnings(const QPDF* input) const;
 
     // The resources of the page being imported: a dictionary, or anything

@@ -3,6 +3,7 @@
 // work grows with the objects and names reached, not with the paths through
 // them nor with pages that share what they resolve; content it cannot read
 // is keyed by what the page's names resolve to; its own limits are no damage.
+#include "foundation/pdf/page_names.h"
 #include "foundation/pdf/pdf_document.h"
 #include "support/copier_pdfs.h"
 #include "support/engine_fixtures.h"
@@ -105,11 +106,28 @@ TEST(pdf_glyph_walk, a_glyph_shared_by_fonts_is_decoded_once) {
     temp_folder dir;
     const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
     const int runs = 60000; // 1 + 258 × runs bytes decoded
-    write_file(in, shared_glyph_pdf(20, runs));
+    write_file(in, big_glyphs_pdf(20, runs, true));
     const imposed done = impose_counting(in, out);
     EXPECT_EQ(done.work.glyph_bytes_decoded, 1 + 258u * runs);
     EXPECT_EQ(type3_fonts(out), 20);
     EXPECT_FALSE(done.repaired);
+}
+
+// Five fonts with a glyph of 15 MB each: the walk reads no more than its
+// bound for a whole job (the glyphs past it count as unread, which is no
+// damage), and every font is still copied.
+TEST(pdf_glyph_walk, glyphs_are_read_up_to_a_bound_for_the_whole_job) {
+    temp_folder dir;
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    const int runs = 60000; // 1 + 258 × runs bytes decoded, each
+    write_file(in, big_glyphs_pdf(5, runs, false));
+    const imposed done = impose_counting(in, out);
+    EXPECT_LE(done.work.glyph_bytes_decoded, pdf_detail::page_names::job_budget);
+    EXPECT_GE(done.work.glyph_bytes_decoded, 4 * (1 + 258u * runs)) << "glyphs within the bound are read";
+    EXPECT_EQ(type3_fonts(out), 5);
+    EXPECT_FALSE(done.repaired);
+    const auto check = qpdf_check(out);
+    EXPECT_TRUE(check.ok) << check.output;
 }
 
 // Glyphs the walk cannot read as it is, on 300 pages whose resources are
