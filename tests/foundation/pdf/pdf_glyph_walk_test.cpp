@@ -49,8 +49,9 @@ const std::string image_glyph = "1000 0 d0 q 1000 0 0 1000 0 0 cm /Im Do Q";
 
 // Glyphs that draw forms or show fonts the page names twice at every level,
 // or in a loop: twice the levels is at most twice the work (give or take the
-// names at the ends), and forty levels (a million million paths) are imposed
-// like any page, each level's font and form copied once.
+// names at the ends), and four times the levels (forty of a chain named
+// twice: a million million paths) are imposed like any page, each level's
+// font and form copied once.
 TEST(pdf_glyph_walk, work_grows_with_the_levels_not_the_paths) {
     const struct {
         const char* name;
