@@ -9,8 +9,6 @@ namespace test_support {
 
 namespace {
 
-std::string ref(int n) { return std::to_string(n) + " 0 R"; }
-
 const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
 const std::string small_page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200]";
 
@@ -187,6 +185,154 @@ std::string ascii_streams_pdf() {
                       "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Filter [/AHx /A85 /Fl]"),
         "<< /XObject << /Hex 5 0 R /Pred 6 0 R /Layers 7 0 R >> >>",
     });
+}
+
+// ---- content that draws from its page's resources ------------------------------------
+
+std::string ref(int object) { return std::to_string(object) + " 0 R"; }
+
+int pdf_objects::add(const std::string& body) {
+    objects_.push_back(body);
+    return static_cast<int>(objects_.size());
+}
+
+void pdf_objects::replace(int object, const std::string& body) { objects_.at(static_cast<size_t>(object - 1)) = body; }
+
+int pdf_objects::add_page(const std::string& resources, int contents) {
+    const int page = add(small_page + (resources.empty() ? "" : " /Resources " + resources) + " /Contents " +
+                         ref(contents) + " >>");
+    kids_ += (kids_.empty() ? "" : " ") + ref(page);
+    ++count_;
+    return page;
+}
+
+std::string pdf_objects::pdf() {
+    objects_[1] = "<< /Type /Pages /Count " + std::to_string(count_) + " /Kids [" + kids_ + "]" +
+                  (inherited_.empty() ? "" : " " + inherited_) + " >>";
+    return raw_pdf(objects_);
+}
+
+int type3_font(pdf_objects& o, int glyph) {
+    return o.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                 "/CharProcs << /a " +
+                 ref(glyph) +
+                 " >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 "
+                 "/LastChar 97 /Widths [1000] >>");
+}
+
+namespace {
+
+const std::string square_glyph = "1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f";
+const std::string red_pixel = "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                              "/BitsPerComponent 8";
+
+std::string show(const std::string& font) { return "BT " + font + " 1 Tf (a) Tj ET"; }
+
+} // namespace
+
+std::string glyph_levels_pdf(int levels, glyph_levels kind) {
+    pdf_objects o;
+    // Every level's font and glyph are numbered before what refers to them.
+    std::vector<int> glyphs, fonts;
+    for (int i = 0; i < levels; ++i) glyphs.push_back(o.add(""));
+    for (int i = 0; i < levels; ++i) fonts.push_back(type3_font(o, glyphs[static_cast<size_t>(i)]));
+    std::string fonts_named, forms_named;
+    const auto level = [](const char* name, int i) { return std::string(name) + std::to_string(i + 1); };
+    for (int i = 0; i < levels; ++i) {
+        const bool last = i + 1 == levels;
+        std::string glyph = "1000 0 0 0 1000 1000 d1 ";
+        if (kind == glyph_levels::fonts_named_twice) {
+            if (last) {
+                glyph = square_glyph;
+            } else {
+                glyph += show(level("/A", i + 1)) + " " + show(level("/B", i + 1));
+                fonts_named += " " + level("/A", i + 1) + " " + ref(fonts[static_cast<size_t>(i + 1)]) + " " +
+                               level("/B", i + 1) + " " + ref(fonts[static_cast<size_t>(i + 1)]);
+            }
+        } else if (kind == glyph_levels::forms_showing_their_font) {
+            if (i == 0)
+                for (int k = 0; k < levels; ++k) {
+                    const int form = o.add(stream_object(
+                        show("/T"), "/Type /XObject /Subtype /Form /BBox [0 0 1000 1000] /Resources << /Font << /T " +
+                                        ref(fonts[0]) + " >> >>"));
+                    glyph += level("/F", k) + " Do ";
+                    forms_named += " " + level("/F", k) + " " + ref(form);
+                }
+            else
+                glyph = square_glyph;
+        } else {
+            const bool ring = kind == glyph_levels::forms_in_a_ring;
+            const std::string drawn =
+                last && !ring ? "0 0 1000 1000 re f"
+                              : show("/T");
+            const std::string resources =
+                last && !ring ? "<< >>"
+                              : "<< /Font << /T " + ref(fonts[static_cast<size_t>(last ? 0 : i + 1)]) + " >> >>";
+            const int form = o.add(stream_object(
+                drawn, "/Type /XObject /Subtype /Form /BBox [0 0 1000 1000] /Resources " + resources));
+            glyph += level("/A", i) + " Do " + level("/B", i) + " Do";
+            forms_named += " " + level("/A", i) + " " + ref(form) + " " + level("/B", i) + " " + ref(form);
+        }
+        o.replace(glyphs[static_cast<size_t>(i)], stream_object(glyph));
+    }
+    o.add_page("<< /Font << /T1 " + ref(fonts[0]) + fonts_named + " >> /XObject <<" + forms_named + " >> >>",
+               o.add(stream_object("BT /T1 100 Tf 50 50 Td (a) Tj ET")));
+    return o.pdf();
+}
+
+std::string big_glyphs_pdf(int fonts, int runs, bool shared) {
+    pdf_objects o;
+    const std::string blanks =
+        stream_object(deflate_blanks(1 + 258ull * static_cast<unsigned>(runs)), "/Filter /FlateDecode");
+    const int glyph = o.add(blanks);
+    std::string named, shows = "BT";
+    for (int i = 1; i <= fonts; ++i) {
+        const std::string name = "/F" + std::to_string(i);
+        named += " " + name + " " + ref(type3_font(o, shared || i == 1 ? glyph : o.add(blanks)));
+        shows += " " + name + " 10 Tf 10 " + std::to_string(i * 5) + " Td (a) Tj";
+    }
+    o.add_page("<< /Font <<" + named + " >> >>", o.add(stream_object(shows + " ET")));
+    return o.pdf();
+}
+
+std::string glyph_drawing_a_form_without_resources_pdf() {
+    pdf_objects o;
+    const int font = type3_font(o, o.add(stream_object("1000 0 d0 q 1000 0 0 1000 0 0 cm /Fm Do Q")));
+    const int form = o.add(stream_object("/Im Do", "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));
+    const int image = o.add(stream_object(std::string("\xff\0\0", 3), red_pixel));
+    o.add_page("<< /Font << /T3 " + ref(font) + " >> /XObject << /Fm " + ref(form) + " /Im " + ref(image) +
+                   " >> >>",
+               o.add(stream_object("BT /T3 100 Tf 50 50 Td (a) Tj ET")));
+    return o.pdf();
+}
+
+std::string unreadable_glyph_pdf(int pages, const std::string& glyph) {
+    pdf_objects o;
+    const int plain = type3_font(o, o.add(stream_object("1000 0 d0 q 1000 0 0 1000 0 0 cm /Im Do Q")));
+    const int unreadable = type3_font(o, o.add(glyph));
+    const int shared = o.add(stream_object("BT /U 80 Tf 10 110 Td (a) Tj ET",
+                                           "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Name /Shared "
+                                           "/Resources << /Font << /U " +
+                                               ref(unreadable) + " >> >>"));
+    const int image = o.add(stream_object(std::string("\xff\0\0", 3), red_pixel));
+    const int contents = o.add(stream_object("BT /R 80 Tf 10 10 Td (a) Tj /U 80 Tf 100 0 Td (a) Tj ET /Shared Do"));
+    for (int page = 0; page < pages; ++page)
+        o.add_page(ref(o.add("<< /Font << /R " + ref(plain) + " /U " + ref(unreadable) + " >> /XObject << /Im " +
+                             ref(image) + " /Shared " + ref(shared) + " >> >>")),
+                   contents);
+    return o.pdf();
+}
+
+std::string inherited_resources_pdf(int pages, int names, const std::string& glyph) {
+    pdf_objects o;
+    const int font = type3_font(o, o.add(glyph));
+    std::string images;
+    for (int i = 1; i <= names; ++i)
+        images += " /I" + std::to_string(i) + " " + ref(o.add(stream_object(std::string(3, '\x80'), red_pixel)));
+    const int contents = o.add(stream_object("BT /T 100 Tf 50 50 Td (a) Tj ET"));
+    for (int page = 0; page < pages; ++page) o.add_page("", contents);
+    o.inherit("/Resources << /Font << /T " + ref(font) + " >> /XObject <<" + images + " >> >>");
+    return o.pdf();
 }
 
 } // namespace test_support

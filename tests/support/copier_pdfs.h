@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace test_support {
 
@@ -50,5 +51,74 @@ std::string ascii_streams_pdf();
 
 std::string ascii85(const std::string& data);   // with the end mark ~>
 std::string ascii_hex(const std::string& data); // with the end mark >
+
+// ---- content that draws from its page's resources ------------------------------------
+
+// Objects numbered as they are added; object 1 is the catalog, 2 the page tree.
+class pdf_objects {
+public:
+    int add(const std::string& body);
+    // The body of `object`, given once what it refers to is numbered.
+    void replace(int object, const std::string& body);
+    // A 200 × 200 page; `resources` is its /Resources value as text (none
+    // when empty).
+    int add_page(const std::string& resources, int contents);
+    // Entries the page tree holds for its pages to inherit ("/Resources ...").
+    void inherit(const std::string& entries) { inherited_ = entries; }
+    std::string pdf();
+
+private:
+    std::vector<std::string> objects_{"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids_, inherited_;
+    int count_ = 0;
+};
+std::string ref(int object); // "N 0 R"
+// A Type 3 font without resources of one glyph, "a", 1000 units square,
+// drawn by stream object `glyph`.
+int type3_font(pdf_objects& o, int glyph);
+
+// One page of a Type 3 font without resources at each of `levels` levels;
+// the page shows level 1's glyph, and every name below is the page's.
+enum class glyph_levels {
+    // Each level's glyph draws one form under two names (/A1 and /B1 at
+    // level 1); the form, with resources of its own, shows the next level's
+    // font. The last level's form draws a square.
+    forms_named_twice,
+    // The same, but the last level's form shows level 1's font: a loop.
+    forms_in_a_ring,
+    // Each level's glyph shows the next level's font under two names; the
+    // last level's glyph draws a square.
+    fonts_named_twice,
+    // One font whose glyph draws `levels` forms, each of which shows that
+    // same font again.
+    forms_showing_their_font,
+};
+std::string glyph_levels_pdf(int levels, glyph_levels kind);
+
+// One 200 × 200 page showing `fonts` Type 3 fonts without resources whose
+// glyphs are blanks, flate-compressed, that decode to 1 + 258 × `runs`
+// bytes: all one stream (`shared`), or each font's its own.
+std::string big_glyphs_pdf(int fonts, int runs, bool shared);
+
+// One 200 × 200 page showing the glyph "a" of a Type 3 font without
+// resources, 100 pt high at (50, 50); the glyph draws the page's form /Fm,
+// which has no resources either and draws the page's /Im, one red pixel,
+// over the glyph's square.
+std::string glyph_drawing_a_form_without_resources_pdf();
+
+// `pages` 200 × 200 pages, each with an indirect resources dictionary of its
+// own, all resolving alike: Type 3 fonts without resources /R and /U, whose
+// glyphs draw the page's /Im (one red pixel, one object), and form /Shared
+// (/Name /Shared, resources of its own naming /U) that shows /U. Each page
+// shows "a" 80 pt high in /R at (10, 10), in /U at (110, 10) and through
+// /Shared at (10, 110). /R's glyph reads plainly; /U's is the stream object
+// `glyph` (the body of an object).
+std::string unreadable_glyph_pdf(int pages, const std::string& glyph);
+
+// `pages` 200 × 200 pages, all inheriting one direct /Resources dictionary
+// from the page tree: `names` images /I1, /I2 … (one pixel each) and the
+// Type 3 font /T without resources, whose glyph is `glyph` (the body of a
+// stream object). Each page shows "a" in /T.
+std::string inherited_resources_pdf(int pages, int names, const std::string& glyph);
 
 } // namespace test_support

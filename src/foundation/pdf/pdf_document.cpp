@@ -566,8 +566,11 @@ void pdf_document::open_import_file(const std::string& path) {
 }
 
 // The PDF library warns of every repair it makes, while opening the file or
-// later, reading an object for the first time.
-bool pdf_document::get_in_repaired() const { return d->in && d->in->numWarnings() > d->field_warnings; }
+// later, reading an object for the first time; and of content the copier
+// stopped reading at its own limit, which is no damage.
+bool pdf_document::get_in_repaired() const {
+    return d->in && d->in->numWarnings() > d->field_warnings + (d->out ? d->out->own_warnings(d->in) : 0);
+}
 
 // A short read or a new size or modification time: what was read may mix two
 // versions of the file, so the job must not go on.
@@ -1266,3 +1269,5 @@ double pdf_document::get_text_width(const std::string& utf8) const {
 }
 
 double pdf_document::get_descent() const { return d->font < 0 ? 0 : d->fonts.descent(d->font, d->font_size); }
+
+copier_work pdf_document::get_copier_work() const { return d->out ? d->out->work() : copier_work{}; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/pdf/copier_work.h"
 #include "foundation/pdf/pdf_paint.h"
 
 struct pdf_rect {
@@ -85,7 +86,8 @@ public:
     // True when the open input could only be read by repairing it: the PDF
     // library warned while opening it or, later in the job, while reading an
     // object for the first time (an object it could not find becomes null).
-    // The job may go on, but should say so; ask again at its end.
+    // Content the copier stops reading at its own limit is no damage. The
+    // job may go on, but should say so; ask again at its end.
     bool get_in_repaired() const;
 
     // Deeper page trees are refused: walking them would exhaust the stack.
@@ -134,10 +136,14 @@ public:
     // object the page uses, of any type, copied once per job under the
     // output's own numbers (stream data as stored, ASCII layers taken off);
     // a reference to a page, the page tree or the catalog becomes null; a
-    // Type 3 font without resources gets the entries of the page's that its
-    // glyphs use, and it, and a form or pattern that reaches it, is copied
-    // once per set of objects those entries name: pages that resolve them
-    // alike share one copy, and each sheet draws what its page drew.
+    // Type 3 font or a form without resources gets the page's entries for the
+    // names its content looks up (all the page's resources when that content
+    // cannot be read), and it, and whatever reaches it, is copied once per
+    // way those names, and the names what they resolve to look up in turn,
+    // resolve in the page's resources: pages that resolve them alike share
+    // one copy, and each sheet draws what its page drew. Each content stream
+    // is read for its names once per job, each name resolved once per page
+    // resources object.
     // Imported once per job: a second call for the same page gives the same
     // handle. Throws pdf_error for a page that does not exist, cannot be read
     // (damaged), has more content than max_page_content (too_large), or an
@@ -225,6 +231,10 @@ public:
     // The raw content stream of output page `page` (1-based) as written so far;
     // for tests and diagnostics.
     std::string page_content(int page) const;
+
+    // What the copier's walk for page names has done in this job; tests and
+    // benchmarks count it.
+    copier_work get_copier_work() const;
 
 private:
     struct impl;

@@ -3,12 +3,10 @@
 #include "foundation/pdf/ascii_filters.h"
 #include "foundation/pdf/temp_file_guard.h"
 
-#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFCryptoImpl.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
-#include <qpdf/QPDFTokenizer.hh>
 
 #include <unistd.h>
 #include <zlib.h>
@@ -20,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <stdexcept>
 
 namespace pdf_detail {
@@ -496,8 +493,13 @@ int pdf_writer::number_of(QPDFObjectHandle object) {
 
 namespace {
 
-// A Type 3 font whose glyphs draw from the resources of the page it is used on.
+// Content that draws with the resources of the page it is used on: a Type 3
+// font or a form without resources of its own.
 bool draws_from_its_page(QPDFObjectHandle value) {
+    if (value.isStream()) {
+        QPDFObjectHandle dict = value.getDict();
+        return dict.getKey("/Subtype").isNameAndEquals("/Form") && !dict.getKey("/Resources").isDictionary();
+    }
     return value.isDictionary() && value.getKey("/Subtype").isNameAndEquals("/Type3") &&
            value.getKey("/CharProcs").isDictionary() && !value.getKey("/Resources").isDictionary();
 }
@@ -514,119 +516,6 @@ void references_in(QPDFObjectHandle value, std::vector<QPDFObjectHandle>& out, b
         for (auto& [key, item] : value.ditems()) references_in(item, out, false);
     } else if (value.isArray()) {
         for (QPDFObjectHandle item : value.aitems()) references_in(item, out, false);
-    }
-}
-
-// Decoded data of the glyphs of one font: enough for any real glyph, and a
-// bound on what a damaged or hostile font costs.
-constexpr size_t glyph_data_budget = 16u << 20;
-
-class glyph_sink : public Pipeline {
-public:
-    glyph_sink(std::string& to, size_t& left) : Pipeline("glyph", nullptr), to_(to), left_(left) {}
-    void write(unsigned char const* data, size_t len) override {
-        if (len > left_) throw std::length_error("glyph data too large"); // stops the decoder
-        left_ -= len;
-        to_.append(reinterpret_cast<const char*>(data), len);
-    }
-    void finish() override {}
-
-private:
-    std::string& to_;
-    size_t& left_;
-};
-
-bool is_device_space(const std::string& name) {
-    for (const char* device : {"/DeviceGray", "/DeviceRGB", "/DeviceCMYK", "/Pattern", "/G", "/RGB", "/CMYK"})
-        if (name == device) return true;
-    return false;
-}
-
-// Adds the resource names content `data` looks up (XObjects, graphics states,
-// colour spaces, patterns, shadings, fonts, marked-content properties) to
-// `names`; false when the content cannot be read.
-bool names_in_content(const std::string& data, std::set<std::pair<std::string, std::string>>& names) {
-    auto input = std::make_shared<BufferInputSource>("glyph", data);
-    QPDFTokenizer tokenizer;
-    tokenizer.allowEOF();
-    std::vector<QPDFTokenizer::Token> operands;
-    const auto name_at = [&](size_t back) -> std::string {
-        if (operands.size() < back) return {};
-        const QPDFTokenizer::Token& t = operands[operands.size() - back];
-        return t.getType() == QPDFTokenizer::tt_name ? t.getValue() : std::string();
-    };
-    const auto add = [&](const char* category, const std::string& name) {
-        if (!name.empty()) names.emplace(category, name);
-    };
-    for (;;) {
-        QPDFTokenizer::Token t = tokenizer.readToken(input, "glyph", true);
-        switch (t.getType()) {
-        case QPDFTokenizer::tt_eof:
-            return true;
-        case QPDFTokenizer::tt_bad:
-            return false;
-        case QPDFTokenizer::tt_word: {
-            const std::string& op = t.getValue();
-            if (op == "Do") {
-                add("/XObject", name_at(1));
-            } else if (op == "gs") {
-                add("/ExtGState", name_at(1));
-            } else if (op == "cs" || op == "CS") {
-                if (!is_device_space(name_at(1))) add("/ColorSpace", name_at(1));
-            } else if (op == "scn" || op == "SCN") {
-                add("/Pattern", name_at(1));
-            } else if (op == "sh") {
-                add("/Shading", name_at(1));
-            } else if (op == "Tf") {
-                add("/Font", name_at(2));
-            } else if ((op == "BDC" || op == "DP") && operands.size() >= 2) {
-                add("/Properties", name_at(1));
-            } else if (op == "ID") {
-                // An inline image's colour space, when it is named in the resources.
-                for (size_t i = 0; i + 1 < operands.size(); ++i) {
-                    const std::string& key = operands[i].getValue();
-                    if (operands[i].getType() == QPDFTokenizer::tt_name &&
-                        (key == "/CS" || key == "/ColorSpace") &&
-                        operands[i + 1].getType() == QPDFTokenizer::tt_name &&
-                        !is_device_space(operands[i + 1].getValue()))
-                        add("/ColorSpace", operands[i + 1].getValue());
-                }
-                char space;
-                input->read(&space, 1); // the white space that ends "ID"
-                tokenizer.expectInlineImage(input);
-                if (tokenizer.readToken(input, "glyph", true).getType() != QPDFTokenizer::tt_inline_image)
-                    return false;
-            }
-            operands.clear();
-            break;
-        }
-        default:
-            // Operators look at their last two operands, an inline image at its
-            // dictionary: a long run of operands is cut short.
-            if (operands.size() >= 512) operands.erase(operands.begin(), operands.begin() + 256);
-            operands.push_back(std::move(t));
-            break;
-        }
-    }
-}
-
-// The names the glyphs of `font` look up in the page's resources; ("*", "")
-// when a glyph cannot be read, which makes the font depend on all of them.
-void names_in_glyphs(QPDFObjectHandle font, std::set<std::pair<std::string, std::string>>& names) {
-    std::set<QPDFObjGen> read;
-    size_t left = glyph_data_budget;
-    std::string data;
-    QPDFObjectHandle procs = font.getKey("/CharProcs");
-    for (auto& [glyph, proc] : procs.ditems()) {
-        if (!proc.isStream() || (proc.isIndirect() && !read.insert(proc.getObjGen()).second)) continue;
-        data.clear();
-        glyph_sink sink(data, left);
-        bool decoded = false;
-        if (!proc.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true, false) || !decoded ||
-            !names_in_content(data, names)) {
-            names.emplace("*", "");
-            return;
-        }
     }
 }
 
@@ -656,7 +545,7 @@ int pdf_writer::reference_number(QPDFObjectHandle value) {
         int number = 0;
         if (stops(value)) {
             number = 0;
-        } else if (const size_t set = names_index(value); !name_sets_[set].empty()) {
+        } else if (names_index(value) != page_names::no_names) {
             number = by_page;
         } else {
             names_.erase(key); // its copy says so from here on
@@ -669,19 +558,17 @@ int pdf_writer::reference_number(QPDFObjectHandle value) {
     return it->second == by_page ? page_copy(key, value) : it->second;
 }
 
-void pdf_writer::set_page_resources(QPDFObjectHandle resources) {
-    page_resources_ = resources;
-    signatures_.clear();
-}
+void pdf_writer::set_page_resources(QPDFObjectHandle resources) { walk_.set_page(resources); }
 
-std::optional<size_t> pdf_writer::settled_names(const source_key& key) const {
+std::optional<page_names::set> pdf_writer::settled_names(const source_key& key) const {
     if (auto known = names_.find(key); known != names_.end()) return known->second;
     // Copied once, or made null: no names.
-    if (auto copied = copies_.find(key); copied != copies_.end() && copied->second != by_page) return 0;
+    if (auto copied = copies_.find(key); copied != copies_.end() && copied->second != by_page)
+        return page_names::no_names;
     return std::nullopt;
 }
 
-size_t pdf_writer::names_index(QPDFObjectHandle object) {
+page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
     if (auto known = settled_names(key_of(object))) return *known;
     // A depth-first walk of what it refers to, without recursion (chains of
     // objects may be long); objects that refer to each other (strongly
@@ -690,7 +577,7 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
         source_key key;
         size_t low;
         bool on_stack = true;
-        std::set<page_name> names;
+        std::vector<page_names::set> names; // to be joined
     };
     struct frame {
         size_t node;
@@ -702,17 +589,25 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
     std::vector<size_t> stack;
     std::vector<frame> frames;
     const auto open = [&](QPDFObjectHandle o) {
+        ++walk_.work().objects_visited;
         const size_t n = nodes.size();
         nodes.push_back({key_of(o), n, true, {}});
         seen.emplace(nodes[n].key, n);
         stack.push_back(n);
-        if (draws_from_its_page(o)) names_in_glyphs(o, nodes[n].names);
+        if (draws_from_its_page(o)) {
+            // The names its content looks up: a form's own, a font's glyphs'.
+            if (o.isStream()) {
+                nodes[n].names.push_back(walk_.in_content(o));
+            } else {
+                for (auto& [glyph, proc] : o.getKey("/CharProcs").ditems()) {
+                    nodes[n].names.push_back(walk_.in_content(proc));
+                    if (nodes[n].names.back() == page_names::all_names) break;
+                }
+            }
+        }
         frame f{n, {}, 0};
         references_in(o, f.next);
         frames.push_back(std::move(f));
-    };
-    const auto merge = [&](std::set<page_name>& into, size_t set) {
-        into.insert(name_sets_[set].begin(), name_sets_[set].end());
     };
     open(object);
     while (!frames.empty()) {
@@ -723,7 +618,7 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
             if (stops(o)) continue;
             const source_key k = key_of(o);
             if (auto done = settled_names(k)) {
-                merge(nodes[n].names, *done);
+                if (*done != page_names::no_names) nodes[n].names.push_back(*done);
             } else if (auto met = seen.find(k); met != seen.end()) {
                 nodes[n].low = std::min(nodes[n].low, met->second); // on the stack: the same component
             } else {
@@ -733,124 +628,79 @@ size_t pdf_writer::names_index(QPDFObjectHandle object) {
         }
         frames.pop_back();
         if (nodes[n].low == n) {
-            std::set<page_name> all;
-            for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;) all.merge(nodes[stack[m]].names);
-            // glyphs that cannot be read depend on everything: no name adds to that
-            if (all.count({"*", ""})) all = {{"*", ""}};
-            page_names set(all.begin(), all.end());
-            auto [at, added] = name_set_index_.emplace(set, name_sets_.size());
-            if (added) name_sets_.push_back(std::move(set));
+            std::vector<page_names::set> all;
+            for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;)
+                all.insert(all.end(), nodes[stack[m]].names.begin(), nodes[stack[m]].names.end());
+            const page_names::set set = walk_.join(std::move(all));
             while (!stack.empty() && stack.back() >= n) {
                 nodes[stack.back()].on_stack = false;
-                names_.emplace(nodes[stack.back()].key, at->second);
+                names_.emplace(nodes[stack.back()].key, set);
                 stack.pop_back();
             }
         }
         if (!frames.empty()) {
             node& parent = nodes[frames.back().node];
             parent.low = std::min(parent.low, nodes[n].low);
-            if (!nodes[n].on_stack) merge(parent.names, names_.at(nodes[n].key));
+            if (!nodes[n].on_stack && names_.at(nodes[n].key) != page_names::no_names)
+                parent.names.push_back(names_.at(nodes[n].key));
         }
     }
     return names_.at(key_of(object));
 }
 
-pdf_writer::page_names pdf_writer::names_of(QPDFObjectHandle value) {
-    if (value.isIndirect()) return stops(value) ? page_names{} : name_sets_[names_index(value)];
+page_names::set pdf_writer::names_of(QPDFObjectHandle value) {
+    if (value.isIndirect()) return stops(value) ? page_names::no_names : names_index(value);
+    ++walk_.work().objects_visited;
     std::vector<QPDFObjectHandle> refs;
     references_in(value, refs);
-    std::set<page_name> all;
-    for (QPDFObjectHandle& r : refs) {
-        const page_names& names = names_of(r);
-        all.insert(names.begin(), names.end());
-    }
-    return page_names(all.begin(), all.end());
-}
-
-QPDFObjectHandle pdf_writer::page_resource(const page_name& name) {
-    if (!page_resources_.isDictionary()) return QPDFObjectHandle::newNull();
-    QPDFObjectHandle category = page_resources_.getKey(name.first);
-    return category.isDictionary() ? category.getKey(name.second) : QPDFObjectHandle::newNull();
-}
-
-std::string pdf_writer::signature(const page_names& names, std::vector<page_name>& open) {
-    std::string text;
-    for (const page_name& name : names) {
-        if (name.first == "*") {
-            // As the input writes them: pages with the same resources share the copy.
-            text += "* ";
-            if (page_resources_.isDictionary()) text += page_resources_.unparse();
-            continue;
-        }
-        text += name.first;
-        text += name.second;
-        text += '=';
-        QPDFObjectHandle value = page_resource(name);
-        if (std::find(open.begin(), open.end(), name) != open.end()) {
-            text += "^ "; // resolved further out
-            continue;
-        }
-        if (value.isNull()) {
-            text += "- ";
-            continue;
-        }
-        // An indirect object is known by its number, a direct value by its
-        // text; either may in turn draw from the page.
-        text += value.unparse();
-        const page_names inner = names_of(value);
-        if (!inner.empty()) {
-            open.push_back(name);
-            text += '{';
-            text += signature(inner, open);
-            text += '}';
-            open.pop_back();
-        }
-        text += ' ';
-    }
-    return text;
+    std::vector<page_names::set> all;
+    for (QPDFObjectHandle& r : refs) all.push_back(names_of(r));
+    return walk_.join(std::move(all));
 }
 
 int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object) {
-    const size_t set = names_index(object);
-    auto known = signatures_.find(set);
-    if (known == signatures_.end()) {
-        std::vector<page_name> open;
-        known = signatures_.emplace(set, signature(name_sets_[set], open)).first;
-    }
-    auto [it, added] = page_copies_.emplace(std::make_pair(key, known->second), 0);
+    const page_names::set set = names_index(object);
+    auto [it, added] = page_copies_.emplace(std::make_pair(key, walk_.key(set, names_of_value_)), 0);
     if (!added) return it->second;
     const int number = it->second = new_number();
     undo([this, copy = it->first] { page_copies_.erase(copy); });
-    std::string extra;
-    if (draws_from_its_page(object)) {
-        // Its own resources: what its glyphs name, as the page has them.
-        const page_names& names = name_sets_[set];
-        if (names.size() == 1 && names[0].first == "*") {
-            if (page_resources_.isDictionary()) {
-                extra = "/Resources ";
-                append_value(extra, page_resources_);
-            }
-        } else {
-            std::string resources, category;
-            for (const page_name& name : names) {
-                QPDFObjectHandle value = page_resource(name);
-                if (value.isNull()) continue;
-                if (name.first != category) {
-                    if (!category.empty()) resources += " >> ";
-                    category = name.first;
-                    append_name(resources, category);
-                    resources += " <<";
-                }
-                resources += ' ';
-                append_name(resources, name.second);
-                resources += ' ';
-                append_value(resources, value);
-            }
-            if (!category.empty()) extra = "/Resources << " + resources + " >> >>";
-        }
-    }
-    pending_.push_back({object, number, extra});
+    pending_.push_back({object, number, draws_from_its_page(object) ? std::optional(set) : std::nullopt});
     return number;
+}
+
+// The /Resources entry of the copy of content that draws from its page:
+// the page's entries for the names it looks up (all of them for content
+// that cannot be read); none when the page has none of them.
+std::string pdf_writer::own_resources(page_names::set set) {
+    std::string extra;
+    if (set == page_names::all_names) {
+        if (walk_.page_resources().isDictionary()) {
+            extra = "/Resources ";
+            append_value(extra, walk_.page_resources());
+        }
+        return extra;
+    }
+    std::vector<page_names::name> names = walk_.members(set);
+    std::sort(names.begin(), names.end(),
+              [&](page_names::name a, page_names::name b) { return walk_.text(a) < walk_.text(b); });
+    std::string resources, category;
+    for (page_names::name name : names) {
+        QPDFObjectHandle value = walk_.lookup(name);
+        if (value.isNull()) continue;
+        const auto& [in, key] = walk_.text(name);
+        if (in != category) {
+            if (!category.empty()) resources += " >> ";
+            category = in;
+            append_name(resources, category);
+            resources += " <<";
+        }
+        resources += ' ';
+        append_name(resources, key);
+        resources += ' ';
+        append_value(resources, value);
+    }
+    if (!category.empty()) extra = "/Resources << " + resources + " >> >>";
+    return extra;
 }
 
 void pdf_writer::append_value(std::string& out, QPDFObjectHandle value) {
@@ -1005,7 +855,10 @@ void pdf_writer::write_copy(QPDFObjectHandle object) { write_copy(number_of(obje
 
 void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_view extra) {
     if (object.isStream()) {
-        copy_stream(number, object);
+        if (extra.empty())
+            copy_stream(number, object);
+        else
+            copy_stream(number, object, extra, {"/Resources"});
         return;
     }
     std::string text;
@@ -1024,7 +877,7 @@ void pdf_writer::write_pending() {
     while (!pending_.empty()) {
         pending_copy next = std::move(pending_.back());
         pending_.pop_back();
-        write_copy(next.number, next.object, next.extra);
+        write_copy(next.number, next.object, next.resources_of ? own_resources(*next.resources_of) : std::string());
     }
 }
 

@@ -9,22 +9,18 @@
 // table is a compressed stream. Objects of input documents are copied by reference:
 // each indirect object of an input, of any type, is written once per job and
 // referred to by its number in the output, whatever refers to it (but for a
-// Type 3 font without resources and what reaches one: see set_page_resources). Stream data
-// is copied as it is stored, but for ASCII encodings in front of it, which are
-// taken off (only they are decoded). The copier does not follow references
-// into an input's pages, page-tree nodes or catalog, known by object (see
-// stop_at): such a reference becomes null.
+// Type 3 font or a form without resources and what reaches one: see
+// set_page_resources). Stream data is copied as it is stored, but for ASCII
+// encodings in front of it, which are taken off (only they are decoded). The
+// copier does not follow references into an input's pages, page-tree nodes
+// or catalog, known by object (see stop_at): such a reference becomes null.
 //
 // A write error (a folder that does not exist, a full disk) is remembered
 // and reported by finish(); until then the job goes on without writing.
 #pragma once
 
-#ifndef POINTERHOLDER_TRANSITION
-#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
-#endif
-#include <qpdf/QPDFObjectHandle.hh>
+#include "foundation/pdf/page_names.h" // with qpdf's object handles
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,8 +29,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-class QPDF;
 
 namespace pdf_detail {
 
@@ -95,15 +89,25 @@ public:
     // A reference to an object stop_at names or to one that does not exist
     // becomes null.
     void append_value(std::string& out, QPDFObjectHandle value);
-    // The resources of the input page being imported. A Type 3 font without
-    // resources of its own draws its glyphs with its page's, since on the
-    // sheet the page is a form and the sheet's resources are not the page's:
-    // its copy gets as its /Resources the entries its glyphs name, resolved
-    // here. Such a font, and whatever reaches one (a form, a pattern, a
-    // resource dictionary), is copied once per distinct set of objects those
-    // names resolve to; everything else once per job. Everything referred to
-    // while a page is imported is written under that page's resources.
+    // The resources of the input page being imported. A Type 3 font or a
+    // form without resources of its own draws with its page's, and on the
+    // sheet the page is a form whose resources are not the sheet's: its copy
+    // gets as its /Resources the page's entries for the names it looks up
+    // (all of the page's resources when its content cannot be read). Such
+    // content, and whatever reaches one (a form, a pattern, a font, a
+    // resource dictionary), is copied once per distinct way those names, and
+    // the names what they resolve to look up in turn, resolve in the page's
+    // resources (page_names::key); everything else once per job. Content
+    // that cannot be read depends on all the page's names, keyed the same
+    // way, so pages whose resources resolve alike share its copy. Everything
+    // referred to while a page is imported is written under that page's
+    // resources.
     void set_page_resources(QPDFObjectHandle resources);
+    // What the walk for page names has done in this job.
+    const copier_work& work() const { return walk_.work(); }
+    // The warnings the PDF library recorded for `input` because the copier
+    // stopped reading content at its own limit: no damage of the file's.
+    std::size_t own_warnings(const QPDF* input) const { return walk_.own_warnings(input); }
     // The entries of dictionary `dict` but those named in `drop` (and null
     // ones), as PDF text appended to `out`, a space between entries.
     void append_entries(std::string& out, QPDFObjectHandle dict, const std::vector<std::string>& drop);
@@ -172,25 +176,18 @@ private:
     // The number of the copy of indirect `value`, 0 when a reference to it is null.
     int reference_number(QPDFObjectHandle value);
 
-    // A name looked up in a page's resources: ("/XObject", "/Im1"); all of
-    // them ("*", "") for glyphs that cannot be read.
-    using page_name = std::pair<std::string, std::string>;
-    using page_names = std::vector<page_name>; // sorted, without repeats
     // The names that indirect `object` makes depend on the page it is used
-    // on: for a Type 3 font without resources, the names its glyphs use; for
-    // anything else, those of the objects it refers to. Worked out once for
-    // each object; its index in name_sets_.
-    size_t names_index(QPDFObjectHandle object);
-    // Its index in name_sets_ when known: objects copied once are known by
-    // their copy and keep no entry in names_, so a long job's memory does not
-    // grow by them.
-    std::optional<size_t> settled_names(const source_key& key) const;
+    // on: for content that draws from its page (draws_from_its_page), the
+    // names it looks up; for anything else, those of the objects it refers
+    // to. Worked out once for each object.
+    page_names::set names_index(QPDFObjectHandle object);
+    // Its names when known: objects copied once are known by their copy and
+    // keep no entry in names_, so a long job's memory does not grow by them.
+    std::optional<page_names::set> settled_names(const source_key& key) const;
     bool stops(QPDFObjectHandle value); // a reference the copier makes null
-    page_names names_of(QPDFObjectHandle value);
-    QPDFObjectHandle page_resource(const page_name& name);
-    // What the names resolve to in the page's resources, as text; `open`
-    // holds the names being resolved, so that a cycle ends.
-    std::string signature(const page_names& names, std::vector<page_name>& open);
+    page_names::set names_of(QPDFObjectHandle value); // of any value, direct or not
+    // The /Resources entry of the copy of content that draws from its page.
+    std::string own_resources(page_names::set set);
     int page_copy(const source_key& key, QPDFObjectHandle object);
     void write_copy(int number, QPDFObjectHandle object, std::string_view extra);
     // The data of `stream` as stored, with its leading ASCII filters `ascii`
@@ -226,19 +223,21 @@ private:
     std::vector<std::pair<int, size_t>> objstm_index_; // number, offset in objstm_text_
 
     // Copies by the object copied: its number; 0 when references to it are
-    // null; by_page for an object copied once per signature, in page_copies_.
+    // null; by_page for an object copied once per key of what its names
+    // draw (page_names::key), in page_copies_.
     static constexpr int by_page = -1;
     std::map<source_key, int> copies_;
-    std::map<std::pair<source_key, std::string>, int> page_copies_;
-    std::map<source_key, size_t> names_;             // by object, index in name_sets_
-    std::deque<page_names> name_sets_{page_names{}}; // distinct sets, the empty one first
-    std::map<page_names, size_t> name_set_index_{{page_names{}, 0}};
-    QPDFObjectHandle page_resources_;
-    std::map<size_t, std::string> signatures_; // by set of names, for the page's resources
+    std::map<std::pair<source_key, std::uint32_t>, int> page_copies_;
+    std::map<source_key, page_names::set> names_; // by object
+    page_names walk_;
+    page_names::names_of_value names_of_value_ = [this](QPDFObjectHandle value) { return names_of(value); };
     struct pending_copy {
         QPDFObjectHandle object;
         int number;
-        std::string extra; // entries added to its dictionary
+        // For content that draws from its page, the names whose entries of the
+        // page's resources its copy gets (own_resources): worked out as it is
+        // written, so that a chain of such content is not followed by recursion.
+        std::optional<page_names::set> resources_of;
     };
     std::vector<pending_copy> pending_;
     bool recording_ = false;

@@ -3,6 +3,7 @@
 // from, so that what the input shares stays shared on the sheets and every
 // sheet still draws what its page drew.
 #include "foundation/pdf/pdf_document.h"
+#include "support/copier_pdfs.h"
 #include "support/engine_fixtures.h"
 #include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
@@ -19,42 +20,8 @@ using namespace test_support;
 
 namespace {
 
-std::string ref(int n) { return std::to_string(n) + " 0 R"; }
-
-// Objects numbered as they are added; object 1 is the catalog, 2 the page tree.
-class pdf_objects {
-public:
-    int add(const std::string& body) {
-        objects_.push_back(body);
-        return static_cast<int>(objects_.size());
-    }
-    int add_page(const std::string& resources, int contents) {
-        const int page = add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources " + resources +
-                             " /Contents " + ref(contents) + " >>");
-        kids_ += (kids_.empty() ? "" : " ") + ref(page);
-        ++count_;
-        return page;
-    }
-    std::string pdf() {
-        objects_[1] = "<< /Type /Pages /Count " + std::to_string(count_) + " /Kids [" + kids_ + "] >>";
-        return raw_pdf(objects_);
-    }
-
-private:
-    std::vector<std::string> objects_{"<< /Type /Catalog /Pages 2 0 R >>", ""};
-    std::string kids_;
-    int count_ = 0;
-};
-
 // A Type 3 font of one glyph, "a", 1000 units square, without resources.
-int glyph_font(pdf_objects& o, const std::string& glyph) {
-    const int proc = o.add(stream_object(glyph));
-    return o.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
-                 "/CharProcs << /a " +
-                 ref(proc) +
-                 " >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 "
-                 "/LastChar 97 /Widths [1000] >>");
-}
+int glyph_font(pdf_objects& o, const std::string& glyph) { return type3_font(o, o.add(stream_object(glyph))); }
 
 int image(pdf_objects& o, const std::string& rgb) {
     return o.add(stream_object(rgb,
@@ -270,4 +237,28 @@ TEST(pdf_glyph_font, each_sheet_draws_its_own_pages_image) {
             EXPECT_EQ(render_with(viewer::ghostscript, out, sheet, 36).pixel(100, 100), colours[sheet - 1]);
         }
     }
+}
+
+// A glyph that draws the page's form without resources, which draws the
+// page's image: each viewer shows the image on the sheet where it shows it on
+// the page, and none misses a resource.
+TEST(pdf_glyph_font, a_form_without_resources_drawn_by_a_glyph_draws_the_pages_image) {
+    temp_folder dir;
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    write_file(in, glyph_drawing_a_form_without_resources_pdf());
+    impose_each_page(in, out);
+    const auto check = qpdf_check(out);
+    EXPECT_TRUE(check.ok) << check.output;
+    int rendered = 0;
+    for (viewer v : {viewer::ghostscript, viewer::mupdf}) {
+        if (!viewer_installed(v)) continue;
+        SCOPED_TRACE(viewer_name(v));
+        ++rendered;
+        std::string said;
+        const raster page = render_with(v, in, 1, 36), sheet = render_with(v, out, 1, 36, &said);
+        ASSERT_EQ(page.pixel(100, 100), (rgb{255, 0, 0})) << "the input itself draws the image";
+        EXPECT_EQ(sheet.pixel(100, 100), (rgb{255, 0, 0}));
+        EXPECT_EQ(said.find("cannot find"), std::string::npos) << said;
+    }
+    if (rendered == 0) GTEST_SKIP() << "neither gs nor mutool is installed";
 }

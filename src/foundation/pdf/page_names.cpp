@@ -1,0 +1,393 @@
+#include "foundation/pdf/page_names.h"
+
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+namespace pdf_detail {
+
+namespace {
+
+using name_texts = std::set<std::pair<std::string, std::string>>;
+
+// The categories content looks names up in.
+const char* const categories[] = {"/ColorSpace", "/ExtGState", "/Font", "/Pattern",
+                                  "/Properties", "/Shading",   "/XObject"};
+
+bool is_device_space(const std::string& name) {
+    for (const char* device : {"/DeviceGray", "/DeviceRGB", "/DeviceCMYK", "/Pattern", "/G", "/RGB", "/CMYK"})
+        if (name == device) return true;
+    return false;
+}
+
+// Adds the resource names content `data` looks up (XObjects, graphics states,
+// colour spaces, patterns, shadings, fonts, marked-content properties) to
+// `names`; false when the content cannot be read.
+bool names_in_content(const std::string& data, name_texts& names) {
+    auto input = std::make_shared<BufferInputSource>("content", data);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    std::vector<QPDFTokenizer::Token> operands;
+    const auto name_at = [&](size_t back) -> std::string {
+        if (operands.size() < back) return {};
+        const QPDFTokenizer::Token& t = operands[operands.size() - back];
+        return t.getType() == QPDFTokenizer::tt_name ? t.getValue() : std::string();
+    };
+    const auto add = [&](const char* category, const std::string& name) {
+        if (!name.empty()) names.emplace(category, name);
+    };
+    for (;;) {
+        QPDFTokenizer::Token t = tokenizer.readToken(input, "content", true);
+        switch (t.getType()) {
+        case QPDFTokenizer::tt_eof:
+            return true;
+        case QPDFTokenizer::tt_bad: {
+            // Readers skip a stray token (a ')' or '>') and read on, its
+            // operator's operands dropped. One that may hold a name (a bad
+            // name, a hexadecimal string cut short at a '/') could hide one
+            // a reader looks up; a comment at the end holds none.
+            const std::string& raw = t.getRawValue();
+            if (!raw.empty() && raw[0] != '%' && raw.find('/') != std::string::npos) return false;
+            operands.clear();
+            break;
+        }
+        case QPDFTokenizer::tt_word: {
+            const std::string& op = t.getValue();
+            if (op == "Do") {
+                add("/XObject", name_at(1));
+            } else if (op == "gs") {
+                add("/ExtGState", name_at(1));
+            } else if (op == "cs" || op == "CS") {
+                if (!is_device_space(name_at(1))) add("/ColorSpace", name_at(1));
+            } else if (op == "scn" || op == "SCN") {
+                add("/Pattern", name_at(1));
+            } else if (op == "sh") {
+                add("/Shading", name_at(1));
+            } else if (op == "Tf") {
+                add("/Font", name_at(2));
+            } else if ((op == "BDC" || op == "DP") && operands.size() >= 2) {
+                add("/Properties", name_at(1));
+            } else if (op == "ID") {
+                // An inline image's colour space, when it is named in the resources.
+                for (size_t i = 0; i + 1 < operands.size(); ++i) {
+                    const std::string& key = operands[i].getValue();
+                    if (operands[i].getType() == QPDFTokenizer::tt_name &&
+                        (key == "/CS" || key == "/ColorSpace") &&
+                        operands[i + 1].getType() == QPDFTokenizer::tt_name &&
+                        !is_device_space(operands[i + 1].getValue()))
+                        add("/ColorSpace", operands[i + 1].getValue());
+                }
+                char space;
+                input->read(&space, 1); // the white space that ends "ID"
+                tokenizer.expectInlineImage(input);
+                if (tokenizer.readToken(input, "content", true).getType() != QPDFTokenizer::tt_inline_image)
+                    return false;
+            }
+            operands.clear();
+            break;
+        }
+        default:
+            // Operators look at their last two operands, an inline image at its
+            // dictionary: a long run of operands is cut short.
+            if (operands.size() >= 512) operands.erase(operands.begin(), operands.begin() + 256);
+            operands.push_back(std::move(t));
+            break;
+        }
+    }
+}
+
+// Takes decoded data up to `limit` bytes; past it, stops the decoder.
+class budget_sink : public Pipeline {
+public:
+    budget_sink(std::string& to, size_t limit, QPDF* owner)
+        : Pipeline("content names", nullptr), to_(to), limit_(limit), owner_(owner) {}
+    void write(unsigned char const* data, size_t len) override {
+        if (!stopped && len > limit_ - to_.size()) {
+            stopped = true;
+            warnings_at_stop = owner_ ? owner_->numWarnings() : 0;
+        }
+        if (stopped) throw std::length_error("content too large to read for its names");
+        try {
+            to_.append(reinterpret_cast<const char*>(data), len);
+        } catch (const std::bad_alloc&) {
+            out_of_memory = true; // the library takes it for bad data
+            throw;
+        }
+    }
+    void finish() override {}
+
+    bool stopped = false, out_of_memory = false;
+    size_t warnings_at_stop = 0; // of the owner, when it stopped
+
+private:
+    std::string& to_;
+    size_t limit_;
+    QPDF* owner_;
+};
+
+// A predictor row longer than the budget: the library sets aside two such
+// rows before it decodes a byte.
+bool rows_past_budget(QPDFObjectHandle dict) {
+    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+    std::vector<QPDFObjectHandle> each =
+        parms.isArray() ? parms.getArrayAsVector() : std::vector<QPDFObjectHandle>{parms};
+    for (QPDFObjectHandle& p : each) {
+        if (!p.isDictionary() || !p.getKey("/Predictor").isInteger() || p.getKey("/Predictor").getIntValue() <= 1)
+            continue;
+        const auto number = [&](const char* key, long long fallback) {
+            QPDFObjectHandle value = p.getKey(key);
+            return static_cast<double>(value.isInteger() ? value.getIntValue() : fallback);
+        };
+        const double bits = number("/Columns", 1) * number("/Colors", 1) * number("/BitsPerComponent", 8);
+        if (std::fabs(bits) > 8.0 * page_names::content_budget) return true;
+    }
+    return false;
+}
+
+void append_u32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void append_u64(std::string& out, std::uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+
+// A node of the walk of names: a name as itself, a set of names as this
+// added to its number.
+constexpr std::uint64_t set_node = std::uint64_t{1} << 32;
+
+} // namespace
+
+page_names::page_names() {
+    intern("*", ""); // every_name
+    sets_.emplace_back();
+    set_index_.emplace(std::vector<name>{}, no_names);
+    sets_.push_back({every_name});
+    set_index_.emplace(std::vector<name>{every_name}, all_names);
+}
+
+page_names::name page_names::intern(const std::string& category, const std::string& key) {
+    auto [it, added] = name_index_.emplace(std::make_pair(category, key), static_cast<name>(texts_.size()));
+    if (added) texts_.push_back(it->first);
+    return it->second;
+}
+
+page_names::set page_names::intern_set(std::vector<name> names) {
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    if (!names.empty() && names.front() == every_name) return all_names; // nothing adds to all of them
+    auto [it, added] = set_index_.emplace(std::move(names), static_cast<set>(sets_.size()));
+    if (added) sets_.push_back(it->first);
+    return it->second;
+}
+
+page_names::set page_names::join(std::vector<set> sets) {
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+    if (!sets.empty() && sets.front() == no_names) sets.erase(sets.begin());
+    if (sets.empty()) return no_names;
+    if (sets.size() == 1 || sets.front() == all_names) return sets.front();
+    if (auto known = joins_.find(sets); known != joins_.end()) return known->second;
+    std::vector<name> all;
+    for (set s : sets) all.insert(all.end(), sets_[s].begin(), sets_[s].end());
+    const set made = intern_set(std::move(all));
+    joins_.emplace(std::move(sets), made);
+    return made;
+}
+
+// ---- what content names ---------------------------------------------------------------
+
+page_names::set page_names::in_content(QPDFObjectHandle stream) {
+    if (!stream.isStream()) return no_names;
+    const std::pair<const QPDF*, QPDFObjGen> key{stream.getOwningQPDF(), stream.getObjGen()};
+    if (auto known = content_.find(key); known != content_.end()) return known->second;
+    const set found = read_content(stream);
+    content_.emplace(key, found);
+    return found;
+}
+
+page_names::set page_names::read_content(QPDFObjectHandle stream) {
+    const std::size_t left = job_budget - std::min(job_budget, work_.glyph_bytes_decoded);
+    if (left == 0) return all_names;
+    QPDF* owner = stream.getOwningQPDF();
+    std::string data;
+    budget_sink sink(data, std::min(content_budget, left), owner);
+    bool read = false;
+    try {
+        bool decoded = false; // not when a filter is one the library does not decode
+        read = !rows_past_budget(stream.getDict()) &&
+               stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true, false) && decoded;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        read = false; // a filter the library cannot set up: readers may still draw it
+    }
+    if (sink.out_of_memory) throw std::bad_alloc();
+    work_.glyph_bytes_decoded += data.size();
+    if (sink.stopped && owner) own_warnings_[owner] += owner->numWarnings() - sink.warnings_at_stop;
+    if (!read || sink.stopped) return all_names;
+    name_texts found;
+    bool readable = false;
+    try {
+        readable = names_in_content(data, found);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        readable = false;
+    }
+    if (!readable) return all_names;
+    std::vector<name> names;
+    for (const auto& [category, key] : found) names.push_back(intern(category, key));
+    return intern_set(std::move(names));
+}
+
+std::size_t page_names::own_warnings(const QPDF* input) const {
+    auto it = own_warnings_.find(input);
+    return it == own_warnings_.end() ? 0 : it->second;
+}
+
+// ---- what names draw on a page ------------------------------------------------------------
+
+void page_names::set_page(QPDFObjectHandle resources) {
+    resources_ = resources.isDictionary() ? resources : QPDFObjectHandle();
+    page_ = nullptr;
+}
+
+page_names::resolved& page_names::current() {
+    if (page_) return *page_;
+    identity id{{nullptr, QPDFObjGen()}, nullptr};
+    if (resources_.isIndirect())
+        id.first = {resources_.getOwningQPDF(), resources_.getObjGen()};
+    else if (resources_.isDictionary())
+        id.second = resources_.getObjectPtr(); // held in the entry, so never reused
+    auto [it, added] = pages_.try_emplace(id);
+    if (added) it->second.resources = resources_;
+    page_ = &it->second;
+    return *page_;
+}
+
+QPDFObjectHandle page_names::lookup(name n) {
+    if (!resources_.isDictionary() || n == every_name) return QPDFObjectHandle::newNull();
+    QPDFObjectHandle category = resources_.getKey(texts_[n].first);
+    return category.isDictionary() ? category.getKey(texts_[n].second) : QPDFObjectHandle::newNull();
+}
+
+std::uint32_t page_names::id_of(const std::string& text) {
+    return ids_.emplace(text, static_cast<std::uint32_t>(ids_.size())).first->second;
+}
+
+// An indirect object by object, a direct value by its text (its references
+// as numbers), nothing as "-".
+std::uint32_t page_names::value_id(QPDFObjectHandle value) {
+    if (value.isNull()) return id_of("-");
+    if (!value.isIndirect()) return id_of("D" + value.unparse());
+    std::string text = "R";
+    const QPDF* owner = value.getOwningQPDF();
+    text.append(reinterpret_cast<const char*>(&owner), sizeof owner);
+    append_u32(text, static_cast<std::uint32_t>(value.getObjectID()));
+    append_u32(text, static_cast<std::uint32_t>(value.getGeneration()));
+    return id_of(text);
+}
+
+std::vector<page_names::name> page_names::all_of(QPDFObjectHandle resources) {
+    std::vector<name> all;
+    if (!resources.isDictionary()) return all;
+    for (const char* category : categories) {
+        QPDFObjectHandle entries = resources.getKey(category);
+        if (!entries.isDictionary()) continue;
+        for (auto& [key, value] : entries.ditems()) all.push_back(intern(category, key));
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+std::uint32_t page_names::key(set s, const names_of_value& names_of) {
+    return drawn(current(), set_node | s, names_of);
+}
+
+// What `start` (a name, or a set of names as set_node | set) draws on the
+// page, with what the names it reaches draw: a depth-first walk, without
+// recursion (chains may be long), of the graph in which a name leads to the
+// set of names what it resolves to uses, and a set to its names. A set is
+// walked once however many names lead to it, each name resolved once.
+// Nodes that reach each other (strongly connected, found as Tarjan does) are
+// known together: by what each is (a name by what it resolves to) and what
+// each leads to, those outside the group by what they draw.
+std::uint32_t page_names::drawn(resolved& page, std::uint64_t start, const names_of_value& names_of) {
+    if (auto known = page.drawn.find(start); known != page.drawn.end()) return known->second;
+    struct node {
+        std::uint64_t key;
+        std::uint32_t value;
+        std::vector<std::uint64_t> next;
+        size_t at, low;
+    };
+    std::vector<node> nodes;
+    std::unordered_map<std::uint64_t, size_t> seen; // in nodes
+    std::vector<size_t> stack, frames;
+    const auto open = [&](std::uint64_t key) {
+        node x{key, 0, {}, 0, nodes.size()};
+        set leads_to = no_names;
+        if (key & set_node) {
+            for (name n : members(static_cast<set>(key))) x.next.push_back(n);
+        } else if (key == every_name) {
+            x.value = id_of("*");
+            leads_to = intern_set(all_of(page.resources));
+        } else {
+            ++work_.names_resolved;
+            QPDFObjectHandle value = lookup(static_cast<name>(key));
+            x.value = value_id(value);
+            if (!value.isNull()) leads_to = names_of(value);
+        }
+        if (leads_to != no_names) x.next.push_back(set_node | leads_to);
+        seen.emplace(key, nodes.size());
+        stack.push_back(nodes.size());
+        frames.push_back(nodes.size());
+        nodes.push_back(std::move(x));
+    };
+    open(start);
+    while (!frames.empty()) {
+        const size_t f = frames.back();
+        if (nodes[f].at < nodes[f].next.size()) {
+            const std::uint64_t m = nodes[f].next[nodes[f].at++];
+            if (page.drawn.count(m)) continue; // done, in this walk or before
+            if (auto met = seen.find(m); met != seen.end())
+                nodes[f].low = std::min(nodes[f].low, met->second); // on the stack: the same group
+            else
+                open(m);
+            continue;
+        }
+        frames.pop_back();
+        if (nodes[f].low == f) {
+            size_t from = stack.size();
+            while (from > 0 && stack[from - 1] >= f) --from;
+            std::vector<size_t> group(stack.begin() + static_cast<std::ptrdiff_t>(from), stack.end());
+            std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return nodes[a].key < nodes[b].key; });
+            std::string text = "C";
+            for (size_t member : group) {
+                const node& x = nodes[member];
+                append_u64(text, x.key);
+                append_u32(text, x.value);
+                append_u32(text, static_cast<std::uint32_t>(x.next.size()));
+                for (std::uint64_t m : x.next) {
+                    auto outside = page.drawn.find(m);
+                    if (outside != page.drawn.end()) {
+                        append_u32(text, outside->second);
+                    } else {
+                        append_u32(text, 0xffffffffu); // in the group
+                        append_u64(text, m);
+                    }
+                }
+            }
+            const std::uint32_t id = id_of(text);
+            for (size_t member : group) page.drawn.emplace(nodes[member].key, id);
+            stack.resize(from);
+        }
+        if (!frames.empty()) nodes[frames.back()].low = std::min(nodes[frames.back()].low, nodes[f].low);
+    }
+    return page.drawn.at(start);
+}
+
+} // namespace pdf_detail

@@ -1,0 +1,126 @@
+// The names content looks up in a page's resources, for the copier of input
+// objects (pdf_writer). The glyphs of a Type 3 font without resources, and a
+// form without resources, draw with the resources of the page they are used
+// on; whatever reaches them depends on what some of the page's names resolve
+// to. This reads the names such content uses, each stream once per job
+// whoever uses it, and gives for a set of names a key for what they draw on
+// a page: each name is resolved once per page resources object (pages that
+// share one share the work), and the names what it resolves to uses are
+// followed in turn as a worklist, so the work grows with the objects and
+// names reached, never with the paths through them.
+#pragma once
+
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
+#endif
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include "foundation/pdf/copier_work.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QPDF;
+
+namespace pdf_detail {
+
+class page_names {
+public:
+    // A name as content looks it up: ("/XObject", "/Im1"), interned.
+    using name = std::uint32_t;
+    // A set of names, interned: its members sorted by number, without repeats.
+    using set = std::uint32_t;
+    // All of a page's names, which content that cannot be read may use; a
+    // set holding it holds nothing else.
+    static constexpr name every_name = 0;
+    static constexpr set no_names = 0, all_names = 1;
+
+    page_names();
+    page_names(const page_names&) = delete;
+    page_names& operator=(const page_names&) = delete;
+
+    name intern(const std::string& category, const std::string& key);
+    const std::pair<std::string, std::string>& text(name n) const { return texts_[n]; }
+    // The set of `names`, in any order and with repeats.
+    set intern_set(std::vector<name> names);
+    // The union of `sets`; each distinct union is worked out once, so that
+    // objects reaching the same sets cost no more than their number.
+    set join(std::vector<set> sets);
+    const std::vector<name>& members(set s) const { return sets_[s]; }
+
+    // The names content stream `stream` looks up; all_names when it cannot be
+    // read: its filters cannot be decoded or set up, it decodes to more than
+    // content_budget or past what is left of job_budget, or it holds a token
+    // that would hide a name. Read once per job. Throws std::bad_alloc,
+    // nothing else of the library's.
+    set in_content(QPDFObjectHandle stream);
+    // Decoded content past this is not read: enough for any real glyph or
+    // form, and a bound on what a damaged or hostile one costs.
+    static constexpr std::size_t content_budget = 16u << 20;
+    // Nor past this, read for a whole job: a few small streams whose filters
+    // are nested unpack to far more than content_budget each.
+    static constexpr std::size_t job_budget = 4 * content_budget;
+    // The warnings the PDF library recorded for `input` because in_content
+    // stopped decoding at its limits: the file is not damaged by them.
+    std::size_t own_warnings(const QPDF* input) const;
+
+    // The resources of the page being imported: a dictionary, or anything
+    // else for none.
+    void set_page(QPDFObjectHandle resources);
+    QPDFObjectHandle page_resources() const { return resources_; }
+    // What name `n` resolves to in the page's resources (null when absent).
+    QPDFObjectHandle lookup(name n);
+    // The names a value uses (its references followed), as the copier
+    // works them out.
+    using names_of_value = std::function<set(QPDFObjectHandle)>;
+    // A key for what the names of `s` draw on the page: the same for two
+    // pages exactly when every name of `s`, and every name that what they
+    // resolve to uses in turn, resolves alike (an indirect object by object,
+    // a direct value by its text). every_name stands for all the page's names.
+    std::uint32_t key(set s, const names_of_value& names_of);
+
+    copier_work& work() { return work_; }
+    const copier_work& work() const { return work_; }
+
+private:
+    // What names resolve to in one page resources object.
+    struct resolved {
+        QPDFObjectHandle resources;
+        // By name, and by set of names (see drawn): an id for what it
+        // resolves to, with everything reached through the names that uses
+        // in turn.
+        std::unordered_map<std::uint64_t, std::uint32_t> drawn;
+    };
+    // A page resources object: an indirect one by its number, a direct one
+    // by the object itself (pages inheriting one share it), none as {}.
+    using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, const void*>;
+    resolved& current();
+    std::uint32_t drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
+    std::uint32_t id_of(const std::string& text);
+    std::uint32_t value_id(QPDFObjectHandle value);
+    std::vector<name> all_of(QPDFObjectHandle resources);
+    set read_content(QPDFObjectHandle stream);
+
+    std::deque<std::pair<std::string, std::string>> texts_;
+    std::map<std::pair<std::string, std::string>, name> name_index_;
+    std::deque<std::vector<name>> sets_;
+    std::map<std::vector<name>, set> set_index_;
+    std::map<std::vector<set>, set> joins_;
+    std::map<std::pair<const QPDF*, QPDFObjGen>, set> content_; // by stream
+    std::map<const QPDF*, std::size_t> own_warnings_;
+
+    QPDFObjectHandle resources_;
+    resolved* page_ = nullptr; // resources_'s, once asked for
+    std::map<identity, resolved> pages_;
+    // Values, groups of names resolved together and keys, as texts, by id.
+    std::unordered_map<std::string, std::uint32_t> ids_;
+    copier_work work_;
+};
+
+} // namespace pdf_detail
