@@ -284,9 +284,17 @@ def run(cmd, **kw):
 
 def summary(path):
     """Page count, MediaBoxes and the decoded content of each page and of every form it draws."""
-    r = subprocess.run(["qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=all",
-                        path], capture_output=True)
-    doc = json.loads(r.stdout)
+    # A stream qpdf cannot decode (a predictor it refuses to set up) ends its
+    # JSON halfway: such a file is read with its streams as stored.
+    for level in ("all", "none"):
+        r = subprocess.run(["qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=" + level,
+                            path], capture_output=True)
+        try:
+            doc = json.loads(r.stdout)
+            break
+        except ValueError:
+            if level == "none":
+                raise
     objects = doc["qpdf"][1]
 
     def obj(ref):
