@@ -122,7 +122,7 @@ std::string form_defaults_pdf(int fields, int fonts) {
         const std::string label = "Field " + std::to_string(k);
         std::string content =
             "/Tx BMC q BT /F" + std::to_string(k % fonts) + " 8 Tf 2 3 Td (" + label + ") Tj ET Q EMC";
-        if (k == 1) content += " )";
+        if (k == 1) content += " <2F /F9 Tf"; // a string cut short that may hide a name
         const std::size_t appearance = o.add(stream_object(
             content,
             "/Type /XObject /Subtype /Form /BBox [0 0 120 14]" +

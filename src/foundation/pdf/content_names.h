@@ -18,9 +18,11 @@ using resource_name = std::pair<std::string, std::string>;
 // XObjects (Do), graphics states (gs), colour spaces (cs, CS and an inline
 // image's /CS, the device spaces and /Pattern left out, as they are never
 // looked up), patterns (scn, SCN), shadings (sh), fonts (Tf) and
-// marked-content properties (BDC, DP). False when the content cannot be read
-// to its end (a token that is not PDF, an inline image without its end): it
-// may then use any name; what was found before is added all the same.
+// marked-content properties (BDC, DP). A stray token that holds no name (a
+// ')' or '>') is skipped with its operator's operands, as readers do. False
+// when the content cannot be read to its end (a bad token that may hide a
+// name, an inline image without its end): it may then use any name; what
+// was found before is added all the same.
 bool resource_names_in(std::string_view data, std::set<resource_name>& names);
 
 } // namespace pdf_detail
