@@ -26,7 +26,7 @@ struct page_data {
     // Some page's displayed size differs from page 1's in any digit; the
     // report shows a size as different only where it reads differently.
     bool diff_size = false;
-    bool diff_rot = false;  // some page's rotation differs from page 1's
+    bool diff_rot = false; // some page's rotation differs from page 1's
 };
 
 // Reads the PDF at `path` on Module1::pdfo and replaces `data` with what it

@@ -4,13 +4,13 @@
 #include "bench/job_program.h"
 // The runner's lists of each window's names, built into this test too: the
 // runner is a program of its own, run by the other tests.
-#include "window_names.h"
 #include "book/centre_pin_window.h"
 #include "multiple_copies/ups_window.h"
 #include "pdf_info/pdf_info_window.h"
 #include "shell/registry/module_registry.h"
 #include "single_copy/single_copy_window.h"
 #include "support_ui/window_fixture.h"
+#include "window_names.h"
 
 #include <QRadioButton>
 

@@ -6,7 +6,8 @@
 #include <cstddef>
 
 struct copier_work {
-    std::size_t names_resolved = 0;      // names looked up in a page's resources
-    std::size_t objects_visited = 0;     // objects and direct values searched for the names they use
-    std::size_t glyph_bytes_decoded = 0; // content decoded to find its names (glyphs, forms without resources)
+    std::size_t names_resolved = 0;  // names looked up in a page's resources
+    std::size_t objects_visited = 0; // objects and direct values searched for the names they use
+    // content decoded to find its names (glyphs, forms without resources)
+    std::size_t glyph_bytes_decoded = 0;
 };

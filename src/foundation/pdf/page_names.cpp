@@ -18,7 +18,7 @@ namespace {
 using name_texts = std::set<std::pair<std::string, std::string>>;
 
 // The categories content looks names up in.
-const char* const categories[] = {"/ColorSpace", "/ExtGState", "/Font", "/Pattern",
+const char* const categories[] = {"/ColorSpace", "/ExtGState", "/Font",   "/Pattern",
                                   "/Properties", "/Shading",   "/XObject"};
 
 // Takes decoded data up to `limit` bytes; past it, stops the decoder.
@@ -57,7 +57,8 @@ bool rows_past_budget(QPDFObjectHandle dict) {
     std::vector<QPDFObjectHandle> each =
         parms.isArray() ? parms.getArrayAsVector() : std::vector<QPDFObjectHandle>{parms};
     for (QPDFObjectHandle& p : each) {
-        if (!p.isDictionary() || !p.getKey("/Predictor").isInteger() || p.getKey("/Predictor").getIntValue() <= 1)
+        if (!p.isDictionary() || !p.getKey("/Predictor").isInteger() ||
+            p.getKey("/Predictor").getIntValue() <= 1)
             continue;
         const auto number = [&](const char* key, long long fallback) {
             QPDFObjectHandle value = p.getKey(key);
@@ -69,8 +70,12 @@ bool rows_past_budget(QPDFObjectHandle dict) {
     return false;
 }
 
-void append_u32(std::string& out, std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
-void append_u64(std::string& out, std::uint64_t v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void append_u32(std::string& out, std::uint32_t v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void append_u64(std::string& out, std::uint64_t v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
 
 // A node of the walk of names: a name as itself, a set of names as this
 // added to its number.
@@ -282,7 +287,8 @@ std::uint32_t page_names::drawn(resolved& page, std::uint64_t start, const names
             size_t from = stack.size();
             while (from > 0 && stack[from - 1] >= f) --from;
             std::vector<size_t> group(stack.begin() + static_cast<std::ptrdiff_t>(from), stack.end());
-            std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return nodes[a].key < nodes[b].key; });
+            std::sort(group.begin(), group.end(),
+                      [&](size_t a, size_t b) { return nodes[a].key < nodes[b].key; });
             std::string text = "C";
             for (size_t member : group) {
                 const node& x = nodes[member];

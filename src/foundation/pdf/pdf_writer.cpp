@@ -877,7 +877,8 @@ void pdf_writer::write_pending() {
     while (!pending_.empty()) {
         pending_copy next = std::move(pending_.back());
         pending_.pop_back();
-        write_copy(next.number, next.object, next.resources_of ? own_resources(*next.resources_of) : std::string());
+        write_copy(next.number, next.object,
+                   next.resources_of ? own_resources(*next.resources_of) : std::string());
     }
 }
 

@@ -184,7 +184,7 @@ private:
     // Its names when known: objects copied once are known by their copy and
     // keep no entry in names_, so a long job's memory does not grow by them.
     std::optional<page_names::set> settled_names(const source_key& key) const;
-    bool stops(QPDFObjectHandle value); // a reference the copier makes null
+    bool stops(QPDFObjectHandle value);               // a reference the copier makes null
     page_names::set names_of(QPDFObjectHandle value); // of any value, direct or not
     // The /Resources entry of the copy of content that draws from its page.
     std::string own_resources(page_names::set set);

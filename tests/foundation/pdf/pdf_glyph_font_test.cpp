@@ -21,7 +21,9 @@ using namespace test_support;
 namespace {
 
 // A Type 3 font of one glyph, "a", 1000 units square, without resources.
-int glyph_font(pdf_objects& o, const std::string& glyph) { return type3_font(o, o.add(stream_object(glyph))); }
+int glyph_font(pdf_objects& o, const std::string& glyph) {
+    return type3_font(o, o.add(stream_object(glyph)));
+}
 
 int image(pdf_objects& o, const std::string& rgb) {
     return o.add(stream_object(rgb,

@@ -146,18 +146,21 @@ TEST(pdf_glyph_walk, glyphs_that_cannot_be_read_share_one_copy_across_pages) {
         bool drawn;        // every viewer draws the glyph: the sheet must too
     } cases[] = {
         {"a stray token", stream_object("1000 0 d0 ) q 1000 0 0 1000 0 0 cm /Im Do Q"), false, true},
-        {"a name with a null byte", stream_object("1000 0 d0 /G#00 gs q 1000 0 0 1000 0 0 cm /Im Do Q"), false, false},
+        {"a name with a null byte", stream_object("1000 0 d0 /G#00 gs q 1000 0 0 1000 0 0 cm /Im Do Q"),
+         false, false},
         {"predictor rows of a gigabyte",
-         stream_object(deflate(image_glyph), "/Filter /FlateDecode /DecodeParms << /Predictor 15 /Columns 1073741824 >>"),
+         stream_object(deflate(image_glyph),
+                       "/Filter /FlateDecode /DecodeParms << /Predictor 15 /Columns 1073741824 >>"),
          false, false},
         {"a predictor the library cannot set up",
-         stream_object(deflate(image_glyph),
-                       "/Filter /FlateDecode /DecodeParms << /Predictor 15 /Columns 1 /BitsPerComponent 3 >>"),
+         stream_object(
+             deflate(image_glyph),
+             "/Filter /FlateDecode /DecodeParms << /Predictor 15 /Columns 1 /BitsPerComponent 3 >>"),
          false, false},
-        {"data past the walk's limit", stream_object(deflate(glyph_past_the_limit), "/Filter /FlateDecode"), false,
-         true},
-        {"a flate stream cut short", stream_object(cut_short.substr(0, cut_short.size() / 2), "/Filter /FlateDecode"),
-         true, false},
+        {"data past the walk's limit", stream_object(deflate(glyph_past_the_limit), "/Filter /FlateDecode"),
+         false, true},
+        {"a flate stream cut short",
+         stream_object(cut_short.substr(0, cut_short.size() / 2), "/Filter /FlateDecode"), true, false},
     };
     temp_folder dir;
     for (const auto& c : cases) {
@@ -178,7 +181,8 @@ TEST(pdf_glyph_walk, glyphs_that_cannot_be_read_share_one_copy_across_pages) {
                 const raster page = render_with(viewer::ghostscript, in, sheet, 36),
                              drawn = render_with(viewer::ghostscript, out, sheet, 36);
                 for (const auto& [x, y] : {std::pair{50, 50}, std::pair{150, 50}, std::pair{50, 150}}) {
-                    ASSERT_EQ(page.pixel(x, y), (rgb{255, 0, 0})) << "the input draws the glyph at " << x << "," << y;
+                    ASSERT_EQ(page.pixel(x, y), (rgb{255, 0, 0}))
+                        << "the input draws the glyph at " << x << "," << y;
                     EXPECT_EQ(drawn.pixel(x, y), (rgb{255, 0, 0})) << x << "," << y;
                 }
             }
