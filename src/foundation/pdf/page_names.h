@@ -82,7 +82,8 @@ public:
     // A key for what the names of `s` draw on the page: the same for two
     // pages exactly when every name of `s`, and every name that what they
     // resolve to uses in turn, resolves alike (an indirect object by object,
-    // a direct value by its text). every_name stands for all the page's names.
+    // a direct value by what it holds). every_name stands for all the
+    // page's names.
     std::uint32_t key(set s, const names_of_value& names_of);
 
     copier_work& work() { return work_; }
@@ -98,8 +99,9 @@ private:
         std::unordered_map<std::uint64_t, std::uint32_t> drawn;
     };
     // A page resources object: an indirect one by its number, a direct one
-    // by the object itself (pages inheriting one share it), none as {}.
-    using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, const void*>;
+    // by what it holds (value_id: pages that each write the same one share
+    // it), none as {}.
+    using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, std::uint32_t>;
     resolved& current();
     std::uint32_t drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
     std::uint32_t id_of(const std::string& text);
@@ -120,6 +122,10 @@ private:
     std::map<identity, resolved> pages_;
     // Values, groups of names resolved together and keys, as texts, by id.
     std::unordered_map<std::string, std::uint32_t> ids_;
+    // The ids of direct values met, by the object that holds them (kept
+    // alive here, so never reused): one met again is not written out as
+    // text again.
+    std::unordered_map<const void*, std::pair<QPDFObjectHandle, std::uint32_t>> direct_ids_;
     copier_work work_;
 };
 
