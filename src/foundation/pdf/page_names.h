@@ -1,13 +1,14 @@
 // The names content looks up in a page's resources, for the copier of input
-// objects (pdf_writer). The glyphs of a Type 3 font without resources, and a
-// form without resources, draw with the resources of the page they are used
-// on; whatever reaches them depends on what some of the page's names resolve
-// to. This reads the names such content uses, each stream once per job
-// whoever uses it, and gives for a set of names a key for what they draw on
-// a page: each name is resolved once per page resources object (pages that
-// share one share the work), and the names what it resolves to uses are
-// followed in turn as a worklist, so the work grows with the objects and
-// names reached, never with the paths through them.
+// objects (pdf_writer). The glyphs of a Type 3 font without resources draw
+// with the resources of the page they are used on, and so does content
+// without resources they draw; whatever reaches them depends on what some of
+// the page's names resolve to. This reads the names such content uses, each
+// stream once per job whoever uses it, and gives for a set of names a key
+// for what they draw on a page: each name is resolved once per page
+// resources object (pages that share one, or write one alike, share the
+// work), and the names what it resolves to uses are followed in turn as a
+// worklist, so the work grows with the objects and names reached, never with
+// the paths through them.
 #pragma once
 
 #ifndef POINTERHOLDER_TRANSITION

@@ -178,7 +178,7 @@ private:
         }
     };
     void append_value(std::string& out, QPDFObjectHandle value, names_in context);
-    // its value, even when indirect
+    // Its value, even when indirect.
     void append_direct(std::string& out, QPDFObjectHandle value, names_in context);
     void append_entries(std::string& out, QPDFObjectHandle dict, const std::vector<std::string>& drop,
                         names_in context);
