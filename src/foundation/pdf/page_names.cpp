@@ -215,7 +215,9 @@ std::uint32_t page_names::value_id(QPDFObjectHandle value) {
         const std::string held = value.unparse();
         work_.text_written += held.size();
         const std::uint32_t id = id_of(text + held);
-        direct_ids_.emplace(object, std::make_pair(value, id));
+        // A small one costs little to write out again, and remembering each
+        // page's own would grow the table with the pages.
+        if (held.size() >= remembered_text) direct_ids_.emplace(object, std::make_pair(value, id));
         return id;
     }
     std::string text = "R";

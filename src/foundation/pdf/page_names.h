@@ -123,9 +123,10 @@ private:
     std::map<identity, resolved> pages_;
     // Values, groups of names resolved together and keys, as texts, by id.
     std::unordered_map<std::string, std::uint32_t> ids_;
-    // The ids of direct values met, by the object that holds them (kept
-    // alive here, so never reused): one met again is not written out as
-    // text again.
+    // The ids of direct values met whose text is at least remembered_text
+    // long, by the object that holds them (kept alive here, so never
+    // reused): one met again is not written out as text again.
+    static constexpr std::size_t remembered_text = 4096;
     std::unordered_map<const void*, std::pair<QPDFObjectHandle, std::uint32_t>> direct_ids_;
     copier_work work_;
 };
