@@ -106,6 +106,13 @@ std::vector<reader_rule_input> reader_rule_inputs() {
     }
     {
         one_page p;
+        const int a = p.form("<< /XObject << /B " + ref(one_page::form_b) + " >> >>", "/B Do");
+        all.push_back({"drawn by a form whose resources lack the name",
+                       p.pdf("/A " + ref(a), "", at(20, 20, "/A Do")),
+                       {{60, 60, std::nullopt}}});
+    }
+    {
+        one_page p;
         const std::string font = p.type3("/B Do", one_page::blue_b());
         all.push_back({"drawn by a glyph of a font with resources",
                        p.pdf("", "/Font << /T " + font + " >>", show_at(20, 20, "T")),

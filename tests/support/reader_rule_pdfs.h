@@ -7,6 +7,7 @@
 // with resources to a blue one. What a reader draws is given as spots.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@
 namespace test_support {
 
 struct colour_spot {
-    double x, y; // points from the page's lower-left corner
-    rgb colour;  // what every reader draws there on the input
+    double x, y;               // points from the page's lower-left corner
+    std::optional<rgb> colour; // what every reader draws there on the input; none where they differ
 };
 
 struct reader_rule_input {
@@ -28,7 +29,9 @@ struct reader_rule_input {
 // The cases: B drawn by the page, by a form with resources, by a Type 3
 // glyph of a font with and of a font without resources (and through a
 // form with resources from such a glyph), by an annotation's appearance, by
-// a tiling pattern, from three of them on one page; and Type 3 glyphs
+// a tiling pattern, from three of them on one page, by a form whose
+// resources lack /Im0 (readers differ there: MuPDF draws nothing, the
+// others the page's); and Type 3 glyphs
 // without resources that name the page's /Im0 after an inline image that
 // the PDF library's tokenizer reads past, or from a font written as a
 // direct dictionary.

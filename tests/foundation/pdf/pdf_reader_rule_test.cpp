@@ -52,8 +52,10 @@ TEST(pdf_reader_rule, content_without_resources_draws_on_the_sheet_what_it_draws
             SCOPED_TRACE(viewer_name(v));
             const raster page = render_with(v, in, 1, 36), sheet = render_with(v, out, 1, 36);
             for (const colour_spot& spot : c.spots) {
-                EXPECT_EQ(shown(page.pixel(spot.x, spot.y)), shown(spot.colour))
-                    << "the input at " << spot.x << "," << spot.y;
+                if (spot.colour) {
+                    EXPECT_EQ(shown(page.pixel(spot.x, spot.y)), shown(*spot.colour))
+                        << "the input at " << spot.x << "," << spot.y;
+                }
                 EXPECT_EQ(shown(sheet.pixel(spot.x, spot.y)), shown(page.pixel(spot.x, spot.y)))
                     << "the sheet at " << spot.x << "," << spot.y;
             }
