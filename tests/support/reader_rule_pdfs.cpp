@@ -196,7 +196,7 @@ std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unre
     for (int i = 0; i < widths; ++i) numbers += (i ? " " : "") + std::to_string(500 + i % 7);
     const int font = type3_font(o, o.add(stream_object("1000 0 d0 " + draws + "BT /W 1 Tf (a) Tj ET")));
     const int fonts =
-        o.add("<< /T " + ref(font) +
+        o.add("<< /Name /Fonts /T " + ref(font) +
               " /W << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 0 /LastChar " +
               std::to_string(std::max(widths, 1) - 1) + " /Widths [" + numbers + "] >> >>");
     const int xobject = o.add("<<" + xobjects + " >>");

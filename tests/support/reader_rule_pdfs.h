@@ -42,8 +42,8 @@ std::vector<reader_rule_input> reader_rule_inputs();
 namespace test_support {
 
 // `pages` 200 × 200 pages, each with a direct /Resources of its own, all
-// alike: << /Font F /XObject X >>, F one dictionary holding the Type 3 font
-// /T without resources and a direct Type 1 font /W whose /Widths holds
+// alike: << /Font F /XObject X >>, F one dictionary (/Name /Fonts) holding
+// the Type 3 font /T without resources and a direct Type 1 font /W whose /Widths holds
 // `widths` numbers; X `forms` forms without resources, /X1 …, that draw a
 // line. /T's glyph draws every form of X and shows "a" in /W; `unreadable`
 // puts a name the walk cannot read in front. Each page shows "a" in /T.

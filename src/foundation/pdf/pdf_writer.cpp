@@ -568,7 +568,12 @@ int pdf_writer::reference_number(QPDFObjectHandle value, names_in drawn_in) {
     }
     const names_in context = own_context(value, drawn_in);
     const page_names::set set = names_index(value, context);
-    if (set != page_names::no_names) return page_copy(key, value, context, set);
+    if (set != page_names::no_names) {
+        // Drawn from the page, it is copied as drawn from what draws it
+        // unless it reaches content that takes its names from the page.
+        const bool apart = context == names_in::page && page_bound_.count(key) == 0;
+        return page_copy(key, value, apart ? names_in::drawer : context, set);
+    }
     // Copied once: its copy says so from here on. None drawn from the page
     // is none drawn from what draws it.
     const bool everywhere = drawn_in == names_in::page;
@@ -644,6 +649,7 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object, names_in drawn_
         size_t low;
         bool on_stack = true;
         std::vector<page_names::set> names; // to be joined
+        bool reaches = false;               // content without resources, drawn from the page
     };
     struct frame {
         size_t node;
@@ -664,6 +670,7 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object, names_in drawn_
         std::vector<page_names::set> names;
         parts_of(o, c, f.next, names);
         nodes[n].names = std::move(names);
+        nodes[n].reaches = c == names_in::page && kind_of(o) == content_kind::resourceless;
         frames.push_back(std::move(f));
     };
     open(object, context);
@@ -676,6 +683,7 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object, names_in drawn_
             const walk_key k{key_of(o), c};
             if (auto done = settled_names(k.first, c)) {
                 if (*done != page_names::no_names) nodes[n].names.push_back(*done);
+                if (c == names_in::page && page_bound_.count(k.first)) nodes[n].reaches = true;
             } else if (auto met = seen.find(k); met != seen.end()) {
                 nodes[n].low = std::min(nodes[n].low, met->second); // on the stack: the same component
             } else {
@@ -686,18 +694,25 @@ page_names::set pdf_writer::names_index(QPDFObjectHandle object, names_in drawn_
         frames.pop_back();
         if (nodes[n].low == n) {
             std::vector<page_names::set> all;
-            for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;)
+            bool reaches = false;
+            for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;) {
                 all.insert(all.end(), nodes[stack[m]].names.begin(), nodes[stack[m]].names.end());
+                reaches = reaches || nodes[stack[m]].reaches;
+            }
             const page_names::set set = walk_.join(std::move(all));
             while (!stack.empty() && stack.back() >= n) {
-                nodes[stack.back()].on_stack = false;
-                names_.emplace(nodes[stack.back()].key, set);
+                node& member = nodes[stack.back()];
+                member.on_stack = false;
+                member.reaches = reaches;
+                names_.emplace(member.key, set);
+                if (reaches) page_bound_.insert(member.key.first);
                 stack.pop_back();
             }
         }
         if (!frames.empty()) {
             node& parent = nodes[frames.back().node];
             parent.low = std::min(parent.low, nodes[n].low);
+            parent.reaches = parent.reaches || nodes[n].reaches;
             if (!nodes[n].on_stack && names_.at(nodes[n].key) != page_names::no_names)
                 parent.names.push_back(names_.at(nodes[n].key));
         }

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -261,6 +262,9 @@ private:
     // (page_names::key).
     std::map<std::tuple<source_key, names_in, std::uint32_t>, int> page_copies_;
     std::map<std::pair<source_key, names_in>, page_names::set> names_; // by object and context
+    // Objects that, drawn from the page, reach content without resources
+    // drawn from the page: only they are copied apart for it.
+    std::set<source_key> page_bound_;
     page_names walk_;
     // Names page_names resolves are drawn from the page.
     page_names::names_of_value names_of_value_ = [this](QPDFObjectHandle value) {

@@ -35,7 +35,7 @@ copier_work impose_counting(const std::string& in, const std::string& out) {
 // Twice the pages, each with its own direct resources written alike, is no
 // more work: their names are resolved once, a direct font among them
 // written out as text once (each page's own small dictionary aside), and
-// the glyph font they name copied once.
+// the glyph font they name, and the dictionary holding it, copied once.
 TEST(pdf_direct_resources, pages_writing_the_same_resources_share_one_resolution) {
     const struct {
         const char* name;
@@ -57,6 +57,8 @@ TEST(pdf_direct_resources, pages_writing_the_same_resources_share_one_resolution
             const auto check = qpdf_check(out);
             EXPECT_TRUE(check.ok) << check.output;
             EXPECT_EQ(count_objects(out, "/Subtype", "/Type3"), 1);
+            EXPECT_EQ(count_objects(out, "/Name", "/Fonts"), 1)
+                << "the dictionary holding it, whose glyph draws from it";
         }
         EXPECT_GE(work[0].names_resolved, static_cast<size_t>(c.forms)) << "the glyph's names are followed";
         EXPECT_EQ(work[1].names_resolved, work[0].names_resolved);
