@@ -25,13 +25,18 @@ std::string square_form(const char* rgb) {
 } // namespace
 
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
-                            const std::string& order, bool own_resources_on_last) {
+                            const std::string& order, bool own_resources_on_last, bool stamped) {
     objects o;
     const std::size_t font =
         o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     const std::size_t blue = o.add(square_form("0 0 1")), yellow = o.add(square_form("1 1 0"));
     const std::size_t layer = o.add("<< /Type /OCG /Name (Hidden) >>");
     const std::size_t part = o.add(stream_object(deflate(shared), "/Filter /FlateDecode"));
+    const std::size_t stamp =
+        o.add("<< /Type /Annot /Subtype /Stamp /Rect [160 10 190 40] /F 4 /AP << /N " +
+              ref(o.add(stream_object("1 0 1 rg 0 0 30 30 re f",
+                                      "/Type /XObject /Subtype /Form /BBox [0 0 30 30]"))) +
+              " >> >>");
     std::string kids;
     for (int p = 0; p < 3; ++p) {
         std::string contents;
@@ -45,9 +50,9 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
                                                 " >> /XObject << /Mark " + ref(yellow) +
                                                 " >> /Properties << /L1 " + ref(layer) + " >> >>"
                                           : "";
-        kids +=
-            (p ? " " : "") + ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" +
-                                       contents + "]" + resources + " >>"));
+        kids += (p ? " " : "") +
+                ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + contents +
+                          "]" + resources + (stamped ? " /Annots [" + ref(stamp) + "]" : "") + " >>"));
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" +
                   ref(layer) + "] >> >> >>";

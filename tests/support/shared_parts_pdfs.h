@@ -14,9 +14,11 @@ namespace test_support {
 // "0S1". The page tree hands down /F1 (Helvetica), /Mark (a form filling a
 // blue square over [0 100 100 200]) and /L1, an optional-content group that
 // is off. With `own_resources_on_last` the third page has resources of its
-// own, in which /Mark is yellow.
+// own, in which /Mark is yellow. With `stamped` every page has a stamp that
+// prints, a magenta square over [160 10 190 40].
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
-                            const std::string& order, bool own_resources_on_last = false);
+                            const std::string& order, bool own_resources_on_last = false,
+                            bool stamped = false);
 
 // `pages` pages of 200 × 200, each `/Contents [own shared]`: its own stream
 // draws "Page i", the shared one `lines` lines of a footer band, wrapped in

@@ -70,7 +70,7 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
         std::vector<std::string> own;
         const char* order;
         int stored; // copies of the shared stream as stored: 0 where it is joined
-        bool own_resources_on_last = false;
+        bool own_resources_on_last = false, stamped = false;
     } cases[] = {
         {"own, then shared", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "0S", 1},
         {"shared, then own", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "S0", 1},
@@ -83,6 +83,7 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          "0S",
          1},
         {"pages whose resources differ", "q /Mark Do Q", {"0 0 1 rg 150 0 40 40 re f"}, "0S", 2, true},
+        {"pages with a stamp", "q /Mark Do Q", {"1 0 0 1 20 0 cm 0 1 0 rg"}, "0S", 1, false, true},
         // Joined: what it leaves changed or open reaches what follows.
         {"leaves the fill colour", "0 0 1 rg 10 10 30 30 re f", {"60 60 50 50 re f"}, "S0", 0},
         {"leaves the matrix", "1 0 0 1 50 50 cm 0 0 20 20 re f", {"0 0 40 40 re f"}, "S0", 0},
@@ -108,7 +109,7 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-        write_file(in, shared_part_pdf(c.shared, c.own, c.order, c.own_resources_on_last));
+        write_file(in, shared_part_pdf(c.shared, c.own, c.order, c.own_resources_on_last, c.stamped));
         impose_each_page(in, out);
         const auto check = qpdf_check(out);
         ASSERT_TRUE(check.ok) << check.output;
