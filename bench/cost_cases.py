@@ -150,6 +150,36 @@ def widgets(doc, count, per_page=10):
                                                    " ".join(fonts)))
 
 
+def stamped_pages(doc, pages, one_appearance):
+    """`pages` pages inheriting from /Pages one direct /Resources of 20,000 font names,
+    each with a stamp that prints: an appearance of its own, or one for all pages."""
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    resources = "<< /Font << %s >> >>" % " ".join("/F%d %d 0 R" % (i, font) for i in range(20000))
+    stamp = "/Type /XObject /Subtype /Form /BBox [0 0 60 60]"
+    common = doc.flate(stamp, "1 0 1 rg 0 0 60 60 re f")
+    entries = []
+    for n in range(pages):
+        content = doc.flate("", "BT /F1 12 Tf 10 10 Td (%d) Tj ET" % n)
+        ap = common if one_appearance else doc.flate(stamp, "1 0 1 rg 0 0 60 60 re f")
+        annot = doc.add("<< /Type /Annot /Subtype /Stamp /Rect [120 120 180 180] /F 4"
+                        " /AP << /N %d 0 R >> >>" % ap)
+        entries.append(page("", "%d 0 R" % content, " /Annots [%d 0 R]" % annot))
+    return doc.pages(entries, " /Resources " + resources)
+
+
+def shared_part(doc, pages):
+    """`pages` pages, each `/Contents [own shared]`: the shared stream a footer of
+    20,000 lines inside q ... Q, as a stamping tool adds one to every page."""
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    footer = "q 0.5 g\n" + "".join("%d %d %d 1 re f\n" % (i % 190, i % 7, 1 + i % 9)
+                                   for i in range(20000)) + "Q\n"
+    shared = doc.flate("", footer)
+    entries = ["[%d 0 R %d 0 R]" % (doc.flate("", "BT /F1 12 Tf 10 100 Td (%d) Tj ET" % n), shared)
+               for n in range(pages)]
+    return doc.pages([page("", c) for c in entries],
+                     " /Resources << /Font << /F1 %d 0 R >> >>" % font)
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 CASES = {
     "1a-forms-twice": ("levels", "a glyph draws one form under two names; the form shows the next "
@@ -169,6 +199,12 @@ CASES = {
                               1000, 2000, lambda d, n: inherited_resources(d, n, True)),
     "5-widgets-dr": ("widgets", "widgets that print, 10 a page, naming a font of a /DR of "
                      "5,000 fonts", 1000, 2000, widgets),
+    "6a-stamps": ("pages", "pages inheriting a direct /Resources of 20,000 names, each with a "
+                  "stamp of its own", 500, 1000, lambda d, n: stamped_pages(d, n, False)),
+    "6b-one-stamp": ("pages", "the same, one appearance for all the stamps", 1000, 2000,
+                     lambda d, n: stamped_pages(d, n, True)),
+    "7-shared-part": ("pages", "pages each /Contents [own shared], the shared part a footer of "
+                      "20,000 lines", 1000, 2000, shared_part),
 }
 
 
