@@ -3,6 +3,7 @@
 #include "foundation/pdf/content_names.h"
 #include "foundation/pdf/content_store.h"
 #include "foundation/pdf/content_writer.h"
+#include "foundation/pdf/decode_budget.h"
 #include "foundation/pdf/file_source.h"
 #include "foundation/pdf/pdf_fonts.h"
 #include "foundation/pdf/pdf_writer.h"
@@ -160,6 +161,7 @@ unsigned long long pipe_joined(int page, const std::vector<QPDFObjectHandle>& pa
     // Only the streams themselves go through the decoder: the PDF library
     // turns what the pipeline throws into a failed decode, told apart here.
     auto pipe = [&](QPDFObjectHandle part, counting_pipeline& to) {
+        if (!pdf_detail::decoders_fit(part)) throw too_large(page);
         const bool ok = part.pipeStreamData(&to, 0, qpdf_dl_generalized, true);
         if (to.out_of_memory) throw std::bad_alloc();
         if (to.over) throw too_large(page);
@@ -760,6 +762,7 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     const std::pair<QPDFObjGen, bool> key{stream.getObjGen(), field};
     auto known = appearances.find(key);
     if (known != appearances.end()) return known->second;
+    if (!pdf_detail::decoders_fit(stream)) throw too_large(page);
     std::string data;
     counting_pipeline keep(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
                            &data);
