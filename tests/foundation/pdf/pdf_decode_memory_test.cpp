@@ -149,8 +149,12 @@ TEST(pdf_decode_memory, filter_chains_cost_what_the_budget_allows_wherever_conte
             write_file(in, predictor_chain_pdf(where, filters, 16u << 20));
             std::remove(out.c_str());
             const child_run run = impose_in_child(in, out);
+            if (measures_memory) {
+                EXPECT_LT(run.peak_kb, peak_bound_kb);
+            }
             if (where == chain_in::glyph || filters == 1) {
-                ASSERT_EQ(run.status, imposed) << run.said;
+                EXPECT_EQ(run.status, imposed) << run.said;
+                if (run.status != imposed) continue;
                 EXPECT_EQ(run.said, "") << "no damage reported";
                 if (where == chain_in::glyph) {
                     EXPECT_TRUE(holds_glyph_as_stored(in, out));
@@ -161,12 +165,9 @@ TEST(pdf_decode_memory, filter_chains_cost_what_the_budget_allows_wherever_conte
                     EXPECT_TRUE(check.ok) << check.output;
                 }
             } else {
-                ASSERT_EQ(run.status, refused) << run.said;
+                EXPECT_EQ(run.status, refused) << run.said;
                 EXPECT_EQ(run.said, too_large);
                 EXPECT_FALSE(file_exists(out));
-            }
-            if (measures_memory) {
-                EXPECT_LT(run.peak_kb, peak_bound_kb);
             }
         }
     }
