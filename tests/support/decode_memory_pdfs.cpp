@@ -59,4 +59,19 @@ std::string predictor_chain_pdf(chain_in where, int filters, std::uint32_t row) 
     return raw_pdf(objects);
 }
 
+std::string drawn_field_pdf(std::uint64_t decoded_size) {
+    return raw_pdf({"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /NeedAppearances true "
+                    "/DR << /Font << /Helv 6 0 R >> >> >> >>",
+                    "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << >> /Contents 4 0 R "
+                    "/Annots [5 0 R] >>",
+                    stream_object("0 g 10 10 5 5 re f"),
+                    "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (hello) /F 4 /P 3 0 R "
+                    "/Rect [20 80 180 120] /DA (/Helv 12 Tf 0 g) /AP << /N 7 0 R >> >>",
+                    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                    stream_object(deflate(deflate_blanks(decoded_size)),
+                                  "/Type /XObject /Subtype /Form /BBox [0 0 160 40] /Resources << >> "
+                                  "/Filter [/FlateDecode /FlateDecode]")});
+}
+
 } // namespace test_support

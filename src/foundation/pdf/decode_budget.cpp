@@ -1,8 +1,12 @@
 #include "foundation/pdf/decode_budget.h"
 
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,7 +98,87 @@ std::optional<std::uint64_t> row_bytes(const filter& f, bool png) {
     return row;
 }
 
+// `value` with what it refers to in place, in `scratch`; what lies deeper
+// than decode parameters reach is left out.
+QPDFObjectHandle direct_copy(QPDFObjectHandle value, int depth = 0) {
+    if (depth > 2) return QPDFObjectHandle::newNull();
+    if (value.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle& item : value.getArrayAsVector()) copy.appendItem(direct_copy(item, depth + 1));
+        return copy;
+    }
+    if (value.isDictionary()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (auto& [key, item] : value.ditems()) copy.replaceKey(key, direct_copy(item, depth + 1));
+        return copy;
+    }
+    if (value.isName()) return QPDFObjectHandle::newName(value.getName());
+    if (value.isInteger()) return QPDFObjectHandle::newInteger(value.getIntValue());
+    if (value.isReal()) return QPDFObjectHandle::newReal(value.getRealValue());
+    if (value.isBool()) return QPDFObjectHandle::newBool(value.getBoolValue());
+    return QPDFObjectHandle::newNull();
+}
+
+// Counts what it is given; past the limit, stops the decoder.
+class counting_sink : public Pipeline {
+public:
+    explicit counting_sink(std::uint64_t limit) : Pipeline("decoded size", nullptr), left_(limit) {}
+    void write(unsigned char const*, size_t len) override {
+        if (len > left_) {
+            over = true;
+            throw std::length_error("decoded past the limit");
+        }
+        left_ -= len;
+    }
+    void finish() override {}
+    bool over = false;
+
+private:
+    std::uint64_t left_;
+};
+
+// Keeps what it is given.
+class string_sink : public Pipeline {
+public:
+    explicit string_sink(std::string& to) : Pipeline("stored data", nullptr), to_(to) {}
+    void write(unsigned char const* data, size_t len) override {
+        to_.append(reinterpret_cast<const char*>(data), len);
+    }
+    void finish() override {}
+
+private:
+    std::string& to_;
+};
+
 } // namespace
+
+bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
+    if (!stream.isStream() || !decoders_fit(stream)) return false;
+    std::string stored; // as large as the input holds it
+    string_sink keep(stored);
+    bool decoding = false; // never: as stored, decrypted
+    try {
+        if (!stream.pipeStreamData(&keep, &decoding, 0, qpdf_dl_none, true, false)) return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return true;
+    }
+    QPDF scratch;
+    scratch.emptyPDF();
+    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, stored);
+    std::string().swap(stored);
+    QPDFObjectHandle dict = stream.getDict();
+    for (const char* key : {"/Filter", "/DecodeParms"})
+        copy.getDict().replaceKey(key, direct_copy(dict.getKey(key)));
+    counting_sink count(limit);
+    try {
+        copy.pipeStreamData(&count, nullptr, 0, qpdf_dl_generalized, true, false);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {}
+    return !count.over;
+}
 
 std::uint64_t decoder_memory(QPDFObjectHandle stream) {
     if (!stream.isStream()) return 0;

@@ -32,4 +32,16 @@ constexpr std::uint64_t decoder_budget = 64ull << 20;
 
 inline bool decoders_fit(QPDFObjectHandle stream) { return decoder_memory(stream) <= decoder_budget; }
 
+// Whether `stream` decodes to no more than `limit` bytes, stopping there;
+// worked out from its data as stored, decoded by its filters alone. A
+// stream that cannot be decoded is left to its reader.
+bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit);
+
+// Content the library holds whole before it passes it on (the appearance
+// of a form field it draws the value into, through a token filter that
+// keeps all it is given until the end, so that a reader counting what comes
+// out counts too late) is counted beforehand, by decodes_within, against
+// this: such an appearance holds a line or a few of text.
+constexpr std::uint64_t held_content_budget = 16ull << 20;
+
 } // namespace pdf_detail

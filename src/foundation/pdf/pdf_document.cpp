@@ -372,6 +372,9 @@ struct pdf_document::impl {
     std::unordered_map<int, pdf_template> imported; // input page -> template
     // Warnings of drawing the input's form fields, which tell of no damage.
     size_t field_warnings = 0;
+    // The library drew the input's fields into their appearances: it holds
+    // each such appearance whole as it decodes it.
+    bool fields_drawn = false;
 
     std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
@@ -537,6 +540,7 @@ void pdf_document::impl::read_input(const std::string& path) {
         const size_t before = q->numWarnings();
         QPDFAcroFormDocumentHelper(*q).generateAppearancesIfNeeded();
         field_warnings = q->numWarnings() - before;
+        fields_drawn = true;
     }
     if (source->changed()) throw pdf_error(pdf_error::other, changed_text, path);
     inputs.push_back(std::move(q));
@@ -556,6 +560,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->imported.clear();
     d->appearances.clear();
     d->field_warnings = 0;
+    d->fields_drawn = false;
     try {
         d->read_input(path);
     } catch (const pdf_error&) {
@@ -762,7 +767,9 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     const std::pair<QPDFObjGen, bool> key{stream.getObjGen(), field};
     auto known = appearances.find(key);
     if (known != appearances.end()) return known->second;
-    if (!pdf_detail::decoders_fit(stream)) throw too_large(page);
+    if (!pdf_detail::decoders_fit(stream) ||
+        (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
+        throw too_large(page);
     std::string data;
     counting_pipeline keep(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
                            &data);

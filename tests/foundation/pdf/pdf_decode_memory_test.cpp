@@ -173,6 +173,34 @@ TEST(pdf_decode_memory, filter_chains_cost_what_the_budget_allows_wherever_conte
     }
 }
 
+// A text field whose appearance the PDF library draws the value into holds
+// all its decoded data before the copier sees any of it: a small input whose
+// appearance inflates to hundreds of megabytes is refused before it is
+// decoded, and one of a megabyte still shows its value.
+TEST(pdf_decode_memory, a_field_the_library_draws_is_counted_before_it_is_held) {
+    temp_folder dir;
+    for (const std::uint64_t decoded : {std::uint64_t{1} << 20, std::uint64_t{300} << 20}) {
+        SCOPED_TRACE(std::to_string(decoded >> 20) + " MB");
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        write_file(in, drawn_field_pdf(decoded));
+        std::remove(out.c_str());
+        const child_run run = impose_in_child(in, out);
+        if (measures_memory) {
+            EXPECT_LT(run.peak_kb, peak_bound_kb);
+        }
+        if (decoded < pdf_detail::held_content_budget) {
+            EXPECT_EQ(run.status, imposed) << run.said;
+            if (run.status == imposed) {
+                EXPECT_NE(page_text(out, 1).find("hello"), std::string::npos);
+            }
+        } else {
+            EXPECT_EQ(run.status, refused) << run.said;
+            EXPECT_EQ(run.said, "Page 1 has more content than can be imposed.");
+            EXPECT_FALSE(file_exists(out));
+        }
+    }
+}
+
 namespace {
 
 // Takes what it is given and keeps nothing.
