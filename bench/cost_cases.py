@@ -187,6 +187,21 @@ def chain_in_appearance(doc, filters):
                            " /Annots [%d 0 R]" % stamp)])
 
 
+def drawn_field(doc, megabytes):
+    """A text field the library draws its value into (/NeedAppearances), its appearance
+    blanks inflating to `megabytes` MB, compressed twice."""
+    helv = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    data = zlib.compress(deflate_repeated(b" " * 64, megabytes << 20, head=b"/Tx BMC\n"), 9)
+    ap = doc.stream("/Type /XObject /Subtype /Form /BBox [0 0 80 14] /Resources << >>"
+                    " /Filter [/FlateDecode /FlateDecode]", data)
+    field = doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (w) /V (hello) /F 4 /Rect [10 10 90 24]"
+                    " /DA (/Helv 10 Tf 0 g) /AP << /N %d 0 R >> >>" % ap)
+    root = doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 0 m 10 10 l S"), " /Annots [%d 0 R]" % field)],
+                     catalog_entries=" /AcroForm << /Fields [%d 0 R] /NeedAppearances true"
+                     " /DR << /Font << /Helv %d 0 R >> >> >>" % (field, helv))
+    return root
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 CASES = {
     "1a-forms-twice": ("levels", "a glyph draws one form under two names; the form shows the next "
@@ -212,6 +227,8 @@ CASES = {
                           "PNG rows of 512 MB", 1, 2, chain_in_contents),
     "6c-chain-appearance": ("filters", "an appearance decoded through flate filters with PNG rows of "
                             "16 MB", 40, 64, chain_in_appearance),
+    "6d-drawn-field": ("MB", "a text field the library draws, its appearance inflating to N MB",
+                       300, 1000, drawn_field),
 }
 
 
