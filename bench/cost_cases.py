@@ -31,6 +31,7 @@ import statistics
 import subprocess
 import sys
 import time
+import zlib
 
 from pdfgen import deflate_repeated, glyph, pdf
 
@@ -180,6 +181,57 @@ def shared_part(doc, pages):
                      " /Resources << /Font << /F1 %d 0 R >> >>" % font)
 
 
+def chained(doc, entries, draws, filters, row):
+    """A stream drawing `draws` through `filters` flate filters, each with PNG rows of
+    `row` bytes: the library sets aside two rows for each before it decodes."""
+    data = draws.encode()
+    for _ in range(filters):
+        data = zlib.compress(b"\0" + data)  # one short row, as it is
+    chain = "/Filter [%s] /DecodeParms [%s]" % (
+        " ".join(["/FlateDecode"] * filters),
+        " ".join(["<< /Predictor 12 /Columns %d >>" % row] * filters))
+    return doc.stream((entries + " " if entries else "") + chain, data)
+
+
+def chain_in_glyph(doc, filters):
+    """A font without resources whose glyph is decoded through `filters` filters with
+    rows of 16 MB."""
+    font = doc.type3(chained(doc, "", glyph("0 0 1000 1000 re f"), filters, 16 << 20))
+    return doc.pages([page("<< /Font << /T %d 0 R >> >>" % font, "%d 0 R" % doc.flate("", show("T")))])
+
+
+def chain_in_contents(doc, filters):
+    """A page whose /Contents array holds one stream decoded through `filters` filters
+    with rows of 512 MB."""
+    part = chained(doc, "", "0 0 1 rg 50 50 100 100 re f", filters, 536870911)
+    return doc.pages([page("<< >>", "[%d 0 R]" % part)])
+
+
+def chain_in_appearance(doc, filters):
+    """A stamp that prints, its appearance decoded through `filters` filters with rows
+    of 16 MB."""
+    ap = chained(doc, "/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "1 0 0 rg 0 0 100 100 re f",
+                 filters, 16 << 20)
+    stamp = doc.add("<< /Type /Annot /Subtype /Stamp /Rect [50 50 150 150] /F 4 /AP << /N %d 0 R >> >>" % ap)
+    return doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 g 10 10 5 5 re f"),
+                           " /Annots [%d 0 R]" % stamp)])
+
+
+def drawn_field(doc, megabytes):
+    """A text field the library draws its value into (/NeedAppearances), its appearance
+    blanks inflating to `megabytes` MB, compressed twice."""
+    helv = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    data = zlib.compress(deflate_repeated(b" " * 64, megabytes << 20, head=b"/Tx BMC\n"), 9)
+    ap = doc.stream("/Type /XObject /Subtype /Form /BBox [0 0 80 14] /Resources << >>"
+                    " /Filter [/FlateDecode /FlateDecode]", data)
+    field = doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (w) /V (hello) /F 4 /Rect [10 10 90 24]"
+                    " /DA (/Helv 10 Tf 0 g) /AP << /N %d 0 R >> >>" % ap)
+    root = doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 0 m 10 10 l S"), " /Annots [%d 0 R]" % field)],
+                     catalog_entries=" /AcroForm << /Fields [%d 0 R] /NeedAppearances true"
+                     " /DR << /Font << /Helv %d 0 R >> >> >>" % (field, helv))
+    return root
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 CASES = {
     "1a-forms-twice": ("levels", "a glyph draws one form under two names; the form shows the next "
@@ -205,6 +257,14 @@ CASES = {
                      lambda d, n: stamped_pages(d, n, True)),
     "7-shared-part": ("pages", "pages each /Contents [own shared], the shared part a footer of "
                       "20,000 lines", 1000, 2000, shared_part),
+    "8a-chain-glyph": ("filters", "a glyph decoded through flate filters with PNG rows of 16 MB",
+                       40, 64, chain_in_glyph),
+    "8b-chain-contents": ("filters", "a /Contents array's stream decoded through flate filters with "
+                          "PNG rows of 512 MB", 1, 2, chain_in_contents),
+    "8c-chain-appearance": ("filters", "an appearance decoded through flate filters with PNG rows of "
+                            "16 MB", 40, 64, chain_in_appearance),
+    "8d-drawn-field": ("MB", "a text field the library draws, its appearance inflating to N MB",
+                       300, 1000, drawn_field),
 }
 
 

@@ -4,6 +4,7 @@
 #include "foundation/pdf/content_names.h"
 #include "foundation/pdf/content_store.h"
 #include "foundation/pdf/content_writer.h"
+#include "foundation/pdf/decode_budget.h"
 #include "foundation/pdf/file_source.h"
 #include "foundation/pdf/pdf_fonts.h"
 #include "foundation/pdf/pdf_writer.h"
@@ -165,6 +166,7 @@ unsigned long long pipe_joined(int page, const std::vector<QPDFObjectHandle>& pa
     // Only the streams themselves go through the decoder: the PDF library
     // turns what the pipeline throws into a failed decode, told apart here.
     auto pipe = [&](QPDFObjectHandle part, counting_pipeline& to) {
+        if (!pdf_detail::decoders_fit(part)) throw too_large(page);
         const bool ok = part.pipeStreamData(&to, 0, qpdf_dl_generalized, true);
         if (to.out_of_memory) throw std::bad_alloc();
         if (to.over) throw too_large(page);
@@ -405,6 +407,9 @@ struct pdf_document::impl {
     std::unordered_map<int, pdf_template> imported; // input page -> template
     // Warnings of drawing the input's form fields, which tell of no damage.
     size_t field_warnings = 0;
+    // The library drew the input's fields into their appearances: it holds
+    // each such appearance whole as it decodes it.
+    bool fields_drawn = false;
 
     std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
@@ -590,6 +595,7 @@ void pdf_document::impl::read_input(const std::string& path) {
         const size_t before = q->numWarnings();
         QPDFAcroFormDocumentHelper(*q).generateAppearancesIfNeeded();
         field_warnings = q->numWarnings() - before;
+        fields_drawn = true;
     }
     if (source->changed()) throw pdf_error(pdf_error::other, changed_text, path);
     inputs.push_back(std::move(q));
@@ -609,6 +615,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->imported.clear();
     d->appearances.clear();
     d->field_warnings = 0;
+    d->fields_drawn = false;
     try {
         d->read_input(path);
     } catch (const pdf_error&) {
@@ -818,6 +825,9 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     const std::tuple<QPDFObjGen, bool, std::string> key{stream.getObjGen(), field, page_resources};
     auto known = appearances.find(key);
     if (known != appearances.end()) return known->second;
+    if (!pdf_detail::decoders_fit(stream) ||
+        (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
+        throw too_large(page);
     std::string data;
     counting_pipeline keep(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
                            &data);
@@ -989,7 +999,8 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
         // refused there as before.
         balance_pipeline balance(nullptr);
         counting_pipeline read(pdf_document::max_page_content, nullptr, &balance);
-        const bool ok = part.pipeStreamData(&read, 0, qpdf_dl_generalized, true);
+        const bool ok =
+            pdf_detail::decoders_fit(part) && part.pipeStreamData(&read, 0, qpdf_dl_generalized, true);
         if (read.out_of_memory) throw std::bad_alloc();
         balance.balance.end_part();
         shared.whole = ok && !read.over && read.count > 0 && balance.balance.self_contained() ? 2 : 1;
