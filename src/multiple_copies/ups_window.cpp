@@ -121,18 +121,21 @@ void ups::build_controls() {
     t_margin = length_row("Top Margin", 148, 467, cw, "t_margin", 8).second;
     w_margin = length_row("White Margin", 148, 492, cw, "w_margin", 9).second;
 
-    // Input files and the run, right of the corner marks' unit labels.
-    const int run_left = std::max(252, 148 + cw + 2 + 24 + 8);
-    label("PDF Filename", run_left + 6, 420, 82, right);
-    pdf_file = text_field("pdf_file", run_left + 92, 420, 299);
+    // Input files and the run stand right of the corner marks' unit labels;
+    // the action button keeps its right edge, clear of the boxes beside it.
+    const int corner_units_end = 148 + cw + 2 + 24;
+    const int run_left = std::max(252, corner_units_end + 8);
+    const int file_left = std::max(216, corner_units_end + 2);
+    label("PDF Filename", file_left, 420, 82, right);
+    pdf_file = text_field("pdf_file", std::max(301, file_left + 85), 420, 299);
     pdf_file->setEnabled(false);
 
-    action_button = make_action_button("Impose Pages", QRect(run_left, 452, 396, 78));
-    progress = place(new QProgressBar(page_), "progress", run_left + 11, 504, 374, 20);
+    action_button = make_action_button("Impose Pages", QRect(run_left, 452, 648 - run_left, 78));
+    progress = place(new QProgressBar(page_), "progress", run_left + 11, 504, 637 - run_left - 11, 20);
     progress->setMaximum(100);
     progress->setTextVisible(false);
-    hint("Drop pdf files into the above button or Click the button to select pdf files", run_left - 52, 533,
-         500, centre);
+    hint("Drop pdf files into the above button or Click the button to select pdf files",
+         (run_left + 648) / 2 - 250, 533, 500, centre);
 
     // Design state: the boxes that open ticked.
     type_opening_values(window_opening(),

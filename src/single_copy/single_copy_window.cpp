@@ -149,8 +149,15 @@ void single_copy::build_controls() {
         return 0;
     };
 
+    // The file name's caption starts clear of the corner marks' unit labels.
+    const int corner_units_end = unit_places[9].x + corner_grow + 31;
     for (const label_row& r : labels) {
-        auto* l = place(new QLabel(r.text, page_), r.name, r.x + shift(r.name), r.y, r.w, r.h);
+        int x = r.x + shift(r.name), w = r.w;
+        if (qstrcmp(r.name, "Label1") == 0 && x <= corner_units_end) {
+            w -= corner_units_end + 2 - x;
+            x = corner_units_end + 2;
+        }
+        auto* l = place(new QLabel(r.text, page_), r.name, x, r.y, w, r.h);
         l->setAlignment(Qt::AlignVCenter | (r.how == look::right  ? Qt::AlignRight
                                             : r.how == look::left ? Qt::AlignLeft
                                                                   : Qt::AlignHCenter));

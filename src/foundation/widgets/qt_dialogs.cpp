@@ -201,6 +201,35 @@ void size_columns(QFileDialog& dialog, const std::string& filter, const QString&
     }
 }
 
+// A box centred over its window. Qt places a box before the window manager
+// has framed it and guesses the frame (40 pixels of title bar), so the box
+// lands off centre; it is placed here once it has its size, taking the frame
+// its window has, which is the one the window manager gives the box.
+class centred_box : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+        if (!over || !over->isVisible()) return;
+        const QRect outer = over->frameGeometry(), inner = over->geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        QRect placed(QPoint(), size().grownBy(frame));
+        placed.moveCenter(outer.center());
+        if (const QScreen* screen = over->screen()) {
+            const QRect room = screen->availableGeometry();
+            placed.moveLeft(
+                std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
+            placed.moveTop(
+                std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+        }
+        move(placed.topLeft());
+    }
+};
+
 } // namespace
 
 QString chooser_folder(const std::string& wanted) {
@@ -225,7 +254,7 @@ QString qt_name_filter(const std::string& filter) {
 }
 
 void qt_dialogs::message(const std::string& text) {
-    QMessageBox box(dialog_parent());
+    centred_box box(dialog_parent());
     box.setWindowTitle(QString::fromStdString(Module1::actual_product_name));
     // Plain text: a file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -236,7 +265,7 @@ void qt_dialogs::message(const std::string& text) {
 }
 
 bool qt_dialogs::question(const std::string& text) {
-    QMessageBox box(dialog_parent());
+    centred_box box(dialog_parent());
     box.setWindowTitle(QString::fromStdString(Module1::actual_product_name));
     box.setTextFormat(Qt::PlainText);
     box.setText(QString::fromStdString(Module1::linefeed(text)));
