@@ -374,7 +374,7 @@ box_over() { # WINDOW X Y FILE WHAT [KEYS]: a click at x y opens a chooser; FILE
     read -r bx by < <(centre_of "$box")
     read -r wx wy < <(centre_of "$1")
     check "$5: the box is transient for its window" "$(printf '0x%x' "$1")" "${parent:-none}"
-    if [ $(((bx - wx) * (bx - wx) + (by - wy) * (by - wy))) -le 400 ]; then
+    if [ $(((bx - wx) * (bx - wx) + (by - wy) * (by - wy))) -le 25 ]; then
         echo "ok   $5: box centred at $bx,$by, window at $wx,$wy"
     else
         echo "FAIL $5: box centred at $bx,$by, window at $wx,$wy"; failures=$((failures + 1))

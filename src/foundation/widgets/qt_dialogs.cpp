@@ -201,10 +201,11 @@ void size_columns(QFileDialog& dialog, const std::string& filter, const QString&
     }
 }
 
-// A box centred over its window. Qt places a box before the window manager
-// has framed it and guesses the frame (40 pixels of title bar), so the box
-// lands off centre; it is placed here once it has its size, taking the frame
-// its window has, which is the one the window manager gives the box.
+// A box centred over its window. Qt centres a box by guessing the frame the
+// window manager will give it (40 pixels of title bar), and a box not yet
+// framed is placed by its inside, so it lands off centre. Placed here once it
+// has its size: its inside centred on its window's inside, its frame, taken
+// as its window's, kept on the screen.
 class centred_box : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -217,16 +218,17 @@ protected:
         const QRect outer = over->frameGeometry(), inner = over->geometry();
         const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        QRect placed(QPoint(), size().grownBy(frame));
-        placed.moveCenter(outer.center());
+        QRect inside(QPoint(), size());
+        inside.moveCenter(inner.center());
         if (const QScreen* screen = over->screen()) {
-            const QRect room = screen->availableGeometry();
-            placed.moveLeft(
-                std::clamp(placed.left(), room.left(), std::max(room.left(), room.right() - placed.width())));
-            placed.moveTop(
-                std::clamp(placed.top(), room.top(), std::max(room.top(), room.bottom() - placed.height())));
+            const QRect room = screen->availableGeometry().marginsRemoved(frame);
+            inside.moveLeft(
+                std::clamp(inside.left(), room.left(), std::max(room.left(), room.right() - width() + 1)));
+            inside.moveTop(
+                std::clamp(inside.top(), room.top(), std::max(room.top(), room.bottom() - height() + 1)));
         }
-        move(placed.topLeft());
+        // What the toolkit knows of the box's own frame: none until it is framed.
+        move(inside.topLeft() - (geometry().topLeft() - pos()));
     }
 };
 
