@@ -13,8 +13,10 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -22,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -146,54 +149,60 @@ std::string joined(const std::vector<std::string>& lines) {
 
 class layout_fit : public shell_test {};
 
-// The main menu and every module window, in the preferred units the main
-// menu offers (a unit label is as wide as its unit's name).
+// The layout faults of the modal dialog `open` shows.
+std::vector<std::string> modal_faults(const std::function<void()>& open) {
+    std::vector<std::string> faults{"no dialog shown"};
+    QTimer::singleShot(0, [&] {
+        if (QWidget* d = QApplication::activeModalWidget()) {
+            faults = layout_faults(d);
+            d->close();
+        }
+    });
+    open();
+    return faults;
+}
+
+// The main menu and every module window, in each unit the main menu offers
+// (a unit label is as wide as its unit's name) and with the controls that
+// options show, then the dialogs the windows open: text entry, the custom
+// colour and a help page.
 TEST_F(layout_fit, every_window_shows_its_lengths_whole_within_its_panels) {
     start();
     ASSERT_TRUE(started);
+    // What shows the controls a window hides as it opens.
+    const std::map<std::string, std::function<void(QWidget*)>> showing_all = {
+        {"ups", [](QWidget* w) { w->findChild<QCheckBox*>("turn")->click(); }},
+        {"centre_pin", [](QWidget* w) { w->findChild<QLineEdit*>("sec_pages")->setText("8"); }},
+    };
     for (const std::string& unit : Module1::unit_array) {
         SCOPED_TRACE(unit);
         Module1::pref_unit = unit;
         menu->show();
         EXPECT_EQ(joined(layout_faults(menu.get())), "");
         for (const char* name : {"ups", "single_copy", "centre_pin", "defaults", "pdf_info"}) {
+            SCOPED_TRACE(name);
             module_window* w = tessarin::shell::module_window_for(name);
-            ASSERT_NE(w, nullptr) << name;
+            ASSERT_NE(w, nullptr);
             w->show();
             QCoreApplication::processEvents();
             EXPECT_EQ(joined(layout_faults(w)), "");
+            if (const auto it = showing_all.find(name); it != showing_all.end()) {
+                it->second(w);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(joined(layout_faults(w)), "") << "with the options' controls shown";
+            }
             w->close();
             delete w;
             Module1::openwindows.clear();
         }
     }
-}
 
-// The dialogs the windows open: text entry, the custom colour, a help page.
-TEST_F(layout_fit, the_dialogs_keep_their_controls_within_their_panels) {
-    std::vector<std::string> faults;
-    const auto inspect_modal = [&] {
-        QTimer::singleShot(0, [&] {
-            QWidget* d = QApplication::activeModalWidget();
-            if (!d) {
-                faults.push_back("no dialog shown");
-                return;
-            }
-            const auto found = layout_faults(d);
-            faults.insert(faults.end(), found.begin(), found.end());
-            d->close();
-        });
-    };
-    inspect_modal();
-    get_input::run(nullptr);
-    inspect_modal();
-    cmyk_values::ask(nullptr);
+    EXPECT_EQ(joined(modal_faults([] { get_input::run(nullptr); })), "");
+    EXPECT_EQ(joined(modal_faults([] { cmyk_values::ask(nullptr); })), "");
     help_window* help = help_window::show_help(help_pages[0]);
     QCoreApplication::processEvents();
-    const auto found = layout_faults(help);
-    faults.insert(faults.end(), found.begin(), found.end());
+    EXPECT_EQ(joined(layout_faults(help)), "");
     help->close();
-    EXPECT_EQ(joined(faults), "");
 }
 
 } // namespace
