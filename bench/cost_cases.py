@@ -31,6 +31,7 @@ import statistics
 import subprocess
 import sys
 import time
+import zlib
 
 from pdfgen import deflate_repeated, glyph, pdf
 
@@ -209,6 +210,87 @@ def form_over_resourceless(doc, pages):
                       for i in range(pages)])
 
 
+def stamped_pages(doc, pages, one_appearance):
+    """`pages` pages inheriting from /Pages one direct /Resources of 20,000 font names,
+    each with a stamp that prints: an appearance of its own, or one for all pages."""
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    resources = "<< /Font << %s >> >>" % " ".join("/F%d %d 0 R" % (i, font) for i in range(20000))
+    stamp = "/Type /XObject /Subtype /Form /BBox [0 0 60 60]"
+    common = doc.flate(stamp, "1 0 1 rg 0 0 60 60 re f")
+    entries = []
+    for n in range(pages):
+        content = doc.flate("", "BT /F1 12 Tf 10 10 Td (%d) Tj ET" % n)
+        ap = common if one_appearance else doc.flate(stamp, "1 0 1 rg 0 0 60 60 re f")
+        annot = doc.add("<< /Type /Annot /Subtype /Stamp /Rect [120 120 180 180] /F 4"
+                        " /AP << /N %d 0 R >> >>" % ap)
+        entries.append(page("", "%d 0 R" % content, " /Annots [%d 0 R]" % annot))
+    return doc.pages(entries, " /Resources " + resources)
+
+
+def shared_part(doc, pages):
+    """`pages` pages, each `/Contents [own shared]`: the shared stream a footer of
+    20,000 lines inside q ... Q, as a stamping tool adds one to every page."""
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    footer = "q 0.5 g\n" + "".join("%d %d %d 1 re f\n" % (i % 190, i % 7, 1 + i % 9)
+                                   for i in range(20000)) + "Q\n"
+    shared = doc.flate("", footer)
+    entries = ["[%d 0 R %d 0 R]" % (doc.flate("", "BT /F1 12 Tf 10 100 Td (%d) Tj ET" % n), shared)
+               for n in range(pages)]
+    return doc.pages([page("", c) for c in entries],
+                     " /Resources << /Font << /F1 %d 0 R >> >>" % font)
+
+
+def chained(doc, entries, draws, filters, row):
+    """A stream drawing `draws` through `filters` flate filters, each with PNG rows of
+    `row` bytes: the library sets aside two rows for each before it decodes."""
+    data = draws.encode()
+    for _ in range(filters):
+        data = zlib.compress(b"\0" + data)  # one short row, as it is
+    chain = "/Filter [%s] /DecodeParms [%s]" % (
+        " ".join(["/FlateDecode"] * filters),
+        " ".join(["<< /Predictor 12 /Columns %d >>" % row] * filters))
+    return doc.stream((entries + " " if entries else "") + chain, data)
+
+
+def chain_in_glyph(doc, filters):
+    """A font without resources whose glyph is decoded through `filters` filters with
+    rows of 16 MB."""
+    font = doc.type3(chained(doc, "", glyph("0 0 1000 1000 re f"), filters, 16 << 20))
+    return doc.pages([page("<< /Font << /T %d 0 R >> >>" % font, "%d 0 R" % doc.flate("", show("T")))])
+
+
+def chain_in_contents(doc, filters):
+    """A page whose /Contents array holds one stream decoded through `filters` filters
+    with rows of 512 MB."""
+    part = chained(doc, "", "0 0 1 rg 50 50 100 100 re f", filters, 536870911)
+    return doc.pages([page("<< >>", "[%d 0 R]" % part)])
+
+
+def chain_in_appearance(doc, filters):
+    """A stamp that prints, its appearance decoded through `filters` filters with rows
+    of 16 MB."""
+    ap = chained(doc, "/Type /XObject /Subtype /Form /BBox [0 0 100 100]", "1 0 0 rg 0 0 100 100 re f",
+                 filters, 16 << 20)
+    stamp = doc.add("<< /Type /Annot /Subtype /Stamp /Rect [50 50 150 150] /F 4 /AP << /N %d 0 R >> >>" % ap)
+    return doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 g 10 10 5 5 re f"),
+                           " /Annots [%d 0 R]" % stamp)])
+
+
+def drawn_field(doc, megabytes):
+    """A text field the library draws its value into (/NeedAppearances), its appearance
+    blanks inflating to `megabytes` MB, compressed twice."""
+    helv = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    data = zlib.compress(deflate_repeated(b" " * 64, megabytes << 20, head=b"/Tx BMC\n"), 9)
+    ap = doc.stream("/Type /XObject /Subtype /Form /BBox [0 0 80 14] /Resources << >>"
+                    " /Filter [/FlateDecode /FlateDecode]", data)
+    field = doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (w) /V (hello) /F 4 /Rect [10 10 90 24]"
+                    " /DA (/Helv 10 Tf 0 g) /AP << /N %d 0 R >> >>" % ap)
+    root = doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 0 m 10 10 l S"), " /Annots [%d 0 R]" % field)],
+                     catalog_entries=" /AcroForm << /Fields [%d 0 R] /NeedAppearances true"
+                     " /DR << /Font << /Helv %d 0 R >> >> >>" % (field, helv))
+    return root
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 CASES = {
     "1a-forms-twice": ("levels", "a glyph draws one form under two names; the form shows the next "
@@ -228,17 +310,31 @@ CASES = {
                               1000, 2000, lambda d, n: inherited_resources(d, n, True)),
     "5-widgets-dr": ("widgets", "widgets that print, 10 a page, naming a font of a /DR of "
                      "5,000 fonts", 1000, 2000, widgets),
-    "6a-own-direct-resources": ("pages", "pages each with a direct /Resources naming one /Font of "
+    "6a-stamps": ("pages", "pages inheriting a direct /Resources of 20,000 names, each with a "
+                  "stamp of its own", 500, 1000, lambda d, n: stamped_pages(d, n, False)),
+    "6b-one-stamp": ("pages", "the same, one appearance for all the stamps", 1000, 2000,
+                     lambda d, n: stamped_pages(d, n, True)),
+    "7-shared-part": ("pages", "pages each /Contents [own shared], the shared part a footer of "
+                      "20,000 lines", 1000, 2000, shared_part),
+    "8a-chain-glyph": ("filters", "a glyph decoded through flate filters with PNG rows of 16 MB",
+                       40, 64, chain_in_glyph),
+    "8b-chain-contents": ("filters", "a /Contents array's stream decoded through flate filters with "
+                          "PNG rows of 512 MB", 1, 2, chain_in_contents),
+    "8c-chain-appearance": ("filters", "an appearance decoded through flate filters with PNG rows of "
+                            "16 MB", 40, 64, chain_in_appearance),
+    "8d-drawn-field": ("MB", "a text field the library draws, its appearance inflating to N MB",
+                       300, 1000, drawn_field),
+    "9a-own-direct-resources": ("pages", "pages each with a direct /Resources naming one /Font of "
                                 "2,000 fonts and a form without resources showing them", 1000, 2000,
                                 own_direct_resources),
-    "6b-own-direct-unreadable": ("pages", "the same, the form holding a token that cannot be read",
+    "9b-own-direct-unreadable": ("pages", "the same, the form holding a token that cannot be read",
                                  1000, 2000, lambda d, n: own_direct_resources(d, n, "/G#00 gs")),
-    "6c-direct-wide-font": ("pages", "pages each with a direct /Resources naming one /Font that "
+    "9c-direct-wide-font": ("pages", "pages each with a direct /Resources naming one /Font that "
                             "holds a direct font of 200,000 widths and a glyph showing it", 500, 1000,
                             direct_wide_font),
-    "6d-glyph-draws-forms": ("pages", "pages each with a direct /Resources naming a glyph font "
+    "9d-glyph-draws-forms": ("pages", "pages each with a direct /Resources naming a glyph font "
                              "that draws 2,000 forms", 1000, 2000, glyph_drawing_forms),
-    "6e-form-over-form": ("pages", "a form with 5,000 font names draws a form without resources "
+    "9e-form-over-form": ("pages", "a form with 5,000 font names draws a form without resources "
                           "that draws each page's own image", 250, 500, form_over_resourceless),
 }
 

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace tessarin::book {
 
 namespace {
@@ -89,8 +91,10 @@ void centre_pin::build_controls() {
     scut_color_picker = place(new color_picker(page_), "scut_color_picker", 424, 241, 97, box_height);
     Label17 = label("Width", 533, 241, 41, right);
     Label17->setObjectName("Label17");
-    sm_width = length_field("sm_width", 576, 241, 36);
-    add_unit_label(3, 619, 241, QSize(28, 22));
+    // Length fields are as wide as the widest length a sheet takes.
+    const int mark_width = length_width(36);
+    sm_width = length_field("sm_width", 576, 241, mark_width);
+    add_unit_label(3, 576 + mark_width + 7, 241, QSize(28, 22));
     scut_color = place(new QLineEdit(page_), "scut_color", 659, 241, 60, field_height);
 
     label("Description", 252, 273, 79, right)->setObjectName("Label26");
@@ -102,13 +106,18 @@ void centre_pin::build_controls() {
     bleed = text_field("bleed", 275, 305, 40, right);
     add_unit_label(0, 318, 305, QSize(28, 22));
     centre_bleed = check_box("centre_bleed", "Centre", 346, 305, 70);
-    label("Extra Space", 429, 305, 77, right)->setObjectName("Label22");
-    extra = length_field("extra", 513, 305, 40);
-    add_unit_label(1, 558, 305, QSize(28, 22));
-    label("Creep Value", 603, 305, 77, right)->setObjectName("Label30");
-    thick = text_field("thick", 687, 305, 50, right);
-    add_unit_label(2, 742, 305, QSize(28, 22));
-    creep_scale = check_box("creep_scale", "Scale", 772, 305, 67);
+    // The rest of the row closes up as the extra space field grows.
+    const int extra_width = length_width(40);
+    const int grow = extra_width - 40;
+    const int closer = std::min(grow, 9);
+    label("Extra Space", 429 - closer, 305, 77, right)->setObjectName("Label22");
+    extra = length_field("extra", 513 - closer, 305, extra_width);
+    const int after_extra = 513 - closer + extra_width;
+    add_unit_label(1, after_extra + 5, 305, QSize(28, 22));
+    label("Creep Value", after_extra + 33, 305, 77, right)->setObjectName("Label30");
+    thick = text_field("thick", after_extra + 111, 305, 50, right);
+    add_unit_label(2, after_extra + 166, 305, QSize(28, 22));
+    creep_scale = check_box("creep_scale", "Scale", after_extra + 196, 305, 67);
 
     cut_marks = check_box("cut_marks", "Cut Marks", 297, 338, 100);
     label("Color", 460, 338, 42, left)->setObjectName("Label14");

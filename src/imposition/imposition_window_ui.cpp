@@ -5,6 +5,7 @@
 #include "foundation/job_observer.h"
 #include "foundation/module1.h"
 #include "foundation/widgets/drop_button.h"
+#include "foundation/widgets/length_width.h"
 #include "foundation/widgets/measure.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace tessarin::imposition {
 
@@ -124,6 +127,11 @@ measure* imposition_window::length_field(const char* name, int x, int y, int w, 
     measure* m = is_signed ? new measure_n(page_) : new measure(page_);
     m->setAlignment(Qt::AlignRight);
     return place(m, name, x, y, w, field_height);
+}
+
+int imposition_window::length_width(int design, bool is_signed) const {
+    const QLineEdit probe(page_);
+    return std::max(design, length_field_width(probe, is_signed));
 }
 
 QLineEdit* imposition_window::text_field(const char* name, int x, int y, int w, Qt::Alignment align) {

@@ -82,6 +82,9 @@ protected:
     QLabel* label(const QString& text, int x, int y, int w, Qt::Alignment align);
     QLabel* hint(const QString& text, int x, int y, int w, Qt::Alignment align);
     measure* length_field(const char* name, int x, int y, int w, bool is_signed = false);
+    // The width of a length field: `design`, or more when the page's font
+    // needs more to show the widest length whole.
+    int length_width(int design, bool is_signed = false) const;
     QLineEdit* text_field(const char* name, int x, int y, int w, Qt::Alignment align = Qt::AlignLeft);
     QCheckBox* check_box(const char* name, const QString& caption, int x, int y, int w);
     // "Caption" [field] unit

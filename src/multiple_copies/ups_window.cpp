@@ -55,16 +55,21 @@ void ups::build_controls() {
     label("Sheet Size", 52, 114, 90, right);
     set_names = place(new QComboBox(page_), "set_names", 146, 114, 220, field_height);
 
-    std::tie(sh_wd, sh_ht) = length_pair("Sheet Size", 146, 147, 65, "sh_wd", 0, "sh_ht");
-    BevelButton1 = place(new QPushButton("Switch", page_), "BevelButton1", 312, 147, 60, field_height);
-    std::tie(prt_wd, prt_ht) = length_pair("Print Size", 146, 178, 65, "prt_wd", 1, "prt_ht");
-    bleed = length_row("Bleed", 146, 210, 65, "bleed", 2).second;
-    label("Folds H", 240, 210, 55, right);
-    fold_h = text_field("fold_h", 299, 210, 33, right);
-    label("V", 334, 210, 14, centre);
-    fold_v = text_field("fold_v", 350, 210, 33, right);
+    // Lengths as wide as the widest a sheet takes; what follows a field on its row moves with it.
+    const int w = length_width(65, true);
+    std::tie(sh_wd, sh_ht) = length_pair("Sheet Size", 146, 147, w, "sh_wd", 0, "sh_ht");
+    const int after_pair = 146 + 2 * w + 28;
+    BevelButton1 =
+        place(new QPushButton("Switch", page_), "BevelButton1", after_pair + 8, 147, 60, field_height);
+    std::tie(prt_wd, prt_ht) = length_pair("Print Size", 146, 178, w, "prt_wd", 1, "prt_ht");
+    bleed = length_row("Bleed", 146, 210, w, "bleed", 2).second;
+    const int folds = 146 + w + 30;
+    label("Folds H", folds, 210, 55, right);
+    fold_h = text_field("fold_h", folds + 59, 210, 33, right);
+    label("V", folds + 94, 210, 14, centre);
+    fold_v = text_field("fold_v", folds + 110, 210, 33, right);
     std::tie(bleed_length, bleed_offset) =
-        length_pair("Cut Mark", 146, 245, 65, "bleed_length", 3, "bleed_offset", "offset", true);
+        length_pair("Cut Mark", 146, 245, w, "bleed_length", 3, "bleed_offset", "offset", true);
 
     label("Cut Mark Color", 54, 275, 90, right);
     cut_color_picker = place(new color_picker(page_), "cut_color_picker", 146, 275, 120, field_height);
@@ -77,9 +82,10 @@ void ups::build_controls() {
     rows = text_field("rows", 494, 114, 45, right);
     label("Cols", 545, 114, 35, right);
     columns = text_field("columns", 584, 114, 45, right);
-    std::tie(xg, yg) = length_pair("Gutter X", 514, 178, 60, "xg", 4, "yg", "Y");
+    const int gw = length_width(60);
+    std::tie(xg, yg) = length_pair("Gutter X", 514, 178, gw, "xg", 4, "yg", "Y");
     std::tie(left_margin, bottom_margin) =
-        length_pair("Margin Left", 514, 210, 60, "left_margin", 5, "bottom_margin", "Bottom");
+        length_pair("Margin Left", 514, 210, gw, "left_margin", 5, "bottom_margin", "Bottom");
     hint("Leave blank to centre", 514, 233, 200, left);
 
     centre_page = check_box("centre_page", "Center Individual page", 462, 256, 180);
@@ -108,23 +114,28 @@ void ups::build_controls() {
     opa = check_box("opa", "OPA", 60, 393, 60);
     lmark = check_box("lmark", "L Marks", 122, 393, 85);
     // Their captions start inside the panel.
-    std::tie(opalabel4, opa_dia) = length_row("OPA Dia", 148, 416, 40, "opa_dia", 10);
+    const int cw = length_width(40);
+    std::tie(opalabel4, opa_dia) = length_row("OPA Dia", 148, 416, cw, "opa_dia", 10);
     opalabel4->setObjectName("opalabel4");
-    s_margin = length_row("Side Margin", 148, 442, 40, "s_margin", 7).second;
-    t_margin = length_row("Top Margin", 148, 467, 40, "t_margin", 8).second;
-    w_margin = length_row("White Margin", 148, 492, 40, "w_margin", 9).second;
+    s_margin = length_row("Side Margin", 148, 442, cw, "s_margin", 7).second;
+    t_margin = length_row("Top Margin", 148, 467, cw, "t_margin", 8).second;
+    w_margin = length_row("White Margin", 148, 492, cw, "w_margin", 9).second;
 
-    // Input files and the run.
-    label("PDF Filename", 216, 420, 82, right);
-    pdf_file = text_field("pdf_file", 301, 420, 299);
+    // Input files and the run stand right of the corner marks' unit labels;
+    // the action button keeps its right edge, clear of the boxes beside it.
+    const int corner_units_end = 148 + cw + 2 + 24;
+    const int run_left = std::max(252, corner_units_end + 8);
+    const int file_left = std::max(216, corner_units_end + 2);
+    label("PDF Filename", file_left, 420, 82, right);
+    pdf_file = text_field("pdf_file", std::max(301, file_left + 85), 420, 299);
     pdf_file->setEnabled(false);
 
-    action_button = make_action_button("Impose Pages", QRect(252, 452, 396, 78));
-    progress = place(new QProgressBar(page_), "progress", 263, 504, 374, 20);
+    action_button = make_action_button("Impose Pages", QRect(run_left, 452, 648 - run_left, 78));
+    progress = place(new QProgressBar(page_), "progress", run_left + 11, 504, 637 - run_left - 11, 20);
     progress->setMaximum(100);
     progress->setTextVisible(false);
-    hint("Drop pdf files into the above button or Click the button to select pdf files", 200, 533, 500,
-         centre);
+    hint("Drop pdf files into the above button or Click the button to select pdf files",
+         (run_left + 648) / 2 - 250, 533, 500, centre);
 
     // Design state: the boxes that open ticked.
     type_opening_values(window_opening(),

@@ -5,6 +5,7 @@
 #include "foundation/presets_file.h"
 #include "foundation/text_file.h"
 #include "foundation/widgets/color_picker.h"
+#include "foundation/widgets/length_width.h"
 #include "foundation/widgets/logo_canvas.h"
 #include "foundation/widgets/measure.h"
 #include "foundation/widgets/product.h"
@@ -20,6 +21,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessarin::presets {
 
@@ -94,7 +97,13 @@ QLabel* defaults::label(const QString& text, int x, int y, int w, Qt::Alignment 
 measure* defaults::length_field(const char* name, int x, int y, bool is_signed) {
     measure* m = is_signed ? new measure_n(page_) : new measure(page_);
     m->setAlignment(Qt::AlignRight);
-    return place(m, name, x, y, 65, field_height);
+    return place(m, name, x, y, length_width(), field_height);
+}
+
+// As wide as the widest length a sheet takes, signed or not, so the columns line up.
+int defaults::length_width() const {
+    const QLineEdit probe(page_);
+    return std::max(65, length_field_width(probe, true));
 }
 
 QLineEdit* defaults::plate_field(const char* name, int x, int y) {
@@ -130,24 +139,26 @@ void defaults::build_controls() {
     label("Name", 440, 179, 100);
     set_name = place(new QLineEdit(page_), "set_name", 550, 178, 150, field_height);
 
+    // What stands right of a length field moves over by what the field grew.
+    const int grow = length_width() - 65;
     label("Sheet Size", 472, 251, 68);
     sh_wd = length_field("sh_wd", 550, 248);
-    label("x", 616, 249, 20, Qt::AlignHCenter)->setObjectName("xlabel");
-    sh_ht = length_field("sh_ht", 635, 248);
+    label("x", 616 + grow, 249, 20, Qt::AlignHCenter)->setObjectName("xlabel");
+    sh_ht = length_field("sh_ht", 635 + grow, 248);
     label("Print Size", 472, 282, 68);
     prt_wd = length_field("prt_wd", 550, 279);
-    label("x", 615, 280, 20, Qt::AlignHCenter)->setObjectName("xlabel2");
-    prt_ht = length_field("prt_ht", 635, 279);
+    label("x", 615 + grow, 280, 20, Qt::AlignHCenter)->setObjectName("xlabel2");
+    prt_ht = length_field("prt_ht", 635 + grow, 279);
     label("Bleed", 438, 331, 100);
     bleed = length_field("bleed", 550, 329);
     label("Cut Mark Length", 422, 366, 118);
     bleed_length = length_field("bleed_length", 550, 363);
-    bleed_offset = length_field("bleed_offset", 649, 363, true);
-    label("offset", 718, 364, 43, Qt::AlignLeft);
-    add_unit_label(702, 249);
-    add_unit_label(702, 280);
-    add_unit_label(619, 330);
-    add_unit_label(619, 364);
+    bleed_offset = length_field("bleed_offset", 649 + grow, 363, true);
+    label("offset", 718 + 2 * grow, 364, 43, Qt::AlignLeft);
+    add_unit_label(702 + 2 * grow, 249);
+    add_unit_label(702 + 2 * grow, 280);
+    add_unit_label(619 + grow, 330);
+    add_unit_label(619 + grow, 364);
     sh_wd->setText("320.00");
     sh_ht->setText("475.00");
     prt_wd->setText("315.00");

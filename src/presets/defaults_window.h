@@ -107,6 +107,7 @@ private:
     W* place(W* widget, const char* name, int x, int y, int w, int h);
     QLabel* label(const QString& text, int x, int y, int w, Qt::Alignment align = Qt::AlignRight);
     measure* length_field(const char* name, int x, int y, bool is_signed = false);
+    int length_width() const;
     QLineEdit* plate_field(const char* name, int x, int y);
     void add_unit_label(int x, int y);
     void move_to_window_coordinates();

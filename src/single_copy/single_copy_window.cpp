@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace tessarin::single_copy {
 
 namespace {
@@ -123,8 +125,39 @@ void single_copy::build_controls() {
         return m;
     };
 
+    // Length fields are as wide as the widest length a sheet takes; what
+    // stands right of one on its row moves over by what it grew, and the run's
+    // controls stand clear of the corner marks' unit labels.
+    const int sheet_grow = length_width(65, true) - 65;
+    const int margin_grow = length_width(60) - 60;
+    const int corner_grow = length_width(40) - 40;
+    const int run_shift = std::max(0, unit_places[6].x + corner_grow + 31 + 6 - 248);
+    const auto shift = [&](const QString& name) {
+        static const struct {
+            const char* names;
+            int sheets, margins, run;
+        } moves[] = {
+            {"sh_ht prt_ht bleed_offset Label37 fold_h Label38 fold_v", 1, 0, 0},
+            {"BevelButton1 Label24", 2, 0, 0},
+            {"yg bottom_margin", 0, 1, 0},
+            {"Label16 Label13", 0, 2, 0},
+            {"Label1 pdf_file action_button Label11", 0, 0, 1},
+        };
+        for (const auto& m : moves)
+            if (QString::fromLatin1(m.names).split(' ').contains(name))
+                return m.sheets * sheet_grow + m.margins * margin_grow + m.run * run_shift;
+        return 0;
+    };
+
+    // The file name's caption starts clear of the corner marks' unit labels.
+    const int corner_units_end = unit_places[9].x + corner_grow + 31;
     for (const label_row& r : labels) {
-        auto* l = place(new QLabel(r.text, page_), r.name, r.x, r.y, r.w, r.h);
+        int x = r.x + shift(r.name), w = r.w;
+        if (qstrcmp(r.name, "Label1") == 0 && x <= corner_units_end) {
+            w -= corner_units_end + 2 - x;
+            x = corner_units_end + 2;
+        }
+        auto* l = place(new QLabel(r.text, page_), r.name, x, r.y, w, r.h);
         l->setAlignment(Qt::AlignVCenter | (r.how == look::right  ? Qt::AlignRight
                                             : r.how == look::left ? Qt::AlignLeft
                                                                   : Qt::AlignHCenter));
@@ -144,23 +177,28 @@ void single_copy::build_controls() {
     opalabel4 = page_->findChild<QLabel*>("opalabel4");
 
     for (int i = 0; i < static_cast<int>(std::size(unit_places)); ++i)
-        add_unit_label(i, unit_places[i].x, unit_places[i].y, QSize(31, 20),
-                       i < 6 ? Qt::AlignHCenter : Qt::AlignLeft);
+        add_unit_label(i,
+                       unit_places[i].x + (i < 4   ? sheet_grow
+                                           : i < 6 ? margin_grow
+                                                   : corner_grow),
+                       unit_places[i].y, QSize(31, 20), i < 6 ? Qt::AlignHCenter : Qt::AlignLeft);
 
     Canvas1 = place(new tessarin_logo(page_), "Canvas1", 781, 54, 50, 50);
 
     // Sheet, print area, bleed and cut marks.
     set_names = place(new QComboBox(page_), "set_names", 164, 115, 164, box_h);
-    sh_wd = length("sh_wd", 164, 145, 65);
-    sh_ht = length("sh_ht", 265, 145, 65);
-    BevelButton1 = place(new QPushButton("Switch", page_), "BevelButton1", 340, 145, 57, 22);
-    prt_wd = length("prt_wd", 164, 176, 65);
-    prt_ht = length("prt_ht", 265, 176, 65);
-    bleed = length("bleed", 164, 208, 65);
-    fold_h = text_field("fold_h", 327, 209, 33, Qt::AlignRight);
-    fold_v = text_field("fold_v", 390, 209, 33, Qt::AlignRight);
-    bleed_length = length("bleed_length", 164, 242, 65);
-    bleed_offset = length("bleed_offset", 263, 242, 65, true);
+    const int sw = 65 + sheet_grow;
+    sh_wd = length("sh_wd", 164, 145, sw);
+    sh_ht = length("sh_ht", 265 + shift("sh_ht"), 145, sw);
+    BevelButton1 =
+        place(new QPushButton("Switch", page_), "BevelButton1", 340 + shift("BevelButton1"), 145, 57, 22);
+    prt_wd = length("prt_wd", 164, 176, sw);
+    prt_ht = length("prt_ht", 265 + shift("prt_ht"), 176, sw);
+    bleed = length("bleed", 164, 208, sw);
+    fold_h = text_field("fold_h", 327 + shift("fold_h"), 209, 33, Qt::AlignRight);
+    fold_v = text_field("fold_v", 390 + shift("fold_v"), 209, 33, Qt::AlignRight);
+    bleed_length = length("bleed_length", 164, 242, sw);
+    bleed_offset = length("bleed_offset", 263 + shift("bleed_offset"), 242, sw, true);
     cut_color_picker = place(new color_picker(page_), "cut_color_picker", 164, 271, 97, box_h);
     cut_mark_color = new QLineEdit(page_);
     cut_mark_color->setObjectName("cut_mark_color");
@@ -169,17 +207,20 @@ void single_copy::build_controls() {
     // Grid, gutters, margins and spacing.
     rows = text_field("rows", 584, 121, 60, Qt::AlignRight);
     columns = text_field("columns", 684, 121, 60, Qt::AlignRight);
-    xg = text_field("xg", 585, 201, 60, Qt::AlignRight);
-    yg = text_field("yg", 684, 200, 60, Qt::AlignRight);
-    left_margin = length("left_margin", 585, 229, 60);
-    bottom_margin = length("bottom_margin", 684, 229, 60);
+    // The gutters line up with the margins under them.
+    const int mw = 60 + margin_grow;
+    xg = text_field("xg", 585, 201, mw, Qt::AlignRight);
+    yg = text_field("yg", 684 + shift("yg"), 200, mw, Qt::AlignRight);
+    left_margin = length("left_margin", 585, 229, mw);
+    bottom_margin = length("bottom_margin", 684 + shift("bottom_margin"), 229, mw);
     centre_page = check_box("centre_page", "Center Individual page", 486, 272, 169);
     equal_margins = check_box("equal_margins", "Equal Margins", 691, 272, 111);
 
     // Description.
-    job_desc = text_field("job_desc", 487, 299, 315);
-    job_desc_size = text_field("job_desc_size", 805, 299, 40, Qt::AlignRight);
-    job_location = place(new QComboBox(page_), "job_location", 730, 348, 114, box_h);
+    // The size and the place keep clear of the panel's right border.
+    job_desc = text_field("job_desc", 487, 299, 305);
+    job_desc_size = text_field("job_desc_size", 795, 299, 40, Qt::AlignRight);
+    job_location = place(new QComboBox(page_), "job_location", 720, 348, 114, box_h);
     for (const std::string& row : *window_opening().rows("job_location"))
         job_location->addItem(QString::fromStdString(row));
 
@@ -194,16 +235,17 @@ void single_copy::build_controls() {
     // Corner marks.
     opa = check_box("opa", "OPA", 71, 399, 56);
     lmark = check_box("lmark", "L Marks", 139, 399, 76);
-    opa_dia = length("opa_dia", 155, 422, 40);
-    s_margin = length("s_margin", 154, 448, 40);
-    t_margin = length("t_margin", 155, 473, 40);
-    w_margin = length("w_margin", 155, 498, 40);
+    const int cw = 40 + corner_grow;
+    opa_dia = length("opa_dia", 155, 422, cw);
+    s_margin = length("s_margin", 155, 448, cw);
+    t_margin = length("t_margin", 155, 473, cw);
+    w_margin = length("w_margin", 155, 498, cw);
 
     layout = text_field("layout", 723, 476, 109);
-    pdf_file = text_field("pdf_file", 345, 417, 299);
+    pdf_file = text_field("pdf_file", 345 + run_shift, 417, 299);
     pdf_file->setEnabled(false);
 
-    action_button = make_action_button("Impose Single Copy", QRect(248, 444, 396, 78));
+    action_button = make_action_button("Impose Single Copy", QRect(248 + run_shift, 444, 396, 78));
 
     // The state the window is designed with; the opening sets the rest.
     type_opening_values(window_opening(), {"cut_stack", "cut_marks", "auto_rotate", "job_desc_size"});

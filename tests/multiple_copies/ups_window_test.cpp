@@ -82,14 +82,20 @@ TEST_F(UpsWindow, ControlsSitAtTheirPlacesInTabOrder) {
     };
     EXPECT_EQ(window_rect("TabPanel1"), QRect(50, 29, 800, 525));
     EXPECT_EQ(window_rect("help_button"), QRect(800, 29, 50, 20));
-    EXPECT_EQ(window_rect("action_button"), QRect(252, 452, 396, 78));
-    EXPECT_EQ(window_rect("pdf_file"), QRect(301, 420, 299, 22));
+    // The run's controls stand right of the corner marks, which are as wide
+    // as a length needs; the action button keeps its right edge.
+    const QRect action = window_rect("action_button");
+    EXPECT_EQ(QRect(action.right(), action.top(), 0, action.height()), QRect(647, 452, 0, 78));
+    EXPECT_GE(action.left(), 252);
+    EXPECT_LE(action.left(), window_rect("opa_dia").right() + 40);
+    EXPECT_EQ(window_rect("pdf_file").top(), 420);
+    EXPECT_EQ(window_rect("pdf_file").width(), 299);
     EXPECT_EQ(window_rect("job_desc").topLeft().y(), 285);
     EXPECT_EQ(window_rect("job_desc").width(), 315);
     EXPECT_EQ(window_rect("sh_wd").top(), 147);
-    EXPECT_EQ(window_rect("opa_dia").width(), 40);
+    EXPECT_GE(window_rect("opa_dia").width(), 40);
     EXPECT_EQ(window_rect("fold_h").width(), 33);
-    EXPECT_TRUE(QRect(252, 452, 396, 78).contains(window_rect("progress")));
+    EXPECT_TRUE(action.contains(window_rect("progress")));
     for (const char* name : {"sh_wd", "w_margin", "Canvas1", "fill_blanks", "job_desc_size", "equal_margins"})
         EXPECT_TRUE(QRect(50, 29, 800, 525).contains(window_rect(name))) << name;
 

@@ -151,7 +151,11 @@ TEST_F(SingleCopyWindow, ControlsStandApartInTheirPanelInTabOrder) {
     };
     EXPECT_EQ(window_rect(ctl("TabPanel1")), QRect(46, 23, 800, 525));
     EXPECT_EQ(window_rect(ctl("help_button")), QRect(785, 19, 50, 20));
-    EXPECT_EQ(window_rect(ctl("action_button")), QRect(248, 444, 396, 78));
+    // Right of the corner marks, which are as wide as a length needs.
+    const QRect action = window_rect(ctl("action_button"));
+    EXPECT_EQ(QRect(0, action.top(), action.width(), action.height()), QRect(0, 444, 396, 78));
+    EXPECT_GE(action.left(), 248);
+    EXPECT_LE(action.left(), window_rect(ctl("opa_dia")).right() + 45);
     EXPECT_EQ(window_rect(ctl("copyright_label")), QRect(705, 560, 141, 20));
 
     QWidget* page = ctl<QTabWidget>("TabPanel1")->widget(0);

@@ -346,5 +346,50 @@ for entry in "${boxes[@]}"; do
     fi
 done
 
+
+# ---- Boxes after a chooser: over the window that asked ------------------------
+# A box that follows a chooser is transient for the window whose action asked
+# (WM_TRANSIENT_FOR names it) and centred over it. Figures: the box's centre
+# and the window's, on the screen.
+centre_of() { # window id: the centre of its client area
+    local x y w h
+    read -r x y w h < <(client_area "$1")
+    echo $((x + w / 2)) $((y + h / 2))
+}
+box_over() { # WINDOW X Y FILE WHAT [KEYS]: a click at x y opens a chooser; FILE chosen gives a box
+    local chooser box parent bx by wx wy
+    front "$1"
+    click "$1" "$2" "$3"
+    chooser=$(active_other_than "$1")
+    [ -n "$chooser" ] || { echo "FAIL $5: no chooser"; failures=$((failures + 1)); return; }
+    xdotool key --delay 40 ctrl+a
+    xdotool type --delay 20 "$4"
+    xdotool key Return
+    sleep 0.8
+    box=$(active_other_than "$chooser")
+    if [ -z "$box" ] || [ "$box" = "$1" ]; then
+        echo "FAIL $5: no box after the chooser"; failures=$((failures + 1)); return
+    fi
+    parent=$(xprop -id "$box" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    read -r bx by < <(centre_of "$box")
+    read -r wx wy < <(centre_of "$1")
+    check "$5: the box is transient for its window" "$(printf '0x%x' "$1")" "${parent:-none}"
+    if [ $(((bx - wx) * (bx - wx) + (by - wy) * (by - wy))) -le 25 ]; then
+        echo "ok   $5: box centred at $bx,$by, window at $wx,$wy"
+    else
+        echo "FAIL $5: box centred at $bx,$by, window at $wx,$wy"; failures=$((failures + 1))
+    fi
+    xdotool windowactivate --sync "$box" key Return 2>/dev/null
+    sleep 0.5
+}
+box_over "$defaults" 344 519 "$work/plain.txt" "SET DEFAULTS: Import \"Invalid Default File\""
+box_over "$defaults" 189 519 "$work/exported.txt" "SET DEFAULTS: Export \"Defaults saved as\""
+front "$ups"
+click "$ups" 178 158
+paste_into_focus "$ups" 100
+box_over "$ups" 450 491 "$work/a.pdf" "MULTIPLE COPIES: \"Improper Print area\""
+box_over "$info" 608 127 "$work/a.pdf" "PDF INFO: \"Unable to open a.pdf\""
+# ---- end of the boxes after a chooser ------------------------------------------
+
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]

@@ -1,12 +1,12 @@
 #include "foundation/pdf/page_names.h"
 
 #include "foundation/pdf/content_names.h"
+#include "foundation/pdf/decode_budget.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -49,26 +49,6 @@ private:
     size_t limit_;
     QPDF* owner_;
 };
-
-// A predictor row longer than the budget: the library sets aside two such
-// rows before it decodes a byte.
-bool rows_past_budget(QPDFObjectHandle dict) {
-    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
-    std::vector<QPDFObjectHandle> each =
-        parms.isArray() ? parms.getArrayAsVector() : std::vector<QPDFObjectHandle>{parms};
-    for (QPDFObjectHandle& p : each) {
-        if (!p.isDictionary() || !p.getKey("/Predictor").isInteger() ||
-            p.getKey("/Predictor").getIntValue() <= 1)
-            continue;
-        const auto number = [&](const char* key, long long fallback) {
-            QPDFObjectHandle value = p.getKey(key);
-            return static_cast<double>(value.isInteger() ? value.getIntValue() : fallback);
-        };
-        const double bits = number("/Columns", 1) * number("/Colors", 1) * number("/BitsPerComponent", 8);
-        if (std::fabs(bits) > 8.0 * page_names::content_budget) return true;
-    }
-    return false;
-}
 
 void append_u32(std::string& out, std::uint32_t v) {
     out.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -141,7 +121,7 @@ page_names::set page_names::read_content(QPDFObjectHandle stream) {
     bool read = false;
     try {
         bool decoded = false; // not when a filter is one the library does not decode
-        read = !rows_past_budget(stream.getDict()) &&
+        read = decoders_fit(stream) &&
                stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true, false) && decoded;
     } catch (const std::bad_alloc&) {
         throw;

@@ -56,7 +56,8 @@ public:
     const std::vector<name>& members(set s) const { return sets_[s]; }
 
     // The names content stream `stream` looks up; all_names when it cannot be
-    // read: its filters cannot be decoded or set up, it decodes to more than
+    // read: its filters cannot be decoded or set up, or not within
+    // decoder_budget, it decodes to more than
     // content_budget or past what is left of job_budget, or it holds a token
     // that would hide a name. Read once per job. Throws std::bad_alloc,
     // nothing else of the library's.

@@ -1,8 +1,10 @@
 #include "foundation/pdf/pdf_document.h"
 
+#include "foundation/pdf/content_balance.h"
 #include "foundation/pdf/content_names.h"
 #include "foundation/pdf/content_store.h"
 #include "foundation/pdf/content_writer.h"
+#include "foundation/pdf/decode_budget.h"
 #include "foundation/pdf/file_source.h"
 #include "foundation/pdf/pdf_fonts.h"
 #include "foundation/pdf/pdf_writer.h"
@@ -26,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -147,10 +150,13 @@ private:
 
 // Decodes the page's content streams into `out`, joined, between `before`
 // and `after`, each stream once: one listed more than once is kept decoded
-// for its repeats. The decoded bytes of the streams; throws too_large when
-// `out`'s budget runs out and damaged when a stream cannot be decoded.
+// for its repeats. A part for which `apart` gives a text (drawing it as a
+// form) is replaced by that text. The decoded bytes of the streams and the
+// replacing texts; throws too_large when `out`'s budget runs out and damaged
+// when a stream cannot be decoded.
 unsigned long long pipe_joined(int page, const std::vector<QPDFObjectHandle>& parts,
-                               const std::string& before, const std::string& after, counting_pipeline& out) {
+                               const std::string& before, const std::string& after, counting_pipeline& out,
+                               const std::function<const std::string*(size_t)>& apart = {}) {
     std::map<QPDFObjGen, unsigned long long> to_come; // listings of each stream not yet written
     for (const QPDFObjectHandle& part : parts) ++to_come[part.getObjGen()];
     auto put = [&](const std::string& text) {
@@ -160,6 +166,7 @@ unsigned long long pipe_joined(int page, const std::vector<QPDFObjectHandle>& pa
     // Only the streams themselves go through the decoder: the PDF library
     // turns what the pipeline throws into a failed decode, told apart here.
     auto pipe = [&](QPDFObjectHandle part, counting_pipeline& to) {
+        if (!pdf_detail::decoders_fit(part)) throw too_large(page);
         const bool ok = part.pipeStreamData(&to, 0, qpdf_dl_generalized, true);
         if (to.out_of_memory) throw std::bad_alloc();
         if (to.over) throw too_large(page);
@@ -168,8 +175,16 @@ unsigned long long pipe_joined(int page, const std::vector<QPDFObjectHandle>& pa
     std::map<QPDFObjGen, std::string> decoded;
     unsigned long long bytes = 0;
     put(before);
-    for (const QPDFObjectHandle& part : parts) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const QPDFObjectHandle& part = parts[i];
         unsigned long long& listings = to_come[part.getObjGen()];
+        if (const std::string* instead = apart ? apart(i) : nullptr) {
+            bytes += instead->size();
+            put(*instead);
+            --listings;
+            put("\n");
+            continue;
+        }
         auto kept = decoded.find(part.getObjGen());
         if (kept == decoded.end() && listings > 1) {
             kept = decoded.emplace(part.getObjGen(), std::string()).first;
@@ -206,6 +221,28 @@ public:
 private:
     pdf_detail::deflater& zip_;
 };
+
+// Reads what passes through it for what it leaves open, and passes it on.
+class balance_pipeline : public Pipeline {
+public:
+    explicit balance_pipeline(Pipeline* to) : Pipeline("balance", nullptr), to_(to) {}
+    void write(unsigned char const* data, size_t len) override {
+        balance.feed(std::string_view(reinterpret_cast<const char*>(data), len));
+        if (to_) to_->write(data, len);
+    }
+    void finish() override {}
+    pdf_detail::content_balance balance;
+
+private:
+    Pipeline* to_;
+};
+
+// A resources dictionary naming only `forms`.
+std::string forms_only(const std::vector<std::pair<std::string, int>>& forms) {
+    std::string text = "<< /XObject <<";
+    for (const auto& [name, number] : forms) text += " " + name + " " + reference(number);
+    return text + " >> >>";
+}
 
 std::string rect_text(const pdf_rect& r) {
     std::string t = "[";
@@ -370,6 +407,9 @@ struct pdf_document::impl {
     std::unordered_map<int, pdf_template> imported; // input page -> template
     // Warnings of drawing the input's form fields, which tell of no damage.
     size_t field_warnings = 0;
+    // The library drew the input's fields into their appearances: it holds
+    // each such appearance whole as it decodes it.
+    bool fields_drawn = false;
 
     std::vector<template_info> templates; // handle = index + 1
     std::map<std::pair<pdf_template, int>, pdf_template> turned;
@@ -379,6 +419,19 @@ struct pdf_document::impl {
     // Found once per input, at its first import.
     const QPDF* shared_contents_of = nullptr;
     std::map<QPDFObjGen, pdf_rect> shared_contents;
+    // Streams listed in the /Contents arrays of more than one page of that
+    // input, with the union of those pages' boxes, and whether the stream
+    // leaves nothing open or changed for what follows it (0: not read yet,
+    // 1: it does, 2: it leaves nothing), read once.
+    struct shared_part {
+        pdf_rect reach;
+        std::string name; // its form's name in the pages' resources, when free there
+        int whole = 0;
+    };
+    std::map<QPDFObjGen, shared_part> shared_parts;
+    // Page resources with the forms of shared parts added, as an object: by
+    // the resources' text and the forms.
+    std::unordered_map<std::string, std::string> resources_with_parts;
     // Forms holding such a stream as stored, by stream and the entries it is
     // drawn with (resources, group): one for the pages that draw it alike.
     std::map<std::tuple<const QPDF*, QPDFObjGen, std::string>, int> content_forms;
@@ -387,7 +440,8 @@ struct pdf_document::impl {
     std::unordered_map<std::string, int> page_forms;
     // Appearances of the current input's annotations, written: by stream, and
     // whether a field's (given what it uses of the form's default resources).
-    std::map<std::pair<QPDFObjGen, bool>, int> appearances;
+    // An appearance without resources, drawn with the page's, is known by those too.
+    std::map<std::tuple<QPDFObjGen, bool, std::string>, int> appearances;
 
     std::vector<int> kids;                                              // written pages
     std::vector<std::vector<pdf_detail::content_store::part>> finished; // their content streams
@@ -424,12 +478,17 @@ struct pdf_document::impl {
     void require_output() const {
         if (!open) throw pdf_error(pdf_error::other, "No output document is open.");
     }
-    std::string printing_annotations(QPDFObjectHandle page, int rotation, QPDFObjectHandle resources,
-                                     std::vector<annotation_form>& forms, std::string& free_name);
-    int decoded_copy(int page, const annotation_form& form, unsigned long long& total);
-    void form_stream(int number, int page, QPDFObjectHandle obj, const std::string& annotations,
-                     unsigned long long total, const std::string& entries);
+    std::string printing_annotations(QPDFObjectHandle page, int rotation, std::vector<annotation_form>& forms,
+                                     std::string& free_name);
+    int decoded_copy(int page, const annotation_form& form, unsigned long long& total,
+                     QPDFObjectHandle resources);
+    void form_stream(int number, int page, QPDFObjectHandle obj, QPDFObjectHandle resources, bool inherited,
+                     QPDFObjectHandle group, unsigned long long total, std::string entries);
+    void find_shared_contents();
     const pdf_rect* shared_content(QPDFObjectHandle contents);
+    int shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources, std::string& name);
+    std::string resources_with(QPDFObjectHandle resources, bool inherited,
+                               const std::vector<std::pair<std::string, int>>& forms);
     int shared_content_form(QPDFObjectHandle contents, const pdf_rect& reach, std::string entries,
                             QPDFObjectHandle resources, QPDFObjectHandle group,
                             const std::string& annotations, const std::string& content_name,
@@ -477,6 +536,7 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->placed_inputs.clear();
     d->content_forms.clear();
     d->page_forms.clear();
+    d->resources_with_parts.clear();
     d->resource_objects.clear();
     d->direct_resources.clear();
     d->appearances.clear();
@@ -540,6 +600,7 @@ void pdf_document::impl::read_input(const std::string& path) {
         const size_t before = q->numWarnings();
         QPDFAcroFormDocumentHelper(*q).generateAppearancesIfNeeded();
         field_warnings = q->numWarnings() - before;
+        fields_drawn = true;
     }
     if (source->changed()) throw pdf_error(pdf_error::other, changed_text, path);
     inputs.push_back(std::move(q));
@@ -559,6 +620,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->imported.clear();
     d->appearances.clear();
     d->field_warnings = 0;
+    d->fields_drawn = false;
     try {
         d->read_input(path);
     } catch (const pdf_error&) {
@@ -689,20 +751,18 @@ pdf_document::impl::resources_text(QPDFObjectHandle resources,
 }
 
 // What a page's annotations that print draw, as content to follow the page's
-// own; their appearance streams go into `forms` under the names it uses,
-// which are new among the page's resource names, and `free_name` is one more
-// such name, for the page's own content when it is drawn as a form beside
-// them. A field's appearance is given the form's default resources to take
-// what it names from (decoded_copy).
+// own; their appearance streams go into `forms` under the names it uses, and
+// `free_name` is one more name, for the page's own content, drawn as a form
+// beside them: the names are those of a dictionary of their own, not the
+// page's. A field's appearance is given the form's default resources to
+// take what it names from (decoded_copy).
 std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation,
-                                                     QPDFObjectHandle resources,
                                                      std::vector<annotation_form>& forms,
                                                      std::string& free_name) {
     std::string content;
     QPDFObjectHandle annots = page.getKey("/Annots");
     if (!annots.isArray() || annots.getArrayNItems() == 0) return content;
     std::set<std::string> names;
-    if (resources.isDictionary()) names = resources.getResourceNames();
     QPDFObjectHandle form = in->getRoot().getKey("/AcroForm");
     QPDFObjectHandle defaults = form.isDictionary() ? form.getKey("/DR") : QPDFObjectHandle::newNull();
     if (!defaults.isDictionary()) defaults = QPDFObjectHandle::newNull();
@@ -768,13 +828,21 @@ QPDFObjectHandle with_defaults(QPDFObjectHandle own, QPDFObjectHandle defaults, 
 // A stream of the output holding the appearance `form` decoded. Decoded now:
 // the PDF library draws the values of form fields into their appearances as
 // their data is decoded, once only. A field's appearance gets, beside its own
-// resources, only what its content names of the form's defaults.
-int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsigned long long& total) {
+// resources, only what its content names of the form's defaults. One left
+// without resources gets the page's `resources`, where readers look its
+// names up: the form drawing it on the sheet has only the annotations'.
+int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsigned long long& total,
+                                     QPDFObjectHandle resources) {
     QPDFObjectHandle stream = form.appearance, defaults = form.defaults;
     const bool field = defaults.isDictionary();
-    const std::pair<QPDFObjGen, bool> key{stream.getObjGen(), field};
+    const std::string page_resources =
+        stream.getDict().getKey("/Resources").isDictionary() ? "" : resources_text(resources, {}, true);
+    const std::tuple<QPDFObjGen, bool, std::string> key{stream.getObjGen(), field, page_resources};
     auto known = appearances.find(key);
     if (known != appearances.end()) return known->second;
+    if (!pdf_detail::decoders_fit(stream) ||
+        (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
+        throw too_large(page);
     std::string data;
     counting_pipeline keep(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
                            &data);
@@ -792,7 +860,11 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         }
     }
     std::string entries;
-    out->append_entries(entries, dict, {"/Length", "/Filter", "/DecodeParms", "/DL"});
+    const bool own_resources = dict.getKey("/Resources").isDictionary();
+    std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL"};
+    if (!own_resources) drop.emplace_back("/Resources");
+    out->append_entries(entries, dict, drop);
+    if (!own_resources) entries += (entries.empty() ? "/Resources " : " /Resources ") + page_resources;
     const int number = out->new_number();
     out->put_stream(number, entries, data);
     appearances.emplace(key, number);
@@ -801,41 +873,71 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
 }
 
 // The page's form, written as `number`; `entries` are its dictionary's own
-// entries. Its data is the page's own content stream as stored when that is
-// one stream and nothing is added to it (a stream other pages show too is
-// drawn by shared_content_form); otherwise the decoded contents joined,
-// followed by what the annotations that print draw.
-void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
-                                     const std::string& annotations, unsigned long long total,
-                                     const std::string& entries) {
+// entries, to which its resources and group are added. Its data is the
+// page's own content stream as stored when that is one stream (a stream
+// other pages show too is drawn by shared_content_form); otherwise the
+// decoded contents joined, but for parts other pages list too that can be
+// drawn apart: each is a form of its own, written once, drawn where the page
+// draws it, its name added to the page's resources.
+void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj, QPDFObjectHandle resources,
+                                     bool inherited, QPDFObjectHandle group, unsigned long long total,
+                                     std::string entries) {
+    auto finish_entries = [&](const std::vector<std::pair<std::string, int>>& parts_drawn) {
+        entries += " /Resources ";
+        entries += parts_drawn.empty() ? resources_text(resources, {}, inherited)
+                                       : resources_with(resources, inherited, parts_drawn);
+        if (group.isDictionary()) {
+            entries += " /Group ";
+            out->append_value(entries, group);
+        }
+    };
     QPDFObjectHandle contents = obj.getKey("/Contents");
     const bool empty_stream = contents.isStream() && contents.getDict().getKey("/Length").isInteger() &&
                               contents.getDict().getKey("/Length").getIntValue() == 0;
-    if (annotations.empty() && contents.isStream() && !empty_stream) {
+    if (contents.isStream() && !empty_stream) {
+        finish_entries({});
         out->copy_stream(number, contents, entries,
                          {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
         return;
     }
     std::vector<QPDFObjectHandle> parts;
+    bool any_shared = false;
     if (contents.isArray()) {
-        for (QPDFObjectHandle& part : contents.getArrayAsVector())
-            if (part.isStream()) parts.push_back(part);
+        for (QPDFObjectHandle& part : contents.getArrayAsVector()) {
+            if (!part.isStream()) continue;
+            parts.push_back(part);
+            any_shared = any_shared || (part.isIndirect() && shared_parts.count(part.getObjGen()));
+        }
     } else if (contents.isStream()) {
         parts.push_back(contents);
     }
-    // The page's own state must not reach its annotations.
-    const std::string before = annotations.empty() ? "" : "q\n";
-    const std::string after = annotations.empty() ? "" : "Q\n" + annotations;
     // Decoded once, counted against the limit as it is compressed: a page
     // past the limit is refused once it gets there, its data dropped.
     std::string packed;
     out->zip().start(packed);
     deflate_pipeline zip(out->zip());
+    // What is joined is read for what it leaves open where a shared part
+    // comes: a form cannot be drawn inside a text object or a path.
+    balance_pipeline balance(&zip);
     counting_pipeline joined(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
-                             nullptr, &zip);
-    const unsigned long long drawn = pipe_joined(page, parts, before, after, joined);
+                             nullptr, any_shared ? static_cast<Pipeline*>(&balance) : &zip);
+    std::vector<std::pair<std::string, int>> parts_drawn;
+    std::string drawing;
+    auto apart = [&](size_t i) -> const std::string* {
+        if (!any_shared || !balance.balance.form_may_follow()) return nullptr;
+        std::string name;
+        const int form = shared_part_form(parts[i], resources, name);
+        if (form == 0) return nullptr;
+        if (std::find(parts_drawn.begin(), parts_drawn.end(), std::make_pair(name, form)) ==
+            parts_drawn.end())
+            parts_drawn.emplace_back(name, form);
+        drawing = name + " Do";
+        return &drawing;
+    };
+    const unsigned long long drawn = pipe_joined(page, parts, "", "", joined, apart);
     out->zip().end();
-    if (drawn == 0 && annotations.empty()) {
+    finish_entries(parts_drawn);
+    if (drawn == 0) {
         // Nothing to draw: an empty stream, left unfiltered, since a filter
         // over no data is a damaged stream to some readers.
         out->put_stream(number, entries, "");
@@ -844,34 +946,117 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
     out->put_encoded_stream(number, entries + " /Filter /FlateDecode", packed);
 }
 
+// The streams that are the whole content of more than one page of the input,
+// and those listed in the /Contents arrays of more than one page, with the
+// union of those pages' boxes. Only the pages' entries are read: no stream
+// of the input is loaded.
+void pdf_document::impl::find_shared_contents() {
+    shared_contents.clear();
+    shared_parts.clear();
+    struct listing {
+        int pages = 0;
+        size_t last_page = 0;
+        pdf_rect reach;
+    };
+    std::map<QPDFObjGen, listing> shown, listed_in_arrays;
+    auto count = [](std::map<QPDFObjGen, listing>& in, QPDFObjGen stream, size_t page, const pdf_rect& box) {
+        auto [it, first] = in.emplace(stream, listing{});
+        listing& l = it->second;
+        if (!first && l.last_page == page + 1) return; // listed twice by one page
+        l.reach = first ? box
+                        : pdf_rect{std::min(l.reach.left, box.left), std::min(l.reach.bottom, box.bottom),
+                                   std::max(l.reach.right, box.right), std::max(l.reach.top, box.top)};
+        ++l.pages;
+        l.last_page = page + 1;
+    };
+    for (size_t p = 0; p < in_page_objects.size(); ++p) {
+        QPDFObjectHandle listed = in_page_objects[p].getKey("/Contents");
+        const auto box = page_box_in_units(static_cast<int>(p + 1));
+        if (!box) continue;
+        if (listed.isIndirect()) count(shown, listed.getObjGen(), p, *box);
+        if (listed.isArray())
+            for (QPDFObjectHandle& part : listed.getArrayAsVector())
+                if (part.isIndirect()) count(listed_in_arrays, part.getObjGen(), p, *box);
+    }
+    for (const auto& [stream, l] : shown)
+        if (l.pages > 1) shared_contents.emplace(stream, l.reach);
+    int n = 0;
+    for (const auto& [stream, l] : listed_in_arrays)
+        if (l.pages > 1) shared_parts.emplace(stream, shared_part{l.reach, "/Part" + std::to_string(++n), 0});
+    shared_contents_of = in;
+}
+
 // The reach of content stream `contents` when it is the whole content of more
 // than one page of the input (the union of their boxes, in their units);
 // null for any other, and for a stream of no data, written as none.
 const pdf_rect* pdf_document::impl::shared_content(QPDFObjectHandle contents) {
-    if (shared_contents_of != in) {
-        // Only the pages' entries are read: no stream of the input is loaded.
-        shared_contents.clear();
-        std::map<QPDFObjGen, std::pair<int, pdf_rect>> shown; // pages showing each stream, their reach
-        for (size_t p = 0; p < in_page_objects.size(); ++p) {
-            QPDFObjectHandle listed = in_page_objects[p].getKey("/Contents");
-            const auto box = page_box_in_units(static_cast<int>(p + 1));
-            if (!listed.isIndirect() || !box) continue;
-            auto [it, first] = shown.emplace(listed.getObjGen(), std::make_pair(1, *box));
-            if (first) continue;
-            pdf_rect& reach = it->second.second;
-            ++it->second.first;
-            reach = {std::min(reach.left, box->left), std::min(reach.bottom, box->bottom),
-                     std::max(reach.right, box->right), std::max(reach.top, box->top)};
-        }
-        for (const auto& [stream, pages] : shown)
-            if (pages.first > 1) shared_contents.emplace(stream, pages.second);
-        shared_contents_of = in;
-    }
+    if (shared_contents_of != in) find_shared_contents();
     if (!contents.isIndirect() || !contents.isStream()) return nullptr;
     auto it = shared_contents.find(contents.getObjGen());
     QPDFObjectHandle length = contents.getDict().getKey("/Length");
     if (it == shared_contents.end() || (length.isInteger() && length.getIntValue() == 0)) return nullptr;
     return &it->second;
+}
+
+// The form drawing `part` of a page's /Contents array, when other pages list
+// it too and it leaves nothing open or changed for what follows it; 0 for
+// any other part. The part is read for that once, and its form written once
+// for each set of page resources it is drawn with, the stream as stored, its
+// box the union of the pages'. `name` is its name in the page's resources.
+int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources,
+                                         std::string& name) {
+    if (!part.isIndirect()) return 0;
+    auto it = shared_parts.find(part.getObjGen());
+    if (it == shared_parts.end()) return 0;
+    shared_part& shared = it->second;
+    if (shared.whole == 0) {
+        // One that cannot be decoded, or only past the limit, is joined, and
+        // refused there as before.
+        balance_pipeline balance(nullptr);
+        counting_pipeline read(pdf_document::max_page_content, nullptr, &balance);
+        const bool ok =
+            pdf_detail::decoders_fit(part) && part.pipeStreamData(&read, 0, qpdf_dl_generalized, true);
+        if (read.out_of_memory) throw std::bad_alloc();
+        balance.balance.end_part();
+        shared.whole = ok && !read.over && read.count > 0 && balance.balance.self_contained() ? 2 : 1;
+    }
+    if (shared.whole != 2) return 0;
+    // A name the page's forms do not use.
+    name = shared.name;
+    QPDFObjectHandle xobjects =
+        resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
+    if (xobjects.isDictionary())
+        while (xobjects.hasKey(name)) name += "_";
+    const std::string drawn_with = "/Subtype /Form /BBox " + rect_text(shared.reach) + " /Resources " +
+                                   resources_text(resources, {}, true);
+    auto [form, added] = content_forms.emplace(std::make_tuple(in, part.getObjGen(), drawn_with), 0);
+    if (added) {
+        form->second = out->new_number();
+        out->undo([this, key = form->first] { content_forms.erase(key); });
+        out->copy_stream(form->second, part, drawn_with,
+                         {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
+    }
+    return form->second;
+}
+
+// The page's `resources` with `forms` added to its XObjects, as an object
+// written once for each set of resources and forms.
+std::string pdf_document::impl::resources_with(QPDFObjectHandle resources, bool inherited,
+                                               const std::vector<std::pair<std::string, int>>& forms) {
+    std::string key = resources_text(resources, {}, inherited);
+    for (const auto& [name, number] : forms) key += " " + name + " " + reference(number);
+    auto [it, first] = resources_with_parts.emplace(key, std::string());
+    if (first) {
+        out->undo([this, key] { resources_with_parts.erase(key); });
+        std::string text = resources_text(resources, forms, false);
+        if (text.compare(0, 2, "<<") == 0) {
+            const int number = out->new_number();
+            out->put_object(number, text);
+            text = reference(number);
+        }
+        it->second = text;
+    }
+    return it->second;
 }
 
 // The form of a page whose content stream other pages show too: a form of
@@ -905,9 +1090,8 @@ int pdf_document::impl::shared_content_form(QPDFObjectHandle contents, const pdf
         entries += " /Resources << /XObject << /Page " + reference(inner->second) + " >> >>";
         content = "/Page Do\n";
     } else {
-        // The page's resources as its annotations were drawn with them.
         appearance_numbers.emplace_back(content_name, inner->second);
-        entries += " /Resources " + resources_text(resources, appearance_numbers, false);
+        entries += " /Resources " + forms_only(appearance_numbers);
         content = content_name + " Do\n" + annotations;
     }
     auto [form, first] = page_forms.emplace(entries + '\n' + content, 0);
@@ -943,7 +1127,7 @@ pdf_template pdf_document::import_page(int page) {
         std::vector<annotation_form> annotation_forms;
         std::string content_name;
         const std::string annotations =
-            d->printing_annotations(obj, rotation, resources, annotation_forms, content_name);
+            d->printing_annotations(obj, rotation, annotation_forms, content_name);
         QPDFObjectHandle contents = obj.getKey("/Contents");
         const pdf_rect* reach = d->shared_content(contents);
 
@@ -951,7 +1135,7 @@ pdf_template pdf_document::import_page(int page) {
         unsigned long long total = 0;                // decoded bytes of the page and its annotations
         std::vector<std::pair<std::string, int>> appearance_numbers;
         for (const annotation_form& a : annotation_forms)
-            appearance_numbers.emplace_back(a.name, d->decoded_copy(page, a, total));
+            appearance_numbers.emplace_back(a.name, d->decoded_copy(page, a, total, resources));
         std::string entries = "/Subtype /Form /BBox " + rect_text(box); // /Type is optional
         if (unit != 1) {
             // the box stays in the page's units; the matrix makes them points
@@ -964,14 +1148,20 @@ pdf_template pdf_document::import_page(int page) {
         if (reach) {
             form = d->shared_content_form(contents, *reach, entries, resources, group, annotations,
                                           content_name, appearance_numbers);
+        } else if (annotations.empty()) {
+            d->form_stream(form, page, obj, resources, inherited, group, total, entries);
         } else {
-            entries += " /Resources ";
-            entries += d->resources_text(resources, appearance_numbers, inherited);
-            if (group.isDictionary()) {
-                entries += " /Group ";
-                d->out->append_value(entries, group);
-            }
-            d->form_stream(form, page, obj, annotations, total, entries);
+            // The page's own content in a form of its own, beside the
+            // annotations' forms in a dictionary of their own: the page's
+            // resources are named, not written again for every page, and
+            // nothing the page's content leaves changed reaches the
+            // annotations.
+            const int own = d->out->new_number();
+            d->form_stream(own, page, obj, resources, inherited, group, total,
+                           "/Subtype /Form /BBox " + rect_text(box));
+            appearance_numbers.emplace_back(content_name, own);
+            d->out->put_stream(form, entries + " /Resources " + forms_only(appearance_numbers),
+                               content_name + " Do\n" + annotations);
         }
         d->out->write_pending();
         d->check_inputs_unchanged(); // a read that came up short made an object null

@@ -34,8 +34,9 @@ enum class chooser_kind { open_files, open_file, save_file };
 
 // Sets `dialog` up as the program's file chooser of that kind: its title, the
 // filter's name filter, chooser_folder(start_folder) and, for a save chooser,
-// the suggested name in its name field (an open chooser's is empty). The
-// seam's choosers run it before exec().
+// the suggested name in its name field (an open chooser's is empty), and a
+// width at which its detail columns show their texts whole. The seam's
+// choosers run it before exec().
 void configure_chooser(QFileDialog& dialog, chooser_kind kind, const std::string& title,
                        const std::string& filter, const std::string& start_folder,
                        const std::string& suggested_name = {});

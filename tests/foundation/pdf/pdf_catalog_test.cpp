@@ -124,12 +124,14 @@ TEST(pdf_catalog, a_layer_the_input_hides_stays_hidden_on_the_sheet_in_every_vie
         const std::set<QPDFObjGen> groups = generations(properties.getKey("/OCGs"));
         QPDFObjectHandle page = q.getAllPages().at(0);
         QPDFObjectHandle form = page.getKey("/Resources").getKey("/XObject").getKey("/T1");
-        QPDFObjectHandle resources = form.getDict().getKey("/Resources");
+        // The annotation's form beside a form of the page's own content.
+        QPDFObjectHandle forms = form.getDict().getKey("/Resources").getKey("/XObject");
+        QPDFObjectHandle resources = forms.getKey("/Fxo2").getDict().getKey("/Resources");
         const std::set<QPDFObjGen> named{
             resources.getKey("/Properties").getKey("/oc1").getObjGen(),
             resources.getKey("/Properties").getKey("/oc2").getObjGen(),
             resources.getKey("/XObject").getKey("/Fm1").getDict().getKey("/OC").getObjGen(),
-            resources.getKey("/XObject").getKey("/Fxo1").getDict().getKey("/OC").getObjGen()};
+            forms.getKey("/Fxo1").getDict().getKey("/OC").getObjGen()};
         EXPECT_EQ(groups, named) << "each group copied once, the catalog naming the page's own";
         EXPECT_EQ(groups.size(), 2u);
         EXPECT_EQ(count_objects(out, "/Type", "/OCG"), 2);

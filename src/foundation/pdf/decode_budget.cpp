@@ -1,0 +1,237 @@
+#include "foundation/pdf/decode_budget.h"
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pdf_detail {
+
+namespace {
+
+// What the library allocates, besides the rows of a predictor, for each kind
+// of decoder: inflate's output buffer (64 KiB) with zlib's state and 32 KiB
+// window; an LZW table at its largest (3,838 entries, each one byte longer
+// than the one before at most); the filter objects of any other.
+constexpr std::uint64_t flate_memory = 128u << 10;
+constexpr std::uint64_t lzw_memory = 8u << 20;
+constexpr std::uint64_t filter_memory = 1u << 10;
+
+enum class kind { flate, lzw, ascii, run_length, dct, crypt };
+
+std::optional<kind> kind_of(std::string name) {
+    // the abbreviations the library also takes for stream filters
+    if (name == "/AHx") name = "/ASCIIHexDecode";
+    if (name == "/A85") name = "/ASCII85Decode";
+    if (name == "/LZW") name = "/LZWDecode";
+    if (name == "/Fl") name = "/FlateDecode";
+    if (name == "/RL") name = "/RunLengthDecode";
+    if (name == "/DCT") name = "/DCTDecode";
+    if (name == "/FlateDecode") return kind::flate;
+    if (name == "/LZWDecode") return kind::lzw;
+    if (name == "/ASCIIHexDecode" || name == "/ASCII85Decode") return kind::ascii;
+    if (name == "/RunLengthDecode") return kind::run_length;
+    if (name == "/DCTDecode") return kind::dct;
+    if (name == "/Crypt") return kind::crypt;
+    return std::nullopt; // CCITT, JBIG2, JPX, unknown: never decoded
+}
+
+// An integer as the library takes it as an int: clamped.
+int clamped(QPDFObjectHandle value) {
+    return static_cast<int>(std::clamp<long long>(value.getIntValue(), INT_MIN, INT_MAX));
+}
+
+// A filter as the library sets it up from its parameters.
+struct filter {
+    kind type;
+    int predictor = 1, columns = 0, colors = 1, bits = 8;
+};
+
+// False where the library's setDecodeParms refuses `parms`.
+bool read_parms(filter& f, QPDFObjectHandle parms) {
+    if (parms.isNull()) return true;
+    if (f.type == kind::crypt) {
+        if (!parms.isDictionary()) return true; // taken as empty
+        const bool typed =
+            parms.getKey("/Type").isNull() || parms.isDictionaryOfType("/CryptFilterDecodeParms");
+        for (auto& [key, value] : parms.ditems())
+            if (!value.isNull() && !((key == "/Type" || key == "/Name") && typed)) return false;
+        return true;
+    }
+    if (f.type != kind::flate && f.type != kind::lzw) return false; // these take no parameters
+    if (!parms.isDictionary()) return true;                         // taken as empty
+    for (auto& [key, value] : parms.ditems()) {
+        if (value.isNull()) continue;
+        int* field = key == "/Predictor"          ? &f.predictor
+                     : key == "/Columns"          ? &f.columns
+                     : key == "/Colors"           ? &f.colors
+                     : key == "/BitsPerComponent" ? &f.bits
+                                                  : nullptr;
+        if (field) {
+            if (!value.isInteger()) return false; // a real among them too
+            *field = clamped(value);
+        } else if (key == "/EarlyChange" && f.type == kind::lzw) {
+            if (!value.isInteger() || (value.getIntValue() != 0 && value.getIntValue() != 1)) return false;
+        }
+    }
+    const int p = f.predictor;
+    if (!(p == 1 || p == 2 || (p >= 10 && p <= 15))) return false;
+    return p == 1 || f.columns != 0;
+}
+
+// The row of a predictor as the library works it out, in unsigned int
+// arithmetic that wraps; nullopt where its decoder refuses to be built.
+std::optional<std::uint64_t> row_bytes(const filter& f, bool png) {
+    if (f.columns < 0 || f.colors < 0 || f.bits < 0) return std::nullopt; // not an unsigned int
+    const auto columns = static_cast<unsigned>(f.columns), colors = static_cast<unsigned>(f.colors),
+               bits = static_cast<unsigned>(f.bits);
+    if (colors < 1) return std::nullopt;
+    if (png ? !(bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16) : (bits < 1 || bits > 64))
+        return std::nullopt;
+    const unsigned row = (columns * bits * colors + 7u) / 8u;
+    if (row == 0 || row > UINT_MAX - 1) return std::nullopt;
+    return row;
+}
+
+// `value` with what it refers to in place, in `scratch`; what lies deeper
+// than decode parameters reach is left out.
+QPDFObjectHandle direct_copy(QPDFObjectHandle value, int depth = 0) {
+    if (depth > 2) return QPDFObjectHandle::newNull();
+    if (value.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle& item : value.getArrayAsVector()) copy.appendItem(direct_copy(item, depth + 1));
+        return copy;
+    }
+    if (value.isDictionary()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (auto& [key, item] : value.ditems()) copy.replaceKey(key, direct_copy(item, depth + 1));
+        return copy;
+    }
+    if (value.isName()) return QPDFObjectHandle::newName(value.getName());
+    if (value.isInteger()) return QPDFObjectHandle::newInteger(value.getIntValue());
+    if (value.isReal()) return QPDFObjectHandle::newReal(value.getRealValue());
+    if (value.isBool()) return QPDFObjectHandle::newBool(value.getBoolValue());
+    return QPDFObjectHandle::newNull();
+}
+
+// Counts what it is given; past the limit, stops the decoder.
+class counting_sink : public Pipeline {
+public:
+    explicit counting_sink(std::uint64_t limit) : Pipeline("decoded size", nullptr), left_(limit) {}
+    void write(unsigned char const*, size_t len) override {
+        if (len > left_) {
+            over = true;
+            throw std::length_error("decoded past the limit");
+        }
+        left_ -= len;
+    }
+    void finish() override {}
+    bool over = false;
+
+private:
+    std::uint64_t left_;
+};
+
+// Keeps what it is given.
+class string_sink : public Pipeline {
+public:
+    explicit string_sink(std::string& to) : Pipeline("stored data", nullptr), to_(to) {}
+    void write(unsigned char const* data, size_t len) override {
+        to_.append(reinterpret_cast<const char*>(data), len);
+    }
+    void finish() override {}
+
+private:
+    std::string& to_;
+};
+
+} // namespace
+
+bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
+    if (!stream.isStream() || !decoders_fit(stream)) return false;
+    std::string stored; // as large as the input holds it
+    string_sink keep(stored);
+    bool decoding = false; // never: as stored, decrypted
+    try {
+        if (!stream.pipeStreamData(&keep, &decoding, 0, qpdf_dl_none, true, false)) return true;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return true;
+    }
+    QPDF scratch;
+    scratch.emptyPDF();
+    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, stored);
+    std::string().swap(stored);
+    QPDFObjectHandle dict = stream.getDict();
+    for (const char* key : {"/Filter", "/DecodeParms"})
+        copy.getDict().replaceKey(key, direct_copy(dict.getKey(key)));
+    counting_sink count(limit);
+    try {
+        copy.pipeStreamData(&count, nullptr, 0, qpdf_dl_generalized, true, false);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {}
+    return !count.over;
+}
+
+std::uint64_t decoder_memory(QPDFObjectHandle stream) {
+    if (!stream.isStream()) return 0;
+    QPDFObjectHandle dict = stream.getDict();
+    QPDFObjectHandle names = dict.getKey("/Filter");
+    std::vector<QPDFObjectHandle> listed;
+    if (names.isName())
+        listed.push_back(names);
+    else if (names.isArray())
+        listed = names.getArrayAsVector();
+    else if (!names.isNull())
+        return 0;
+    std::vector<filter> chain;
+    for (QPDFObjectHandle& name : listed) {
+        if (!name.isName()) return 0;
+        const auto type = kind_of(name.getName());
+        if (!type) return 0;
+        chain.push_back({*type});
+    }
+    // One parameter dictionary for every filter unless an array (an empty
+    // one is none) gives each its own, one to a filter.
+    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+    if (parms.isArray() && parms.getArrayNItems() == 0) parms = QPDFObjectHandle::newNull();
+    if (parms.isArray() && static_cast<size_t>(parms.getArrayNItems()) != chain.size() && !chain.empty())
+        return 0;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        QPDFObjectHandle own = parms.isArray() ? parms.getArrayItem(static_cast<int>(i)) : parms;
+        if (!read_parms(chain[i], own)) return 0;
+        // decoded only at a higher level than content is read at
+        if (chain[i].type == kind::run_length || chain[i].type == kind::dct) return 0;
+    }
+    // The decoders are built from the last filter to the first; one that
+    // cannot be built stops the rest, after those built before it.
+    std::uint64_t total = filter_memory * chain.size();
+    for (auto f = chain.rbegin(); f != chain.rend(); ++f) {
+        if (f->type == kind::flate || f->type == kind::lzw) {
+            if (f->predictor >= 10) {
+                const auto row = row_bytes(*f, true);
+                if (!row) return total;
+                total += 2 * (*row + 1); // the row and the one above it
+            } else if (f->predictor == 2) {
+                const auto row = row_bytes(*f, false);
+                if (!row) return total;
+                // the row, and a sample of each colour of the row's first
+                // pixel kept as it is read (a vector that may double)
+                const std::uint64_t samples = std::min<std::uint64_t>(
+                    static_cast<unsigned>(f->colors), *row * 8 / static_cast<unsigned>(f->bits) + 1);
+                total += *row + 16 * samples;
+            }
+            total += f->type == kind::flate ? flate_memory : lzw_memory;
+        }
+    }
+    return total;
+}
+
+} // namespace pdf_detail

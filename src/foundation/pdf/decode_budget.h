@@ -1,0 +1,47 @@
+// What decoding a stream costs in memory before its data counts. The PDF
+// library builds the decoders of a stream's whole filter chain before it
+// decodes a byte, and a predictor's decoder sets aside its rows then, sized
+// by /DecodeParms: a few bytes of a dictionary can ask for gigabytes, once
+// for each filter of the chain. Every reader of content asks here first and
+// treats a stream past the budget as one it cannot read.
+#pragma once
+
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
+#endif
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+
+namespace pdf_detail {
+
+// The bytes the PDF library allocates for the decoders of `stream` when its
+// data is piped at qpdf_dl_generalized (the level content is read at here):
+// for each filter of the chain as the library reads /Filter and
+// /DecodeParms, its buffers, a predictor's rows and an LZW table at their
+// largest. 0 when the library would not decode the stream (a filter it does
+// not know or only decodes at a higher level, parameters it refuses); up to
+// the filter it could not set up when one fails. Asks nothing that makes the
+// library record a warning.
+std::uint64_t decoder_memory(QPDFObjectHandle stream);
+
+// Decoders past this are not set up: far beyond any real content stream's
+// (a predictor row of content is a few kilobytes), and a bound on what a
+// hostile one costs however many filters it chains.
+constexpr std::uint64_t decoder_budget = 64ull << 20;
+
+inline bool decoders_fit(QPDFObjectHandle stream) { return decoder_memory(stream) <= decoder_budget; }
+
+// Whether `stream` decodes to no more than `limit` bytes, stopping there;
+// worked out from its data as stored, decoded by its filters alone. A
+// stream that cannot be decoded is left to its reader.
+bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit);
+
+// Content the library holds whole before it passes it on (the appearance
+// of a form field it draws the value into, through a token filter that
+// keeps all it is given until the end, so that a reader counting what comes
+// out counts too late) is counted beforehand, by decodes_within, against
+// this: such an appearance holds a line or a few of text.
+constexpr std::uint64_t held_content_budget = 16ull << 20;
+
+} // namespace pdf_detail

@@ -1,0 +1,309 @@
+// The memory a stream's decoders set aside before its data counts: chains of
+// filters whose predictor rows ask for tens of megabytes each cost a small
+// input no more than a few hundred megabytes, wherever the content is read.
+// Each job runs in a child process whose peak resident size is read back.
+#include "foundation/pdf/decode_budget.h"
+#include "foundation/pdf/pdf_document.h"
+#include "support/decode_memory_pdfs.h"
+#include "support/hostile_pdfs.h"
+#include "support/pdf_fixtures.h"
+#include "support/pdf_inspect.h"
+
+#include <gtest/gtest.h>
+
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARIN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TESSARIN_ASAN)
+// The sanitizer's shadow memory and quarantine make resident sizes meaningless.
+constexpr bool measures_memory = false;
+#else
+constexpr bool measures_memory = true;
+#endif
+
+using namespace test_support;
+
+namespace {
+
+// What a small input may cost at most, the process's own included.
+constexpr long peak_bound_kb = 200l << 10;
+
+struct child_run {
+    int status = -1;  // the child's exit status; -1 when a signal ended it
+    long peak_kb = 0; // its maximum resident size
+    std::string said; // what it wrote to its pipe
+};
+
+// Runs `job` in a child process, its address space bounded so that a fault
+// costs this machine a failed allocation rather than its memory. `job`
+// writes what it has to say to the descriptor it is given; its return value
+// is the child's exit status.
+template <typename Job>
+child_run in_child(Job job) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (measures_memory) {
+            const rlimit limit{3ul << 30, 3ul << 30};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        int status = 99;
+        try {
+            status = job(fds[1]);
+        } catch (...) {}
+        close(fds[1]);
+        _exit(status);
+    }
+    close(fds[1]);
+    child_run run;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) run.said.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peak_kb = usage.ru_maxrss;
+    return run;
+}
+
+void say(int fd, const std::string& text) {
+    if (write(fd, text.data(), text.size()) < 0) return;
+}
+
+enum outcome { imposed = 0, refused = 1, out_of_memory = 2, other = 3 };
+
+// Every page of `in` on a sheet of its own, as an engine imposes them.
+child_run impose_in_child(const std::string& in, const std::string& out) {
+    return in_child([&](int fd) {
+        try {
+            pdf_document doc;
+            doc.create_new_pdf(out);
+            doc.open_import_file(in);
+            for (int i = 1; i <= doc.get_in_page_count(); ++i) {
+                doc.append();
+                doc.set_page_width(200);
+                doc.set_page_height(200);
+                doc.place_template(doc.import_page(i), 0, 0, 200, 200);
+            }
+            doc.close_file();
+            say(fd, doc.get_in_repaired() ? "repaired" : "");
+            return imposed;
+        } catch (const pdf_error& e) {
+            say(fd, e.reason);
+            return refused;
+        } catch (const std::bad_alloc&) {
+            return out_of_memory;
+        } catch (const std::exception& e) {
+            say(fd, e.what());
+            return other;
+        }
+    });
+}
+
+// Whether the sheets of `out` hold the glyph of `in` (stream 6 0) as it is stored.
+bool holds_glyph_as_stored(const std::string& in, const std::string& out) {
+    QPDF input, output;
+    input.processFile(in.c_str());
+    output.processFile(out.c_str());
+    const auto stored = input.getObjectByID(6, 0).getRawStreamData();
+    for (QPDFObjectHandle& o : output.getAllObjects()) {
+        if (!o.isStream()) continue;
+        const auto raw = o.getRawStreamData();
+        if (raw->getSize() == stored->getSize() &&
+            std::memcmp(raw->getBuffer(), stored->getBuffer(), raw->getSize()) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// 1, 8, 40 and 64 filters whose rows sit at 16 MB each, the most a glyph's
+// row could be before: a glyph past the budget is content the copier cannot
+// read (it depends on all the page's names, and is copied as stored, with no
+// damage reported); a page's content or an appearance past it cannot be
+// drawn, and its page is refused. One filter of such rows still fits.
+TEST(pdf_decode_memory, filter_chains_cost_what_the_budget_allows_wherever_content_is_read) {
+    temp_folder dir;
+    const std::string too_large = "Page 1 has more content than can be imposed.";
+    for (chain_in where : {chain_in::glyph, chain_in::contents_array, chain_in::appearance}) {
+        for (int filters : {1, 8, 40, 64}) {
+            SCOPED_TRACE(std::string(chain_in_name(where)) + ", " + std::to_string(filters) + " filters");
+            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+            write_file(in, predictor_chain_pdf(where, filters, 16u << 20));
+            std::remove(out.c_str());
+            const child_run run = impose_in_child(in, out);
+            if (measures_memory) {
+                EXPECT_LT(run.peak_kb, peak_bound_kb);
+            }
+            if (where == chain_in::glyph || filters == 1) {
+                EXPECT_EQ(run.status, imposed) << run.said;
+                if (run.status != imposed) continue;
+                EXPECT_EQ(run.said, "") << "no damage reported";
+                if (where == chain_in::glyph) {
+                    EXPECT_TRUE(holds_glyph_as_stored(in, out));
+                }
+                // qpdf decodes every stream it checks, chains past the budget too
+                if (filters == 1) {
+                    const auto check = qpdf_check(out);
+                    EXPECT_TRUE(check.ok) << check.output;
+                }
+            } else {
+                EXPECT_EQ(run.status, refused) << run.said;
+                EXPECT_EQ(run.said, too_large);
+                EXPECT_FALSE(file_exists(out));
+            }
+        }
+    }
+}
+
+// A text field whose appearance the PDF library draws the value into holds
+// all its decoded data before the copier sees any of it: a small input whose
+// appearance inflates to hundreds of megabytes is refused before it is
+// decoded, and one of a megabyte still shows its value.
+TEST(pdf_decode_memory, a_field_the_library_draws_is_counted_before_it_is_held) {
+    temp_folder dir;
+    for (const std::uint64_t decoded : {std::uint64_t{1} << 20, std::uint64_t{300} << 20}) {
+        SCOPED_TRACE(std::to_string(decoded >> 20) + " MB");
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        write_file(in, drawn_field_pdf(decoded));
+        std::remove(out.c_str());
+        const child_run run = impose_in_child(in, out);
+        if (measures_memory) {
+            EXPECT_LT(run.peak_kb, peak_bound_kb);
+        }
+        if (decoded < pdf_detail::held_content_budget) {
+            EXPECT_EQ(run.status, imposed) << run.said;
+            if (run.status == imposed) {
+                EXPECT_NE(page_text(out, 1).find("hello"), std::string::npos);
+            }
+        } else {
+            EXPECT_EQ(run.status, refused) << run.said;
+            EXPECT_EQ(run.said, "Page 1 has more content than can be imposed.");
+            EXPECT_FALSE(file_exists(out));
+        }
+    }
+}
+
+namespace {
+
+// Takes what it is given and keeps nothing.
+class discard : public Pipeline {
+public:
+    discard() : Pipeline("discard", nullptr) {}
+    void write(unsigned char const*, size_t) override {}
+    void finish() override {}
+};
+
+// What the PDF library's decoders take, in kB: the growth of the peak
+// resident size of a child that decodes stream 4 0 of `path` once. Its data
+// decodes to nothing, so that only what the decoders set aside counts.
+long decoded_growth_kb(const std::string& path) {
+    const child_run run = in_child([&](int fd) {
+        QPDF q;
+        q.processFile(path.c_str());
+        QPDFObjectHandle stream = q.getObjectByID(4, 0);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        discard sink;
+        try {
+            stream.pipeStreamData(&sink, nullptr, 0, qpdf_dl_generalized, true, false);
+        } catch (...) {}
+        getrusage(RUSAGE_SELF, &after);
+        say(fd, std::to_string(after.ru_maxrss - before.ru_maxrss));
+        return 0;
+    });
+    return run.status == 0 ? std::stol(run.said) : -1;
+}
+
+} // namespace
+
+// The budget's reckoning against the library's own: for shapes of /Filter
+// and /DecodeParms the library reads in ways of its own (one dictionary for
+// every filter, an empty array, null entries, defaults, values that are not
+// integers or not in range, sizes that wrap in its arithmetic), the stream is
+// past the budget exactly when decoding it takes more, and the reckoning
+// never falls short of what decoding takes.
+TEST(pdf_decode_memory, the_reckoning_follows_what_the_library_sets_aside) {
+    if (!measures_memory) GTEST_SKIP() << "resident sizes mean nothing under the address sanitizer";
+    const std::string big = "40000000"; // a row of 40 MB
+    const struct {
+        const char* name;
+        std::string entries;
+        bool past_budget;
+    } cases[] = {
+        {"no filter", "", false},
+        {"flate", "/Filter /FlateDecode", false},
+        {"a row of 40 MB", "/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns " + big + " >>",
+         true},
+        {"one dictionary for two filters",
+         "/Filter [/Fl /Fl] /DecodeParms << /Predictor 10 /Columns 20000000 >>", true},
+        {"a null for the first filter",
+         "/Filter [/Fl /Fl] /DecodeParms [null << /Predictor 10 /Columns 20000000 >>]", false},
+        {"a row of 20 MB for one filter", "/Filter /Fl /DecodeParms [<< /Predictor 10 /Columns 20000000 >>]",
+         false},
+        {"an empty array", "/Filter [/Fl /Fl] /DecodeParms []", false},
+        {"parameters for fewer filters than listed",
+         "/Filter [/Fl /Fl] /DecodeParms [<< /Predictor 12 /Columns " + big + " >>]", false},
+        {"a real for columns", "/Filter /Fl /DecodeParms << /Predictor 12 /Columns 40000000.0 >>", false},
+        {"no columns", "/Filter /Fl /DecodeParms << /Predictor 12 >>", false},
+        {"a null predictor", "/Filter /Fl /DecodeParms << /Predictor null /Columns " + big + " >>", false},
+        {"negative columns", "/Filter /Fl /DecodeParms << /Predictor 12 /Columns -8 >>", false},
+        {"columns past an int",
+         "/Filter /Fl /DecodeParms << /Predictor 2 /Columns 1000000000000 /BitsPerComponent 1 >>", true},
+        {"a row that wraps to two bytes",
+         "/Filter /Fl /DecodeParms << /Predictor 12 /Columns 268435457 /Colors 2 >>", false},
+        {"colours of 0", "/Filter /Fl /DecodeParms << /Predictor 12 /Columns " + big + " /Colors 0 >>",
+         false},
+        {"three bits a component",
+         "/Filter /Fl /DecodeParms << /Predictor 12 /Columns " + big + " /BitsPerComponent 3 >>", false},
+        {"a TIFF row of 70 MB", "/Filter /LZW /DecodeParms << /Predictor 2 /Columns 70000000 >>", true},
+        {"a filter decoded only at a higher level",
+         "/Filter [/Fl /RL] /DecodeParms [<< /Predictor 12 /Columns " + big + " >> null]", false},
+        {"a filter the library does not know",
+         "/Filter [/Fl /JBIG2Decode] /DecodeParms [<< /Predictor 12 /Columns " + big + " >> null]", false},
+        {"parameters of a filter that takes none",
+         "/Filter [/Fl /AHx] /DecodeParms [<< /Predictor 12 /Columns " + big + " >> << >>]", false},
+        {"a filter after one that cannot be set up",
+         "/Filter [/Fl /Fl] /DecodeParms [<< /Predictor 12 /Columns -1 >> << /Predictor 12 /Columns " + big +
+             " >>]",
+         true},
+        {"three filters of rows of 12 MB", predictor_chain(3, 12u << 20), true},
+    };
+    temp_folder dir;
+    const long budget_kb = static_cast<long>(pdf_detail::decoder_budget >> 10);
+    const long slack_kb = 4096; // what reading the stream costs beside its decoders
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.file("in.pdf");
+        write_file(in,
+                   raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                            stream_object(deflate(""), c.entries)}));
+        QPDF q;
+        q.processFile(in.c_str());
+        const long reckoned_kb = static_cast<long>(pdf_detail::decoder_memory(q.getObjectByID(4, 0)) >> 10);
+        const long taken_kb = decoded_growth_kb(in);
+        ASSERT_GE(taken_kb, 0);
+        EXPECT_EQ(reckoned_kb > budget_kb, c.past_budget) << reckoned_kb << " kB reckoned";
+        EXPECT_EQ(taken_kb > budget_kb, c.past_budget) << taken_kb << " kB taken";
+        EXPECT_GE(reckoned_kb + slack_kb, taken_kb);
+        EXPECT_EQ(q.numWarnings(), 0u) << "the reckoning makes the library warn";
+    }
+}

@@ -1,0 +1,198 @@
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
+#endif
+// What pages share beside their whole content is written once: a part of
+// their /Contents arrays, drawn as a form of its own where that cannot change
+// what the rest of the page draws, and the resources of pages with
+// annotations that print.
+#include "foundation/pdf/content_balance.h"
+#include "foundation/pdf/pdf_document.h"
+#include "support/hostile_pdfs.h"
+#include "support/pdf_fixtures.h"
+#include "support/pdf_inspect.h"
+#include "support/shared_input_pdfs.h"
+#include "support/shared_parts_pdfs.h"
+#include "support/viewer_render.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <gtest/gtest.h>
+
+using namespace test_support;
+
+namespace {
+
+std::string raw_data(QPDFObjectHandle stream) {
+    auto data = stream.getRawStreamData();
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+// Streams of `path` whose data, as stored, is `stored`.
+int streams_stored_as(const std::string& path, const std::string& stored) {
+    QPDF q;
+    q.processFile(path.c_str());
+    int found = 0;
+    for (QPDFObjectHandle& o : q.getAllObjects())
+        if (o.isStream() && raw_data(o) == stored) ++found;
+    return found;
+}
+
+// The data of the first page's /Contents part listed `index`th, as stored.
+std::string stored_part(const std::string& path, int index) {
+    QPDF q;
+    q.processFile(path.c_str());
+    QPDFObjectHandle first = q.getAllPages()[0];
+    return raw_data(first.getKey("/Contents").getArrayItem(index));
+}
+
+// Each page of `in` as every installed viewer shows it, and its sheet of `out`.
+void expect_drawn_alike(const std::string& in, const std::string& out, std::initializer_list<int> pages) {
+    for (viewer v : installed_viewers()) {
+        SCOPED_TRACE(viewer_name(v));
+        for (int p : pages)
+            EXPECT_EQ(differing_pixels(render_with(v, in, p, 36), render_with(v, out, p, 36), 8), 0)
+                << "page " << p;
+    }
+}
+
+} // namespace
+
+// A part that three pages list is drawn as one form, its stream as stored,
+// wherever that draws what joining draws; where drawing it apart could
+// change what comes after it, or what comes before it leaves open what a
+// form cannot be drawn in, it is joined. Every sheet shows what its page
+// shows in every viewer.
+TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draws_the_same) {
+    const std::string blue_square = "q 0 0 1 rg 100 100 50 50 re f Q";
+    const struct {
+        const char* what;
+        std::string shared;
+        std::vector<std::string> own;
+        const char* order;
+        int stored; // copies of the shared stream as stored: 0 where it is joined
+        bool own_resources_on_last = false, stamped = false;
+    } cases[] = {
+        {"own, then shared", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "0S", 1},
+        {"shared, then own", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "S0", 1},
+        {"the state goes on past it", blue_square, {"0 1 0 rg", "0 150 40 40 re f"}, "0S1", 1},
+        {"drawn in the state before it", "100 100 50 50 re f", {"0 1 0 rg 1 0 0 1 10 10 cm"}, "0S", 1},
+        {"listed twice", "q 0 0 1 rg 100 100 30 30 re f Q", {"1 0 0 1 -60 -60 cm"}, "S0S", 1},
+        {"text and marked content it closes",
+         "q BT /F1 24 Tf 10 20 Td (Footer) Tj ET Q /OC /L1 BDC 0 0 200 200 re f EMC /Span BMC EMC",
+         {"1 0 0 rg 150 150 40 40 re f"},
+         "0S",
+         1},
+        {"pages whose resources differ", "q /Mark Do Q", {"0 0 1 rg 150 0 40 40 re f"}, "0S", 2, true},
+        {"pages with a stamp", "q /Mark Do Q", {"1 0 0 1 20 0 cm 0 1 0 rg"}, "0S", 1, false, true},
+        // Joined: what it leaves changed or open reaches what follows.
+        {"leaves the fill colour", "0 0 1 rg 10 10 30 30 re f", {"60 60 50 50 re f"}, "S0", 0},
+        {"leaves the matrix", "1 0 0 1 50 50 cm 0 0 20 20 re f", {"0 0 40 40 re f"}, "S0", 0},
+        {"leaves the font", "BT /F1 24 Tf 10 150 Td (S) Tj ET", {"BT 10 100 Td (own) Tj ET"}, "S0", 0},
+        {"leaves a clip", "0 0 100 100 re W n", {"1 0 0 rg 0 0 200 200 re f"}, "S0", 0},
+        {"leaves q open", "q 0 0 1 rg", {"10 10 50 50 re f Q"}, "S0", 0},
+        {"closes a q it did not open", "Q 10 10 20 20 re f", {"q 0 0 1 rg", "50 50 50 50 re f"}, "0S1", 0},
+        {"leaves a text object open", "BT 10 10 Td", {"BT /F1 24 Tf ET", "(Hi) Tj ET"}, "0S1", 0},
+        {"leaves marked content open", "/OC /L1 BDC", {"0 0 100 100 re f EMC"}, "S0", 0},
+        {"ends with operands", "q 0 0 1 rg 10 10 50 50 re f Q 1 0 0", {"rg 100 100 50 50 re f"}, "S0", 0},
+        {"ends inside an array", "q BT /F1 24 Tf 10 10 Td [(a) 10", {"(b)] TJ ET Q"}, "S0", 0},
+        {"holds an inline image",
+         "q 40 0 0 40 10 10 cm BI /W 2 /H 1 /CS /G /BPC 8 ID \x7f\x20 EI Q",
+         {"1 0 0 rg 150 150 40 40 re f"},
+         "0S",
+         0},
+        // Joined: what comes before it leaves open what a form cannot be drawn in.
+        {"after a text object left open", "(B) Tj", {"BT /F1 24 Tf 10 10 Td (A) Tj", "(C) Tj ET"}, "0S1", 0},
+        {"after operands left waiting", "re f", {"0 0 1 rg 10 10 50 50"}, "0S", 0},
+        {"after a path left open", blue_square, {"1 0 0 RG 10 10 m 190 190 l", "S"}, "0S1", 0},
+    };
+    temp_folder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        write_file(in, shared_part_pdf(c.shared, c.own, c.order, c.own_resources_on_last, c.stamped));
+        impose_each_page(in, out);
+        const auto check = qpdf_check(out);
+        ASSERT_TRUE(check.ok) << check.output;
+        const int shared_at = static_cast<int>(std::string(c.order).find('S'));
+        EXPECT_EQ(streams_stored_as(out, stored_part(in, shared_at)), c.stored);
+        expect_drawn_alike(in, out, {1, 3});
+    }
+}
+
+TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
+    const struct {
+        const char* content;
+        bool self_contained, form_may_follow;
+    } cases[] = {
+        {"q 1 0 0 rg 0 0 10 10 re f Q", true, true},
+        {"0 0 10 10 re f /Im1 Do % a comment", true, true},
+        {"[(a) 10 (b\\) c)] TJ", true, true}, // outside a text object: no state changed
+        {"/P << /MCID 3 >> BDC <414243> Tj EMC", true, true},
+        {"1 w", false, true},
+        {"q 1 w", false, true},
+        {"BT", false, false},
+        {"0 0 m 5 5 l", false, false},
+        {"1 2", false, false},
+        {"(open", false, false},
+        {"<< /A 1", false, false},
+        {"Q", false, true},
+        {"xyz", false, false}, // an operator readers may take for anything
+        {"BI /W 1 /H 1 ID x EI", false, false},
+    };
+    for (const auto& c : cases) {
+        // Fed a byte at a time, so that every token is cut between chunks.
+        pdf_detail::content_balance bytewise;
+        for (const char* p = c.content; *p; ++p) bytewise.feed(std::string_view(p, 1));
+        bytewise.end_part();
+        EXPECT_EQ(bytewise.self_contained(), c.self_contained) << c.content;
+        EXPECT_EQ(bytewise.form_may_follow(), c.form_may_follow) << c.content;
+    }
+}
+
+// A footer that every page lists after its own content: the output is about
+// the input's size and the footer is written once, however many pages.
+TEST(pdf_shared_parts, a_shared_footer_is_written_once_whatever_the_pages) {
+    temp_folder dir;
+    size_t out_sizes[2] = {};
+    for (int n : {0, 1}) {
+        const int pages = 100 << n;
+        SCOPED_TRACE(pages);
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        write_file(in, shared_footer_pdf(pages, 2000));
+        impose_each_page(in, out);
+        const auto check = qpdf_check(out);
+        ASSERT_TRUE(check.ok) << check.output;
+        EXPECT_EQ(streams_stored_as(out, stored_part(in, 1)), 1);
+        out_sizes[n] = read_file(out).size();
+        EXPECT_LT(out_sizes[n], 2 * read_file(in).size());
+        EXPECT_NE(page_text(out, pages).find("Page " + std::to_string(pages)), std::string::npos);
+        if (n == 0) expect_drawn_alike(in, out, {1});
+    }
+    EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
+}
+
+// Pages inheriting resources of 2,000 names, each with a stamp that prints:
+// the resources are written once whether each page has its own appearance
+// or all share one, and the stamps print as the input shows them, where the
+// page's content leaves its state changed and an appearance without
+// resources draws the page's /Mark.
+TEST(pdf_shared_parts, pages_with_stamps_write_the_resources_they_inherit_once) {
+    temp_folder dir;
+    for (bool one_appearance : {false, true}) {
+        SCOPED_TRACE(one_appearance ? "one appearance" : "an appearance a page");
+        size_t out_sizes[2] = {};
+        for (int n : {0, 1}) {
+            const int pages = 100 << n;
+            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+            write_file(in, stamped_pages_pdf(pages, 2000, one_appearance));
+            impose_each_page(in, out);
+            const auto check = qpdf_check(out);
+            ASSERT_TRUE(check.ok) << check.output;
+            EXPECT_EQ(reachable_dictionaries_with(out, "/F1999"), 1) << pages;
+            out_sizes[n] = read_file(out).size();
+            EXPECT_LT(out_sizes[n], 2 * read_file(in).size()) << pages;
+            if (n == 0) expect_drawn_alike(in, out, {1, 2});
+        }
+        EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
+    }
+}

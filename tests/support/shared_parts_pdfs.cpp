@@ -1,0 +1,122 @@
+#include "support/shared_parts_pdfs.h"
+
+#include "support/hostile_pdfs.h"
+
+namespace test_support {
+
+namespace {
+
+std::string ref(std::size_t n) { return std::to_string(n) + " 0 R"; }
+
+// Objects numbered as they are added; object 1 is the catalog, 2 the page tree.
+struct objects {
+    std::vector<std::string> bodies{"", ""};
+    std::size_t add(const std::string& body) {
+        bodies.push_back(body);
+        return bodies.size();
+    }
+};
+
+std::string square_form(const char* rgb) {
+    return stream_object(std::string(rgb) + " rg 0 100 100 100 re f",
+                         "/Type /XObject /Subtype /Form /BBox [0 0 200 200]");
+}
+
+} // namespace
+
+std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
+                            const std::string& order, bool own_resources_on_last, bool stamped) {
+    objects o;
+    const std::size_t font =
+        o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::size_t blue = o.add(square_form("0 0 1")), yellow = o.add(square_form("1 1 0"));
+    const std::size_t layer = o.add("<< /Type /OCG /Name (Hidden) >>");
+    const std::size_t part = o.add(stream_object(deflate(shared), "/Filter /FlateDecode"));
+    const std::size_t stamp =
+        o.add("<< /Type /Annot /Subtype /Stamp /Rect [160 10 190 40] /F 4 /AP << /N " +
+              ref(o.add(stream_object("1 0 1 rg 0 0 30 30 re f",
+                                      "/Type /XObject /Subtype /Form /BBox [0 0 30 30]"))) +
+              " >> >>");
+    std::string kids;
+    for (int p = 0; p < 3; ++p) {
+        std::string contents;
+        for (char c : order) {
+            const std::size_t stream =
+                c == 'S' ? part : o.add(stream_object(own[static_cast<std::size_t>(c - '0')]));
+            contents += (contents.empty() ? "" : " ") + ref(stream);
+        }
+        const std::string resources = p == 2 && own_resources_on_last
+                                          ? " /Resources << /Font << /F1 " + ref(font) +
+                                                " >> /XObject << /Mark " + ref(yellow) +
+                                                " >> /Properties << /L1 " + ref(layer) + " >> >>"
+                                          : "";
+        kids += (p ? " " : "") +
+                ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + contents +
+                          "]" + resources + (stamped ? " /Annots [" + ref(stamp) + "]" : "") + " >>"));
+    }
+    o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" +
+                  ref(layer) + "] >> >> >>";
+    o.bodies[1] = "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
+                  " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) + " >> >> >>";
+    return raw_pdf(o.bodies);
+}
+
+std::string shared_footer_pdf(int pages, int lines) {
+    objects o;
+    const std::size_t font =
+        o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string footer = "q 0.5 g\n";
+    for (int i = 0; i < lines; ++i)
+        footer += std::to_string(i % 190) + " " + std::to_string(i % 7) + " " + std::to_string(1 + i % 9) +
+                  " 1 re f\n";
+    footer += "Q\n";
+    const std::size_t shared = o.add(stream_object(deflate(footer), "/Filter /FlateDecode"));
+    std::string kids;
+    for (int p = 1; p <= pages; ++p) {
+        const std::size_t own =
+            o.add(stream_object("BT /F1 12 Tf 20 100 Td (Page " + std::to_string(p) + ") Tj ET"));
+        kids += (p > 1 ? " " : "") +
+                ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + ref(own) +
+                          " " + ref(shared) + "] >>"));
+    }
+    o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R >>";
+    o.bodies[1] = "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +
+                  "] /Resources << /Font << /F1 " + ref(font) + " >> >> >>";
+    return raw_pdf(o.bodies);
+}
+
+std::string stamped_pages_pdf(int pages, int names, bool one_appearance) {
+    objects o;
+    const std::size_t font =
+        o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::size_t blue = o.add(square_form("0 0 1"));
+    std::string fonts;
+    for (int n = 0; n < names; ++n) fonts += " /F" + std::to_string(n) + " " + ref(font);
+    const std::string stamp_form = "/Type /XObject /Subtype /Form /BBox [0 0 60 60]";
+    const std::size_t common = o.add(stream_object("1 0 1 rg 0 0 60 60 re f", stamp_form));
+    // Without resources: readers look /Mark up in the page's.
+    const std::size_t marker =
+        o.add(stream_object("/Mark Do", "/Type /XObject /Subtype /Form /BBox [0 100 100 200]"));
+    const std::size_t marker_annot = o.add(
+        "<< /Type /Annot /Subtype /Stamp /Rect [100 0 150 50] /F 4 /AP << /N " + ref(marker) + " >> >>");
+    std::string kids;
+    for (int p = 1; p <= pages; ++p) {
+        const std::size_t own = o.add(stream_object("/Mark Do BT /F1 12 Tf 20 60 Td (Page " +
+                                                    std::to_string(p) + ") Tj ET 1 0 0 1 30 30 cm 0 1 0 rg"));
+        const std::size_t appearance =
+            one_appearance ? common : o.add(stream_object("1 0 1 rg 0 0 60 60 re f", stamp_form));
+        const std::size_t stamp =
+            o.add("<< /Type /Annot /Subtype /Stamp /Rect [120 120 180 180] /F 4 /AP << /N " +
+                  ref(appearance) + " >> >>");
+        const std::string annots = ref(stamp) + (p == 1 ? " " + ref(marker_annot) : "");
+        kids +=
+            (p > 1 ? " " : "") + ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " +
+                                           ref(own) + " /Annots [" + annots + "] >>"));
+    }
+    o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R >>";
+    o.bodies[1] = "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +
+                  "] /Resources << /Font <<" + fonts + " >> /XObject << /Mark " + ref(blue) + " >> >> >>";
+    return raw_pdf(o.bodies);
+}
+
+} // namespace test_support

@@ -1,0 +1,38 @@
+// Hand-built inputs whose pages share what the copier must write once: a
+// part of their /Contents arrays (a watermark, a running footer), and the
+// resources they inherit while each carries a stamp that prints.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// Three pages of 200 × 200 whose /Contents arrays list `shared` (one
+// stream, compressed) and their own streams as `order` spells it: a digit k
+// is own[k] (each page its own copy of it), 'S' the shared stream; e.g.
+// "0S1". The page tree hands down /F1 (Helvetica), /Mark (a form filling a
+// blue square over [0 100 100 200]) and /L1, an optional-content group that
+// is off. With `own_resources_on_last` the third page has resources of its
+// own, in which /Mark is yellow. With `stamped` every page has a stamp that
+// prints, a magenta square over [160 10 190 40].
+std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
+                            const std::string& order, bool own_resources_on_last = false,
+                            bool stamped = false);
+
+// `pages` pages of 200 × 200, each `/Contents [own shared]`: its own stream
+// draws "Page i", the shared one `lines` lines of a footer band, wrapped in
+// q ... Q.
+std::string shared_footer_pdf(int pages, int lines);
+
+// `pages` pages of 200 × 200 inheriting from the page tree one direct
+// /Resources of `names` font names /F0 ... (all Helvetica) and /Mark (a
+// form filling a blue square over [0 100 100 200]); each draws /Mark, then
+// "Page i" in /F1, and leaves its fill colour green and its origin moved
+// (no q ... Q). Each has a stamp that prints, a magenta square over
+// [120 120 180 180], its appearance its own or, with `one_appearance`, one
+// for all pages; page 1 also has one whose appearance has no resources and
+// draws /Mark over [100 0 150 50].
+std::string stamped_pages_pdf(int pages, int names, bool one_appearance);
+
+} // namespace test_support
