@@ -151,6 +151,65 @@ def widgets(doc, count, per_page=10):
                                                    " ".join(fonts)))
 
 
+def own_direct_resources(doc, pages, form_draws=None):
+    """`pages` pages, each with its own direct /Resources << /Font F /XObject X >>:
+    F one dictionary of 2,000 fonts, X one form without resources that shows
+    each of them (`form_draws` in front of that)."""
+    fonts = " ".join("/F%d %d 0 R" % (i, doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"))
+                     for i in range(2000))
+    shows = " ".join("/F%d 1 Tf (a) Tj" % i for i in range(2000))
+    form = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 100 100]",
+                     (form_draws or "") + " BT " + shows + " ET")
+    resources = "<< /Font %d 0 R /XObject %d 0 R >>" % (doc.add("<< %s >>" % fonts),
+                                                        doc.add("<< /Fm %d 0 R >>" % form))
+    content = "%d 0 R" % doc.flate("", "/Fm Do")
+    return doc.pages([page(resources, content)] * pages)
+
+
+def direct_wide_font(doc, pages):
+    """`pages` pages, each with its own direct /Resources << /Font F >>: F holds a
+    direct font whose /Widths has 200,000 numbers and a Type 3 font without
+    resources whose glyph shows it."""
+    widths = " ".join(str(500 + i % 7) for i in range(200000))
+    wide = ("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 0 /LastChar 199999"
+            " /Widths [%s] >>" % widths)
+    font = doc.type3(doc.flate("", glyph("BT /W 1 Tf (a) Tj ET")))
+    fonts = doc.add("<< /W %s /T %d 0 R >>" % (wide, font))
+    content = "%d 0 R" % doc.flate("", show("T"))
+    return doc.pages([page("<< /Font %d 0 R >>" % fonts, content)] * pages)
+
+
+def glyph_drawing_forms(doc, pages, forms=2000):
+    """`pages` pages, each with its own direct /Resources << /Font F /XObject X >>:
+    a Type 3 font without resources whose glyph draws the `forms` forms of X,
+    forms without resources that draw a line."""
+    xobjects = " ".join("/X%d %d 0 R" % (i, doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 1 1]",
+                                                       "0 0 m 1 1 l S"))
+                        for i in range(forms))
+    font = doc.type3(doc.flate("", glyph(" ".join("/X%d Do" % i for i in range(forms)))))
+    resources = "<< /Font %d 0 R /XObject %d 0 R >>" % (doc.add("<< /T %d 0 R >>" % font),
+                                                        doc.add("<< %s >>" % xobjects))
+    content = "%d 0 R" % doc.flate("", show("T"))
+    return doc.pages([page(resources, content)] * pages)
+
+
+def form_over_resourceless(doc, pages):
+    """One form with resources of 5,000 font names and an image /Im0 draws a form
+    without resources that draws /Im0; each of `pages` pages binds an /Im0 of its
+    own and draws the first form."""
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    pixel = "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8"
+    inner = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "/Im0 Do")
+    fonts = " ".join("/F%d %d 0 R" % (i, font) for i in range(5000))
+    outer = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << %s >>"
+                      " /XObject << /Inner %d 0 R /Im0 %d 0 R >> >>"
+                      % (fonts, inner, doc.stream(pixel, b"\x00")), "/Inner Do")
+    content = "%d 0 R" % doc.flate("", "/Outer Do")
+    return doc.pages([page("<< /XObject << /Outer %d 0 R /Im0 %d 0 R >> >>"
+                           % (outer, doc.stream(pixel, bytes([i % 256]))), content)
+                      for i in range(pages)])
+
+
 def stamped_pages(doc, pages, one_appearance):
     """`pages` pages inheriting from /Pages one direct /Resources of 20,000 font names,
     each with a stamp that prints: an appearance of its own, or one for all pages."""
@@ -265,6 +324,18 @@ CASES = {
                             "16 MB", 40, 64, chain_in_appearance),
     "8d-drawn-field": ("MB", "a text field the library draws, its appearance inflating to N MB",
                        300, 1000, drawn_field),
+    "9a-own-direct-resources": ("pages", "pages each with a direct /Resources naming one /Font of "
+                                "2,000 fonts and a form without resources showing them", 1000, 2000,
+                                own_direct_resources),
+    "9b-own-direct-unreadable": ("pages", "the same, the form holding a token that cannot be read",
+                                 1000, 2000, lambda d, n: own_direct_resources(d, n, "/G#00 gs")),
+    "9c-direct-wide-font": ("pages", "pages each with a direct /Resources naming one /Font that "
+                            "holds a direct font of 200,000 widths and a glyph showing it", 500, 1000,
+                            direct_wide_font),
+    "9d-glyph-draws-forms": ("pages", "pages each with a direct /Resources naming a glyph font "
+                             "that draws 2,000 forms", 1000, 2000, glyph_drawing_forms),
+    "9e-form-over-form": ("pages", "a form with 5,000 font names draws a form without resources "
+                          "that draws each page's own image", 250, 500, form_over_resourceless),
 }
 
 

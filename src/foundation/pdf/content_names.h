@@ -21,8 +21,10 @@ using resource_name = std::pair<std::string, std::string>;
 // marked-content properties (BDC, DP). A stray token that holds no name (a
 // ')' or '>') is skipped with its operator's operands, as readers do. False
 // when the content cannot be read to its end (a bad token that may hide a
-// name, an inline image without its end): it may then use any name; what
-// was found before is added all the same.
+// name, an inline image whose end cannot be found as readers find it: by
+// the length of its data when unfiltered, by the end of what its first
+// filter encodes when that ends itself): it may then use any name; what was
+// found before is added all the same.
 bool resource_names_in(std::string_view data, std::set<resource_name>& names);
 
 } // namespace pdf_detail

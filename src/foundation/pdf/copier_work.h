@@ -10,4 +10,6 @@ struct copier_work {
     std::size_t objects_visited = 0; // objects and direct values searched for the names they use
     // content decoded to find its names (glyphs, forms without resources)
     std::size_t glyph_bytes_decoded = 0;
+    // bytes of direct values written out as text to know them by what they hold
+    std::size_t text_written = 0;
 };

@@ -64,6 +64,7 @@ constexpr std::uint64_t set_node = std::uint64_t{1} << 32;
 } // namespace
 
 page_names::page_names() {
+    id_of("-");      // 0, which no resources object is known by
     intern("*", ""); // every_name
     sets_.emplace_back();
     set_index_.emplace(std::vector<name>{}, no_names);
@@ -160,11 +161,11 @@ void page_names::set_page(QPDFObjectHandle resources) {
 
 page_names::resolved& page_names::current() {
     if (page_) return *page_;
-    identity id{{nullptr, QPDFObjGen()}, nullptr};
+    identity id{{nullptr, QPDFObjGen()}, 0};
     if (resources_.isIndirect())
         id.first = {resources_.getOwningQPDF(), resources_.getObjGen()};
     else if (resources_.isDictionary())
-        id.second = resources_.getObjectPtr(); // held in the entry, so never reused
+        id.second = value_id(resources_);
     auto [it, added] = pages_.try_emplace(id);
     if (added) it->second.resources = resources_;
     page_ = &it->second;
@@ -182,10 +183,23 @@ std::uint32_t page_names::id_of(const std::string& text) {
 }
 
 // An indirect object by object, a direct value by its text (its references
-// as numbers), nothing as "-".
+// as numbers), nothing as "-". The id of "-" is 0, made first.
 std::uint32_t page_names::value_id(QPDFObjectHandle value) {
     if (value.isNull()) return id_of("-");
-    if (!value.isIndirect()) return id_of("D" + value.unparse());
+    if (!value.isIndirect()) {
+        const void* object = value.getObjectPtr();
+        if (auto known = direct_ids_.find(object); known != direct_ids_.end()) return known->second.second;
+        std::string text = "D";
+        const QPDF* owner = value.getOwningQPDF();
+        text.append(reinterpret_cast<const char*>(&owner), sizeof owner);
+        const std::string held = value.unparse();
+        work_.text_written += held.size();
+        const std::uint32_t id = id_of(text + held);
+        // A small one costs little to write out again, and remembering each
+        // page's own would grow the table with the pages.
+        if (held.size() >= remembered_text) direct_ids_.emplace(object, std::make_pair(value, id));
+        return id;
+    }
     std::string text = "R";
     const QPDF* owner = value.getOwningQPDF();
     text.append(reinterpret_cast<const char*>(&owner), sizeof owner);

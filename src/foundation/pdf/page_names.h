@@ -1,13 +1,14 @@
 // The names content looks up in a page's resources, for the copier of input
-// objects (pdf_writer). The glyphs of a Type 3 font without resources, and a
-// form without resources, draw with the resources of the page they are used
-// on; whatever reaches them depends on what some of the page's names resolve
-// to. This reads the names such content uses, each stream once per job
-// whoever uses it, and gives for a set of names a key for what they draw on
-// a page: each name is resolved once per page resources object (pages that
-// share one share the work), and the names what it resolves to uses are
-// followed in turn as a worklist, so the work grows with the objects and
-// names reached, never with the paths through them.
+// objects (pdf_writer). The glyphs of a Type 3 font without resources draw
+// with the resources of the page they are used on, and so does content
+// without resources they draw; whatever reaches them depends on what some of
+// the page's names resolve to. This reads the names such content uses, each
+// stream once per job whoever uses it, and gives for a set of names a key
+// for what they draw on a page: each name is resolved once per page
+// resources object (pages that share one, or write one alike, share the
+// work), and the names what it resolves to uses are followed in turn as a
+// worklist, so the work grows with the objects and names reached, never with
+// the paths through them.
 #pragma once
 
 #ifndef POINTERHOLDER_TRANSITION
@@ -83,7 +84,8 @@ public:
     // A key for what the names of `s` draw on the page: the same for two
     // pages exactly when every name of `s`, and every name that what they
     // resolve to uses in turn, resolves alike (an indirect object by object,
-    // a direct value by its text). every_name stands for all the page's names.
+    // a direct value by what it holds). every_name stands for all the
+    // page's names.
     std::uint32_t key(set s, const names_of_value& names_of);
 
     copier_work& work() { return work_; }
@@ -99,8 +101,9 @@ private:
         std::unordered_map<std::uint64_t, std::uint32_t> drawn;
     };
     // A page resources object: an indirect one by its number, a direct one
-    // by the object itself (pages inheriting one share it), none as {}.
-    using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, const void*>;
+    // by what it holds (value_id: pages that each write the same one share
+    // it), none as {}.
+    using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, std::uint32_t>;
     resolved& current();
     std::uint32_t drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
     std::uint32_t id_of(const std::string& text);
@@ -121,6 +124,11 @@ private:
     std::map<identity, resolved> pages_;
     // Values, groups of names resolved together and keys, as texts, by id.
     std::unordered_map<std::string, std::uint32_t> ids_;
+    // The ids of direct values met whose text is at least remembered_text
+    // long, by the object that holds them (kept alive here, so never
+    // reused): one met again is not written out as text again.
+    static constexpr std::size_t remembered_text = 4096;
+    std::unordered_map<const void*, std::pair<QPDFObjectHandle, std::uint32_t>> direct_ids_;
     copier_work work_;
 };
 

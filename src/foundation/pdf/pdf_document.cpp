@@ -454,6 +454,10 @@ struct pdf_document::impl {
     // object (its address; the handle beside it keeps it alive): a dictionary
     // of the page tree that many pages inherit is walked and written once.
     std::unordered_map<const QPDFObject*, std::pair<QPDFObjectHandle, int>> resource_objects;
+    // The texts of direct resource dictionaries that pages each write, by
+    // what they hold (the input and the dictionary as written): pages writing
+    // the same one are walked once.
+    std::unordered_map<std::string, std::string> direct_resources;
     int color_space = 0;
 
     pdf_detail::font_set fonts;
@@ -534,6 +538,7 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->page_forms.clear();
     d->resources_with_parts.clear();
     d->resource_objects.clear();
+    d->direct_resources.clear();
     d->appearances.clear();
     d->font = -1;
     d->color_space = 0;
@@ -705,7 +710,17 @@ pdf_document::impl::resources_text(QPDFObjectHandle resources,
         if (known != resource_objects.end()) return reference(known->second.second);
     }
     if (!resources.isDictionary()) resources = QPDFObjectHandle::newDictionary();
-    if (annotation_forms.empty()) {
+    if (annotation_forms.empty() && !identity && !resources.isIndirect()) {
+        const QPDF* owner = in;
+        std::string held(reinterpret_cast<const char*>(&owner), sizeof owner);
+        held += resources.unparse();
+        auto [known, added] = direct_resources.emplace(std::move(held), std::string());
+        if (added) {
+            out->append_value(known->second, resources);
+            out->undo([this, key = known->first] { direct_resources.erase(key); });
+        }
+        text = known->second;
+    } else if (annotation_forms.empty()) {
         out->append_value(text, resources);
     } else {
         std::vector<std::string> names{"/XObject"};

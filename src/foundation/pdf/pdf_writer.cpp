@@ -483,40 +483,59 @@ pdf_writer::source_key pdf_writer::key_of(QPDFObjectHandle object) {
 
 int pdf_writer::number_of(QPDFObjectHandle object) {
     const source_key key = key_of(object);
-    auto [it, added] = copies_.emplace(key, 0);
+    auto [it, added] = copies_.emplace(key, plain_copy{0, true});
     if (added) {
-        it->second = new_number();
+        it->second.number = new_number();
         if (recording_) added_.push_back(key);
     }
-    return it->second;
+    return it->second.number;
 }
 
 namespace {
 
-// Content that draws with the resources of the page it is used on: a Type 3
-// font or a form without resources of its own.
-bool draws_from_its_page(QPDFObjectHandle value) {
+using names_in = pdf_writer::names_in;
+
+// What an object is as content, for where it finds its names.
+enum class content_kind {
+    other,
+    with_resources,     // a form, tiling pattern or Type 3 font with resources of its own
+    resourceless,       // a form or tiling pattern without: it takes what draws it's
+    resourceless_type3, // its glyphs take the page's
+};
+
+content_kind kind_of(QPDFObjectHandle value) {
     if (value.isStream()) {
         QPDFObjectHandle dict = value.getDict();
-        return dict.getKey("/Subtype").isNameAndEquals("/Form") && !dict.getKey("/Resources").isDictionary();
+        QPDFObjectHandle pattern = dict.getKey("/PatternType");
+        if (!dict.getKey("/Subtype").isNameAndEquals("/Form") &&
+            !(pattern.isInteger() && pattern.getIntValue() == 1))
+            return content_kind::other;
+        return dict.getKey("/Resources").isDictionary() ? content_kind::with_resources
+                                                        : content_kind::resourceless;
     }
-    return value.isDictionary() && value.getKey("/Subtype").isNameAndEquals("/Type3") &&
-           value.getKey("/CharProcs").isDictionary() && !value.getKey("/Resources").isDictionary();
+    if (value.isDictionary() && value.getKey("/Subtype").isNameAndEquals("/Type3") &&
+        value.getKey("/CharProcs").isDictionary())
+        return value.getKey("/Resources").isDictionary() ? content_kind::with_resources
+                                                         : content_kind::resourceless_type3;
+    return content_kind::other;
 }
 
-// The indirect objects that `value` refers to, through its direct parts
-// (a stream's dictionary, not its data), added to `out`. A number or a name
-// (a stream's /Length, say) leads nowhere and is left out.
-void references_in(QPDFObjectHandle value, std::vector<QPDFObjectHandle>& out, bool top = true) {
-    if (!top && value.isIndirect()) {
-        if (value.isDictionary() || value.isArray() || value.isStream()) out.push_back(value);
-    } else if (value.isStream()) {
-        references_in(value.getDict(), out, false);
-    } else if (value.isDictionary()) {
-        for (auto& [key, item] : value.ditems()) references_in(item, out, false);
-    } else if (value.isArray()) {
-        for (QPDFObjectHandle item : value.aitems()) references_in(item, out, false);
-    }
+// Where what content of `kind`, drawn in `context`, refers to is drawn:
+// content with resources draws with its own names, and a Type 3 font
+// without resources draws only through its glyphs' names.
+names_in inner_context(content_kind kind, names_in context) {
+    return kind == content_kind::with_resources || kind == content_kind::resourceless_type3 ? names_in::drawer
+                                                                                            : context;
+}
+
+// The context that matters for `value` drawn in `context`: content with
+// resources, or a Type 3 font without, draws alike wherever it is drawn,
+// and is copied once for both.
+names_in own_context(QPDFObjectHandle value, names_in context) {
+    if (context == names_in::drawer) return context;
+    const content_kind kind = kind_of(value);
+    return kind == content_kind::with_resources || kind == content_kind::resourceless_type3 ? names_in::drawer
+                                                                                            : context;
 }
 
 } // namespace
@@ -537,146 +556,204 @@ bool pdf_writer::outside_a_page(QPDFObjectHandle value) const {
 // Where copies stop (a reference becomes null), and the walk for names too.
 bool pdf_writer::stops(QPDFObjectHandle value) { return value.isNull() || outside_a_page(value); }
 
-int pdf_writer::reference_number(QPDFObjectHandle value) {
+int pdf_writer::reference_number(QPDFObjectHandle value, names_in drawn_in) {
     const source_key key = key_of(value);
     auto it = copies_.find(key);
-    if (it == copies_.end()) {
-        // Met for the first time: what it is is settled once.
-        int number = 0;
-        if (stops(value)) {
-            number = 0;
-        } else if (names_index(value) != page_names::no_names) {
-            number = by_page;
-        } else {
-            names_.erase(key); // its copy says so from here on
-            number = new_number();
-            pending_.push_back({value, number, {}});
-        }
-        it = copies_.emplace(key, number).first;
+    if (it != copies_.end() && (it->second.everywhere || drawn_in == names_in::drawer))
+        return it->second.number;
+    if (it == copies_.end() && stops(value)) {
+        copies_.emplace(key, plain_copy{0, true});
         if (recording_) added_.push_back(key);
+        return 0;
     }
-    return it->second == by_page ? page_copy(key, value) : it->second;
+    const names_in context = own_context(value, drawn_in);
+    const page_names::set set = names_index(value, context);
+    if (set != page_names::no_names) {
+        // Drawn from the page, it is copied as drawn from what draws it
+        // unless it reaches content that takes its names from the page.
+        const bool apart = context == names_in::page && page_bound_.count(key) == 0;
+        return page_copy(key, value, apart ? names_in::drawer : context, set);
+    }
+    // Copied once: its copy says so from here on. None drawn from the page
+    // is none drawn from what draws it.
+    const bool everywhere = drawn_in == names_in::page;
+    names_.erase({key, names_in::drawer});
+    if (everywhere) names_.erase({key, names_in::page});
+    if (it != copies_.end()) {
+        it->second.everywhere = true;
+        return it->second.number;
+    }
+    const int number = new_number();
+    pending_.push_back({value, number, context, {}});
+    copies_.emplace(key, plain_copy{number, everywhere});
+    if (recording_) added_.push_back(key);
+    return number;
 }
 
 void pdf_writer::set_page_resources(QPDFObjectHandle resources) { walk_.set_page(resources); }
 
-std::optional<page_names::set> pdf_writer::settled_names(const source_key& key) const {
-    if (auto known = names_.find(key); known != names_.end()) return known->second;
+std::optional<page_names::set> pdf_writer::settled_names(const source_key& key, names_in context) const {
+    if (auto known = names_.find({key, context}); known != names_.end()) return known->second;
     // Copied once, or made null: no names.
-    if (auto copied = copies_.find(key); copied != copies_.end() && copied->second != by_page)
+    if (auto copied = copies_.find(key);
+        copied != copies_.end() && (copied->second.everywhere || context == names_in::drawer))
         return page_names::no_names;
     return std::nullopt;
 }
 
-page_names::set pdf_writer::names_index(QPDFObjectHandle object) {
-    if (auto known = settled_names(key_of(object))) return *known;
+page_names::set pdf_writer::glyph_names(QPDFObjectHandle font) {
+    std::vector<page_names::set> all;
+    for (auto& [glyph, proc] : font.getKey("/CharProcs").ditems()) {
+        all.push_back(walk_.in_content(proc));
+        if (all.back() == page_names::all_names) break;
+    }
+    return walk_.join(std::move(all));
+}
+
+void pdf_writer::parts_of(QPDFObjectHandle value, names_in context,
+                          std::vector<std::pair<QPDFObjectHandle, names_in>>& refs,
+                          std::vector<page_names::set>& names) {
+    const content_kind kind = kind_of(value);
+    if (kind == content_kind::resourceless_type3)
+        names.push_back(glyph_names(value));
+    else if (kind == content_kind::resourceless && context == names_in::page)
+        names.push_back(walk_.in_content(value));
+    const names_in inner = inner_context(kind, context);
+    // A number or a name (a stream's /Length, say) leads nowhere and is left out.
+    const auto part = [&](QPDFObjectHandle item) {
+        if (item.isIndirect()) {
+            if (item.isDictionary() || item.isArray() || item.isStream())
+                refs.emplace_back(item, own_context(item, inner));
+        } else if (item.isDictionary() || item.isArray()) {
+            parts_of(item, inner, refs, names);
+        }
+    };
+    if (value.isStream()) {
+        for (auto& [key, item] : value.getDict().ditems()) part(item);
+    } else if (value.isDictionary()) {
+        for (auto& [key, item] : value.ditems()) part(item);
+    } else if (value.isArray()) {
+        for (QPDFObjectHandle item : value.aitems()) part(item);
+    }
+}
+
+page_names::set pdf_writer::names_index(QPDFObjectHandle object, names_in drawn_in) {
+    const names_in context = own_context(object, drawn_in);
+    if (auto known = settled_names(key_of(object), context)) return *known;
     // A depth-first walk of what it refers to, without recursion (chains of
     // objects may be long); objects that refer to each other (strongly
     // connected, found as Tarjan does) share the union of their names.
+    using walk_key = std::pair<source_key, names_in>;
     struct node {
-        source_key key;
+        walk_key key;
         size_t low;
         bool on_stack = true;
         std::vector<page_names::set> names; // to be joined
+        bool reaches = false;               // content without resources, drawn from the page
     };
     struct frame {
         size_t node;
-        std::vector<QPDFObjectHandle> next;
+        std::vector<std::pair<QPDFObjectHandle, names_in>> next;
         size_t at = 0;
     };
     std::vector<node> nodes;
-    std::map<source_key, size_t> seen; // in nodes
+    std::map<walk_key, size_t> seen; // in nodes
     std::vector<size_t> stack;
     std::vector<frame> frames;
-    const auto open = [&](QPDFObjectHandle o) {
+    const auto open = [&](QPDFObjectHandle o, names_in c) {
         ++walk_.work().objects_visited;
         const size_t n = nodes.size();
-        nodes.push_back({key_of(o), n, true, {}});
+        nodes.push_back({{key_of(o), c}, n, true, {}});
         seen.emplace(nodes[n].key, n);
         stack.push_back(n);
-        if (draws_from_its_page(o)) {
-            // The names its content looks up: a form's own, a font's glyphs'.
-            if (o.isStream()) {
-                nodes[n].names.push_back(walk_.in_content(o));
-            } else {
-                for (auto& [glyph, proc] : o.getKey("/CharProcs").ditems()) {
-                    nodes[n].names.push_back(walk_.in_content(proc));
-                    if (nodes[n].names.back() == page_names::all_names) break;
-                }
-            }
-        }
         frame f{n, {}, 0};
-        references_in(o, f.next);
+        std::vector<page_names::set> names;
+        parts_of(o, c, f.next, names);
+        nodes[n].names = std::move(names);
+        nodes[n].reaches = c == names_in::page && kind_of(o) == content_kind::resourceless;
         frames.push_back(std::move(f));
     };
-    open(object);
+    open(object, context);
     while (!frames.empty()) {
         frame& f = frames.back();
         const size_t n = f.node;
         if (f.at < f.next.size()) {
-            QPDFObjectHandle o = f.next[f.at++];
+            auto [o, c] = f.next[f.at++];
             if (stops(o)) continue;
-            const source_key k = key_of(o);
-            if (auto done = settled_names(k)) {
+            const walk_key k{key_of(o), c};
+            if (auto done = settled_names(k.first, c)) {
                 if (*done != page_names::no_names) nodes[n].names.push_back(*done);
+                if (c == names_in::page && page_bound_.count(k.first)) nodes[n].reaches = true;
             } else if (auto met = seen.find(k); met != seen.end()) {
                 nodes[n].low = std::min(nodes[n].low, met->second); // on the stack: the same component
             } else {
-                open(o); // f is no longer valid
+                open(o, c); // f is no longer valid
             }
             continue;
         }
         frames.pop_back();
         if (nodes[n].low == n) {
             std::vector<page_names::set> all;
-            for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;)
+            bool reaches = false;
+            for (size_t m = stack.size(); m-- > 0 && stack[m] >= n;) {
                 all.insert(all.end(), nodes[stack[m]].names.begin(), nodes[stack[m]].names.end());
+                reaches = reaches || nodes[stack[m]].reaches;
+            }
             const page_names::set set = walk_.join(std::move(all));
             while (!stack.empty() && stack.back() >= n) {
-                nodes[stack.back()].on_stack = false;
-                names_.emplace(nodes[stack.back()].key, set);
+                node& member = nodes[stack.back()];
+                member.on_stack = false;
+                member.reaches = reaches;
+                names_.emplace(member.key, set);
+                if (reaches) page_bound_.insert(member.key.first);
                 stack.pop_back();
             }
         }
         if (!frames.empty()) {
             node& parent = nodes[frames.back().node];
             parent.low = std::min(parent.low, nodes[n].low);
+            parent.reaches = parent.reaches || nodes[n].reaches;
             if (!nodes[n].on_stack && names_.at(nodes[n].key) != page_names::no_names)
                 parent.names.push_back(names_.at(nodes[n].key));
         }
     }
-    return names_.at(key_of(object));
+    return names_.at({key_of(object), context});
 }
 
-page_names::set pdf_writer::names_of(QPDFObjectHandle value) {
-    if (value.isIndirect()) return stops(value) ? page_names::no_names : names_index(value);
+page_names::set pdf_writer::names_of(QPDFObjectHandle value, names_in context) {
+    if (value.isIndirect()) return stops(value) ? page_names::no_names : names_index(value, context);
     ++walk_.work().objects_visited;
-    std::vector<QPDFObjectHandle> refs;
-    references_in(value, refs);
+    std::vector<std::pair<QPDFObjectHandle, names_in>> refs;
     std::vector<page_names::set> all;
-    for (QPDFObjectHandle& r : refs) all.push_back(names_of(r));
+    parts_of(value, context, refs, all);
+    for (auto& [r, c] : refs) all.push_back(names_of(r, c));
     return walk_.join(std::move(all));
 }
 
-int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object) {
-    const page_names::set set = names_index(object);
-    auto [it, added] = page_copies_.emplace(std::make_pair(key, walk_.key(set, names_of_value_)), 0);
+int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object, names_in context,
+                          page_names::set set) {
+    auto [it, added] =
+        page_copies_.emplace(std::make_tuple(key, context, walk_.key(set, names_of_value_)), 0);
     if (!added) return it->second;
     const int number = it->second = new_number();
     undo([this, copy = it->first] { page_copies_.erase(copy); });
-    pending_.push_back({object, number, draws_from_its_page(object) ? std::optional(set) : std::nullopt});
+    const content_kind kind = kind_of(object);
+    const bool own = kind == content_kind::resourceless_type3 ||
+                     (kind == content_kind::resourceless && context == names_in::page);
+    pending_.push_back({object, number, context, own ? std::optional(set) : std::nullopt});
     return number;
 }
 
 // The /Resources entry of the copy of content that draws from its page:
 // the page's entries for the names it looks up (all of them for content
-// that cannot be read); none when the page has none of them.
+// that cannot be read), drawn from the page; none when the page has none
+// of them.
 std::string pdf_writer::own_resources(page_names::set set) {
     std::string extra;
     if (set == page_names::all_names) {
         if (walk_.page_resources().isDictionary()) {
             extra = "/Resources ";
-            append_value(extra, walk_.page_resources());
+            append_value(extra, walk_.page_resources(), names_in::page);
         }
         return extra;
     }
@@ -697,22 +774,26 @@ std::string pdf_writer::own_resources(page_names::set set) {
         resources += ' ';
         append_name(resources, key);
         resources += ' ';
-        append_value(resources, value);
+        append_value(resources, value, names_in::page);
     }
     if (!category.empty()) extra = "/Resources << " + resources + " >> >>";
     return extra;
 }
 
 void pdf_writer::append_value(std::string& out, QPDFObjectHandle value) {
+    append_value(out, value, names_in::drawer);
+}
+
+void pdf_writer::append_value(std::string& out, QPDFObjectHandle value, names_in context) {
     if (!value.isIndirect()) {
-        append_direct(out, value);
+        append_direct(out, value, context);
         return;
     }
-    const int number = reference_number(value);
+    const int number = reference_number(value, context);
     out += number == 0 ? std::string("null") : reference(number);
 }
 
-void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value) {
+void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value, names_in context) {
     switch (value.getTypeCode()) {
     case ::ot_boolean:
         out += value.getBoolValue() ? "true" : "false";
@@ -733,22 +814,31 @@ void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value) {
         for (QPDFObjectHandle item : value.aitems()) {
             if (!first) out += ' ';
             first = false;
-            append_value(out, item);
+            append_value(out, item, context);
         }
         out += ']';
         break;
     }
-    case ::ot_dictionary:
+    case ::ot_dictionary: {
+        const content_kind kind = kind_of(value);
+        // A Type 3 font without resources written inside another object is
+        // given its own as one written apart is (write_pending).
+        std::string own;
+        if (kind == content_kind::resourceless_type3 && !value.isIndirect())
+            own = own_resources(names_of(value, context));
         out += "<<";
+        if (!own.empty()) (out += ' ') += own;
         for (auto& [key, item] : value.ditems()) {
             if (item.isNull()) continue; // a null entry is an absent one
+            if (!own.empty() && key == "/Resources") continue;
             out += ' ';
             append_name(out, key);
             out += ' ';
-            append_value(out, item);
+            append_value(out, item, inner_context(kind, context));
         }
         out += " >>";
         break;
+    }
     default:
         out += "null";
         break;
@@ -757,12 +847,17 @@ void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value) {
 
 void pdf_writer::append_entries(std::string& out, QPDFObjectHandle dict,
                                 const std::vector<std::string>& drop) {
+    append_entries(out, dict, drop, names_in::drawer);
+}
+
+void pdf_writer::append_entries(std::string& out, QPDFObjectHandle dict, const std::vector<std::string>& drop,
+                                names_in context) {
     for (auto& [key, item] : dict.ditems()) {
         if (item.isNull() || std::find(drop.begin(), drop.end(), key) != drop.end()) continue;
         if (!out.empty()) out += ' ';
         append_name(out, key);
         out += ' ';
-        append_value(out, item);
+        append_value(out, item, context);
     }
 }
 
@@ -782,6 +877,12 @@ bool pdf_writer::read_stream(QPDFObjectHandle stream, const std::vector<std::str
 
 void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
                              const std::vector<std::string>& drop) {
+    copy_stream(number, stream, extra, drop, names_in::drawer);
+}
+
+void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
+                             const std::vector<std::string>& drop, names_in drawn_in) {
+    const names_in context = inner_context(kind_of(stream), drawn_in);
     QPDFObjectHandle dict = stream.getDict();
     QPDFObjectHandle filter = dict.getKey("/Filter");
     std::vector<QPDFObjectHandle> filters;
@@ -812,23 +913,23 @@ void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_vi
     else if (!ascii.empty())
         dropped.insert(dropped.end(), {"/Filter", "/DecodeParms"});
     std::string entries(extra);
-    append_entries(entries, dict, dropped);
+    append_entries(entries, dict, dropped, context);
     if (kept > 0 && !ascii.empty()) {
         // The remaining filters and their parameters, as they are.
         entries += " /Filter ";
         if (kept == 1) {
-            append_value(entries, filters.back());
+            append_value(entries, filters.back(), context);
         } else {
             entries += '[';
             for (size_t i = ascii.size(); i < filters.size(); ++i) {
                 if (i > ascii.size()) entries += ' ';
-                append_value(entries, filters[i]);
+                append_value(entries, filters[i], context);
             }
             entries += ']';
         }
         if (parms.isDictionary()) {
             entries += " /DecodeParms ";
-            append_value(entries, parms);
+            append_value(entries, parms, context);
         } else if (parms.isArray()) {
             std::string kept_parms;
             bool any = false;
@@ -836,7 +937,7 @@ void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_vi
                 QPDFObjectHandle item = parms.getArrayItem(static_cast<int>(i));
                 any = any || !item.isNull();
                 if (i > ascii.size()) kept_parms += ' ';
-                append_value(kept_parms, item);
+                append_value(kept_parms, item, context);
             }
             if (any)
                 entries += kept == 1 ? " /DecodeParms " + kept_parms : " /DecodeParms [" + kept_parms + "]";
@@ -851,23 +952,25 @@ void pdf_writer::copy_stream(int number, QPDFObjectHandle stream, std::string_vi
     if (decoded_.capacity() > (16u << 20)) std::string().swap(decoded_);
 }
 
-void pdf_writer::write_copy(QPDFObjectHandle object) { write_copy(number_of(object), object, {}); }
+void pdf_writer::write_copy(QPDFObjectHandle object) {
+    write_copy(number_of(object), object, {}, names_in::drawer);
+}
 
-void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_view extra) {
+void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_view extra, names_in context) {
     if (object.isStream()) {
         if (extra.empty())
-            copy_stream(number, object);
+            copy_stream(number, object, {}, {}, context);
         else
-            copy_stream(number, object, extra, {"/Resources"});
+            copy_stream(number, object, extra, {"/Resources"}, context);
         return;
     }
     std::string text;
     if (extra.empty()) {
-        append_direct(text, object);
+        append_direct(text, object, context);
     } else {
         text = "<< ";
         text += extra;
-        append_entries(text, object, {"/Resources"});
+        append_entries(text, object, {"/Resources"}, inner_context(kind_of(object), context));
         text += " >>";
     }
     put_object(number, text);
@@ -878,7 +981,7 @@ void pdf_writer::write_pending() {
         pending_copy next = std::move(pending_.back());
         pending_.pop_back();
         write_copy(next.number, next.object,
-                   next.resources_of ? own_resources(*next.resources_of) : std::string());
+                   next.resources_of ? own_resources(*next.resources_of) : std::string(), next.context);
     }
 }
 

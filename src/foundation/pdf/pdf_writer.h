@@ -9,7 +9,7 @@
 // table is a compressed stream. Objects of input documents are copied by reference:
 // each indirect object of an input, of any type, is written once per job and
 // referred to by its number in the output, whatever refers to it (but for a
-// Type 3 font or a form without resources and what reaches one: see
+// Type 3 font without resources and what reaches one: see
 // set_page_resources). Stream data is copied as it is stored, but for ASCII
 // encodings in front of it, which are taken off (only they are decoded). The
 // copier does not follow references into an input's pages, page-tree nodes
@@ -25,8 +25,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -89,19 +91,20 @@ public:
     // A reference to an object stop_at names or to one that does not exist
     // becomes null.
     void append_value(std::string& out, QPDFObjectHandle value);
-    // The resources of the input page being imported. A Type 3 font or a
-    // form without resources of its own draws with its page's, and on the
-    // sheet the page is a form whose resources are not the sheet's: its copy
-    // gets as its /Resources the page's entries for the names it looks up
-    // (all of the page's resources when its content cannot be read). Such
-    // content, and whatever reaches one (a form, a pattern, a font, a
-    // resource dictionary), is copied once per distinct way those names, and
-    // the names what they resolve to look up in turn, resolve in the page's
-    // resources (page_names::key); everything else once per job. Content
-    // that cannot be read depends on all the page's names, keyed the same
-    // way, so pages whose resources resolve alike share its copy. Everything
-    // referred to while a page is imported is written under that page's
-    // resources.
+    // The resources of the input page being imported. Content without
+    // resources of its own looks its names up in what draws it, and on the
+    // sheet the page is a form with the page's resources, so such content
+    // stays as it is; but a Type 3 font without resources draws its glyphs
+    // with the page's names, and its copy gets as its /Resources the page's
+    // entries for the names they look up (all of the page's resources when
+    // they cannot be read). What those entries draw is copied as drawn from
+    // the page: a form or tiling pattern without resources reached there
+    // (directly or through more such content) gets the page's entries for
+    // its names too. Content copied so, and whatever reaches it, is copied
+    // once per distinct way those names, and the names what they resolve to
+    // look up in turn, resolve in the page's resources (page_names::key);
+    // everything else once per job. Everything referred to while a page is
+    // imported is written under that page's resources.
     void set_page_resources(QPDFObjectHandle resources);
     // What the walk for page names has done in this job.
     const copier_work& work() const { return walk_.work(); }
@@ -134,6 +137,12 @@ public:
     // dictionary without the keys in `drop` and with `extra` entries added.
     void copy_stream(int number, QPDFObjectHandle stream, std::string_view extra = {},
                      const std::vector<std::string>& drop = {});
+
+    // Where content without resources of its own finds its names on the
+    // sheet: in what draws it, as in the input; or in the page's resources,
+    // which its copy must then carry (drawn inside the glyphs of a Type 3
+    // font without resources).
+    enum class names_in : unsigned char { drawer, page };
     deflater& zip() { return zip_; }
 
     // Changes made from here on to the writer's memory of what was copied can
@@ -169,27 +178,45 @@ private:
             return owner != o.owner ? owner < o.owner : id != o.id ? id < o.id : gen < o.gen;
         }
     };
-    void append_direct(std::string& out, QPDFObjectHandle value); // its value, even when indirect
+    void append_value(std::string& out, QPDFObjectHandle value, names_in context);
+    // Its value, even when indirect.
+    void append_direct(std::string& out, QPDFObjectHandle value, names_in context);
+    void append_entries(std::string& out, QPDFObjectHandle dict, const std::vector<std::string>& drop,
+                        names_in context);
     static source_key key_of(QPDFObjectHandle object);
     // One of the objects stop_at names (an indirect `value` of an input).
     bool outside_a_page(QPDFObjectHandle value) const;
     // The number of the copy of indirect `value`, 0 when a reference to it is null.
-    int reference_number(QPDFObjectHandle value);
+    int reference_number(QPDFObjectHandle value, names_in context);
 
-    // The names that indirect `object` makes depend on the page it is used
-    // on: for content that draws from its page (draws_from_its_page), the
-    // names it looks up; for anything else, those of the objects it refers
-    // to. Worked out once for each object.
-    page_names::set names_index(QPDFObjectHandle object);
+    // The names that indirect `object`, drawn in `context`, makes depend on
+    // the page it is used on: for a Type 3 font without resources, and for
+    // content without resources drawn from the page, the names its content
+    // looks up; with those of what it refers to, whose context is its own
+    // (content with resources resets it). Worked out once for each object
+    // and context.
+    page_names::set names_index(QPDFObjectHandle object, names_in context);
     // Its names when known: objects copied once are known by their copy and
     // keep no entry in names_, so a long job's memory does not grow by them.
-    std::optional<page_names::set> settled_names(const source_key& key) const;
-    bool stops(QPDFObjectHandle value);               // a reference the copier makes null
-    page_names::set names_of(QPDFObjectHandle value); // of any value, direct or not
+    std::optional<page_names::set> settled_names(const source_key& key, names_in context) const;
+    bool stops(QPDFObjectHandle value); // a reference the copier makes null
+    // Of any value, direct or not.
+    page_names::set names_of(QPDFObjectHandle value, names_in context);
+    // The indirect objects `value` refers to through its direct parts, each
+    // with the context it is drawn in, into `refs`; the names its direct
+    // parts look up in the page (a direct Type 3 font without resources)
+    // into `names`. `value` itself counts as a direct part.
+    void parts_of(QPDFObjectHandle value, names_in context,
+                  std::vector<std::pair<QPDFObjectHandle, names_in>>& refs,
+                  std::vector<page_names::set>& names);
+    // The names the glyphs of Type 3 font `font` look up.
+    page_names::set glyph_names(QPDFObjectHandle font);
     // The /Resources entry of the copy of content that draws from its page.
     std::string own_resources(page_names::set set);
-    int page_copy(const source_key& key, QPDFObjectHandle object);
-    void write_copy(int number, QPDFObjectHandle object, std::string_view extra);
+    int page_copy(const source_key& key, QPDFObjectHandle object, names_in context, page_names::set set);
+    void write_copy(int number, QPDFObjectHandle object, std::string_view extra, names_in context);
+    void copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
+                     const std::vector<std::string>& drop, names_in context);
     // The data of `stream` as stored, with its leading ASCII filters `ascii`
     // decoded, into scratch_; false when they cannot be decoded.
     bool read_stream(QPDFObjectHandle stream, const std::vector<std::string>& ascii);
@@ -222,18 +249,31 @@ private:
     std::string objstm_text_;
     std::vector<std::pair<int, size_t>> objstm_index_; // number, offset in objstm_text_
 
-    // Copies by the object copied: its number; 0 when references to it are
-    // null; by_page for an object copied once per key of what its names
-    // draw (page_names::key), in page_copies_.
-    static constexpr int by_page = -1;
-    std::map<source_key, int> copies_;
-    std::map<std::pair<source_key, std::uint32_t>, int> page_copies_;
-    std::map<source_key, page_names::set> names_; // by object
+    // Copies of objects whose names draw nothing of the page: by the object
+    // copied, its number; 0 when references to it are null. `everywhere`
+    // when that holds drawn from the page too, else only where drawn from
+    // what draws it.
+    struct plain_copy {
+        int number;
+        bool everywhere;
+    };
+    std::map<source_key, plain_copy> copies_;
+    // The others, once per context and key of what their names draw
+    // (page_names::key).
+    std::map<std::tuple<source_key, names_in, std::uint32_t>, int> page_copies_;
+    std::map<std::pair<source_key, names_in>, page_names::set> names_; // by object and context
+    // Objects that, drawn from the page, reach content without resources
+    // drawn from the page: only they are copied apart for it.
+    std::set<source_key> page_bound_;
     page_names walk_;
-    page_names::names_of_value names_of_value_ = [this](QPDFObjectHandle value) { return names_of(value); };
+    // Names page_names resolves are drawn from the page.
+    page_names::names_of_value names_of_value_ = [this](QPDFObjectHandle value) {
+        return names_of(value, names_in::page);
+    };
     struct pending_copy {
         QPDFObjectHandle object;
         int number;
+        names_in context;
         // For content that draws from its page, the names whose entries of the
         // page's resources its copy gets (own_resources): worked out as it is
         // written, so that a chain of such content is not followed by recursion.

@@ -1,0 +1,85 @@
+// What the input holds once costs the walk once: pages that each write the
+// same direct resources share one resolution of their names, a direct value
+// is written out as text once, and a form with resources over one without
+// is copied once however many pages bind the names the inner one draws.
+#include "foundation/pdf/pdf_document.h"
+#include "support/engine_fixtures.h"
+#include "support/pdf_fixtures.h"
+#include "support/pdf_inspect.h"
+#include "support/reader_rule_pdfs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace test_support;
+
+namespace {
+
+copier_work impose_counting(const std::string& in, const std::string& out) {
+    pdf_document doc;
+    doc.create_new_pdf(out);
+    doc.open_import_file(in);
+    for (int i = 1; i <= doc.get_in_page_count(); ++i) {
+        doc.append();
+        doc.set_page_width(200);
+        doc.set_page_height(200);
+        doc.place_template(doc.import_page(i), 0, 0, 200, 200);
+    }
+    doc.close_file();
+    return doc.get_copier_work();
+}
+
+} // namespace
+
+// Twice the pages, each with its own direct resources written alike, is no
+// more work: their names are resolved once, a direct font among them
+// written out as text once (each page's own small dictionary aside), and
+// the glyph font they name, and the dictionary holding it, copied once.
+TEST(pdf_direct_resources, pages_writing_the_same_resources_share_one_resolution) {
+    const struct {
+        const char* name;
+        int forms, widths;
+        bool unreadable;
+    } cases[] = {
+        {"a glyph drawing 200 forms", 200, 0, false},
+        {"a glyph that cannot be read", 200, 0, true},
+        {"a glyph showing a direct font of 20,000 widths", 1, 20000, false},
+    };
+    temp_folder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        copier_work work[2];
+        for (int i : {0, 1}) {
+            write_file(in, own_direct_resources_pdf(i ? 40 : 20, c.forms, c.widths, c.unreadable));
+            work[i] = impose_counting(in, out);
+            const auto check = qpdf_check(out);
+            EXPECT_TRUE(check.ok) << check.output;
+            EXPECT_EQ(count_objects(out, "/Subtype", "/Type3"), 1);
+            EXPECT_EQ(count_objects(out, "/Name", "/Fonts"), 1)
+                << "the dictionary holding it, whose glyph draws from it";
+        }
+        EXPECT_GE(work[0].names_resolved, static_cast<size_t>(c.forms)) << "the glyph's names are followed";
+        EXPECT_EQ(work[1].names_resolved, work[0].names_resolved);
+        EXPECT_EQ(work[1].objects_visited, work[0].objects_visited);
+        // but for each page's own dictionary, known by what it holds
+        EXPECT_LE(work[1].text_written, work[0].text_written + 20 * 100);
+        if (c.widths) {
+            EXPECT_GE(work[0].text_written, static_cast<size_t>(2 * c.widths));
+        }
+    }
+}
+
+// The form with resources resolves the names of the form without that it
+// draws: it is copied once, and the walk has nothing to do.
+TEST(pdf_direct_resources, a_form_with_resources_over_one_without_is_copied_once) {
+    temp_folder dir;
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    write_file(in, form_over_a_form_without_resources_pdf(50));
+    const copier_work work = impose_counting(in, out);
+    const auto check = qpdf_check(out);
+    EXPECT_TRUE(check.ok) << check.output;
+    EXPECT_EQ(count_objects(out, "/Name", "/Outer"), 1);
+    EXPECT_EQ(work.names_resolved, 0u);
+}

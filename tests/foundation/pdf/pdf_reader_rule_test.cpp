@@ -1,0 +1,64 @@
+// Content without resources of its own draws on the sheet what it draws in
+// the input, in every reader: its names are looked up in the nearest drawing
+// content that has resources, and only inside the glyphs of a Type 3 font
+// without resources (whose copy gets resources of its own) in the page's.
+#include "foundation/pdf/pdf_document.h"
+#include "support/engine_fixtures.h"
+#include "support/pdf_fixtures.h"
+#include "support/pdf_inspect.h"
+#include "support/reader_rule_pdfs.h"
+#include "support/viewer_render.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace test_support;
+
+namespace {
+
+// Every page of `in` placed alone on a sheet of its size.
+void impose(const std::string& in, const std::string& out) {
+    pdf_document doc;
+    doc.create_new_pdf(out);
+    doc.open_import_file(in);
+    for (int i = 1; i <= doc.get_in_page_count(); ++i) {
+        doc.append();
+        doc.set_page_width(200);
+        doc.set_page_height(200);
+        doc.place_template(doc.import_page(i), 0, 0, 200, 200);
+    }
+    doc.close_file();
+}
+
+std::string shown(const rgb& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+} // namespace
+
+TEST(pdf_reader_rule, content_without_resources_draws_on_the_sheet_what_it_draws_in_the_input) {
+    const std::vector<viewer> viewers = installed_viewers();
+    if (viewers.empty()) GTEST_SKIP() << "no viewer installed";
+    temp_folder dir;
+    for (const reader_rule_input& c : reader_rule_inputs()) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        write_file(in, c.pdf);
+        ASSERT_NO_THROW(impose(in, out));
+        const auto check = qpdf_check(out);
+        EXPECT_TRUE(check.ok) << check.output;
+        for (viewer v : viewers) {
+            SCOPED_TRACE(viewer_name(v));
+            const raster page = render_with(v, in, 1, 36), sheet = render_with(v, out, 1, 36);
+            for (const colour_spot& spot : c.spots) {
+                if (spot.colour) {
+                    EXPECT_EQ(shown(page.pixel(spot.x, spot.y)), shown(*spot.colour))
+                        << "the input at " << spot.x << "," << spot.y;
+                }
+                EXPECT_EQ(shown(sheet.pixel(spot.x, spot.y)), shown(page.pixel(spot.x, spot.y)))
+                    << "the sheet at " << spot.x << "," << spot.y;
+            }
+        }
+    }
+}

@@ -1,0 +1,230 @@
+#include "support/reader_rule_pdfs.h"
+
+#include "support/copier_pdfs.h"
+#include "support/hostile_pdfs.h"
+
+#include <algorithm>
+
+namespace test_support {
+
+namespace {
+
+const rgb red{255, 0, 0}, blue{0, 0, 255};
+
+std::string pixel(const char* rgb_bytes) {
+    return stream_object(std::string(rgb_bytes, 3), "/Type /XObject /Subtype /Image /Width 1 /Height 1 "
+                                                    "/ColorSpace /DeviceRGB /BitsPerComponent 8");
+}
+
+// One page's objects: 1 the catalog, 2 the page tree, 3 the page; then
+// /Im0 red (4), /Im0 blue (5) and form B (6), which has no resources.
+class one_page {
+public:
+    static constexpr int red_image = 4, blue_image = 5, form_b = 6;
+    one_page()
+        : objects_{"<< /Type /Catalog /Pages 2 0 R >>",
+                   "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   "",
+                   pixel("\xff\0\0"),
+                   pixel("\0\0\xff"),
+                   stream_object("/Im0 Do", "/Type /XObject /Subtype /Form /BBox [0 0 1 1]")} {}
+    int add(const std::string& body) {
+        objects_.push_back(body);
+        return static_cast<int>(objects_.size());
+    }
+    // Resources binding /Im0 to blue and /B.
+    static std::string blue_b() {
+        return "<< /XObject << /Im0 " + ref(blue_image) + " /B " + ref(form_b) + " >> >>";
+    }
+    // A form of a unit box with resources `resources` drawing `content`.
+    int form(const std::string& resources, const std::string& content) {
+        return add(
+            stream_object(content, "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources " + resources));
+    }
+    // A Type 3 font of one glyph, "a", 1000 units square, drawing `glyph` over
+    // its unit square; `resources` its /Resources (none when empty), `direct`
+    // to give it as text rather than a reference.
+    std::string type3(const std::string& glyph, const std::string& resources = "", bool direct = false) {
+        const std::string font = "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] "
+                                 "/FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a " +
+                                 ref(add(stream_object("1000 0 d0 q 1000 0 0 1000 0 0 cm " + glyph + " Q"))) +
+                                 " >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 "
+                                 "/LastChar 97 /Widths [1000]" +
+                                 (resources.empty() ? "" : " /Resources " + resources) + " >>";
+        return direct ? font : ref(add(font));
+    }
+    // The page's resources: /Im0 red, /B and `more` entries of /XObject;
+    // `other` categories.
+    std::string pdf(const std::string& xobjects, const std::string& other, const std::string& content,
+                    const std::string& page_entries = "") {
+        const int contents = add(stream_object(content));
+        objects_[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /Im0 " +
+                      ref(red_image) + " /B " + ref(form_b) + (xobjects.empty() ? "" : " " + xobjects) +
+                      " >>" + (other.empty() ? "" : " " + other) + " >> /Contents " + ref(contents) +
+                      page_entries + " >>";
+        return raw_pdf(objects_);
+    }
+
+private:
+    std::vector<std::string> objects_;
+};
+
+// What a page draws in the square of 80 points at (x, y).
+std::string at(int x, int y, const std::string& draws) {
+    return "q 80 0 0 80 " + std::to_string(x) + " " + std::to_string(y) + " cm " + draws + " Q\n";
+}
+std::string show_at(int x, int y, const char* font) {
+    return "BT /" + std::string(font) + " 80 Tf " + std::to_string(x) + " " + std::to_string(y) +
+           " Td (a) Tj ET\n";
+}
+
+// A glyph without resources naming the page's /Im0 after an inline image
+// `image` (from BI to EI) that `then` follows; a second inline image after
+// it ends with an "EI" the tokenizer can take for the first one's end.
+reader_rule_input glyph_after_inline_image(const std::string& name, const std::string& image,
+                                           const std::string& then) {
+    one_page p;
+    const std::string font = p.type3(
+        image + " " + then + " /Im0 Do q 0.01 0 0 0.01 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI Q");
+    return {name, p.pdf("", "/Font << /T " + font + " >>", show_at(20, 20, "T")), {{60, 60, red}}};
+}
+
+} // namespace
+
+std::vector<reader_rule_input> reader_rule_inputs() {
+    std::vector<reader_rule_input> all;
+    {
+        one_page p;
+        all.push_back({"drawn by the page", p.pdf("", "", at(20, 20, "/B Do")), {{60, 60, red}}});
+    }
+    {
+        one_page p;
+        const int a = p.form(one_page::blue_b(), "/B Do");
+        all.push_back({"drawn by a form with resources",
+                       p.pdf("/A " + ref(a), "", at(20, 20, "/A Do")),
+                       {{60, 60, blue}}});
+    }
+    {
+        one_page p;
+        const int a = p.form("<< /XObject << /B " + ref(one_page::form_b) + " >> >>", "/B Do");
+        all.push_back({"drawn by a form whose resources lack the name",
+                       p.pdf("/A " + ref(a), "", at(20, 20, "/A Do")),
+                       {{60, 60, std::nullopt}}});
+    }
+    {
+        one_page p;
+        const std::string font = p.type3("/B Do", one_page::blue_b());
+        all.push_back({"drawn by a glyph of a font with resources",
+                       p.pdf("", "/Font << /T " + font + " >>", show_at(20, 20, "T")),
+                       {{60, 60, blue}}});
+    }
+    {
+        one_page p;
+        const std::string font = p.type3("/B Do");
+        all.push_back({"drawn by a glyph of a font without resources",
+                       p.pdf("", "/Font << /T " + font + " >>", show_at(20, 20, "T")),
+                       {{60, 60, red}}});
+    }
+    {
+        one_page p;
+        const int a = p.form(one_page::blue_b(), "/B Do");
+        const std::string font = p.type3("/A Do");
+        all.push_back({"drawn by a form with resources that a glyph without resources draws",
+                       p.pdf("/A " + ref(a), "/Font << /T " + font + " >>", show_at(20, 20, "T")),
+                       {{60, 60, blue}}});
+    }
+    {
+        one_page p;
+        const int appearance = p.form(one_page::blue_b(), "/B Do");
+        const int annot = p.add("<< /Type /Annot /Subtype /Stamp /Rect [20 20 100 100] /F 4 /AP << /N " +
+                                ref(appearance) + " >> >>");
+        all.push_back({"drawn by an annotation's appearance",
+                       p.pdf("", "", "0 0 m\n", " /Annots [" + ref(annot) + "]"),
+                       {{60, 60, blue}}});
+    }
+    {
+        one_page p;
+        const int pattern = p.add(stream_object(
+            "q 80 0 0 80 0 0 cm /B Do Q", "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
+                                          "/BBox [0 0 80 80] /XStep 80 /YStep 80 /Matrix [1 0 0 1 20 20] "
+                                          "/Resources " +
+                                              one_page::blue_b()));
+        all.push_back(
+            {"drawn by a pattern",
+             p.pdf("", "/Pattern << /P " + ref(pattern) + " >>", "/Pattern cs /P scn 20 20 80 80 re f\n"),
+             {{60, 60, blue}}});
+    }
+    {
+        one_page p;
+        const int a = p.form(one_page::blue_b(), "/B Do");
+        const std::string font = p.type3("/B Do");
+        all.push_back({"drawn by the page, a form with resources and a glyph without",
+                       p.pdf("/A " + ref(a), "/Font << /T " + font + " >>",
+                             at(20, 20, "/B Do") + at(110, 20, "/A Do") + show_at(20, 110, "T")),
+                       {{60, 60, red}, {150, 60, blue}, {60, 150, red}}});
+    }
+    const std::string gray = "BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI";
+    all.push_back(glyph_after_inline_image("a stray ')' after an inline image", gray, ")"));
+    all.push_back(glyph_after_inline_image("an unknown operator after an inline image", gray, "x1"));
+    all.push_back(glyph_after_inline_image("an ASCIIHex inline image before a stray ')'",
+                                           "BI /W 1 /H 1 /CS /G /BPC 8 /F /AHx ID 80> EI", ")"));
+    {
+        one_page p;
+        const std::string font = p.type3("/Im0 Do", "", true);
+        all.push_back({"a glyph without resources of a font written in /Font",
+                       p.pdf("", "/Font << /T " + font + " >>", show_at(20, 20, "T")),
+                       {{60, 60, red}}});
+    }
+    return all;
+}
+
+} // namespace test_support
+
+namespace test_support {
+
+std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unreadable) {
+    pdf_objects o;
+    std::string xobjects, draws = unreadable ? "/G#00 gs " : "";
+    for (int i = 1; i <= forms; ++i) {
+        const std::string name = "/X" + std::to_string(i);
+        xobjects +=
+            " " + name + " " +
+            ref(o.add(stream_object("0 0 m 1 1 l S", "/Type /XObject /Subtype /Form /BBox [0 0 1 1]")));
+        draws += name + " Do ";
+    }
+    std::string numbers;
+    for (int i = 0; i < widths; ++i) numbers += (i ? " " : "") + std::to_string(500 + i % 7);
+    const int font = type3_font(o, o.add(stream_object("1000 0 d0 " + draws + "BT /W 1 Tf (a) Tj ET")));
+    const int fonts =
+        o.add("<< /Name /Fonts /T " + ref(font) +
+              " /W << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 0 /LastChar " +
+              std::to_string(std::max(widths, 1) - 1) + " /Widths [" + numbers + "] >> >>");
+    const int xobject = o.add("<<" + xobjects + " >>");
+    const int content = o.add(stream_object("BT /T 80 Tf 10 10 Td (a) Tj ET"));
+    for (int i = 0; i < pages; ++i)
+        o.add_page("<< /Font " + ref(fonts) + " /XObject " + ref(xobject) + " >>", content);
+    return o.pdf();
+}
+
+std::string form_over_a_form_without_resources_pdf(int pages) {
+    pdf_objects o;
+    const std::string pixel = "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                              "/BitsPerComponent 8";
+    const int inner = o.add(stream_object("/Im0 Do", "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));
+    const int font = o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::string fonts;
+    for (int i = 0; i < 500; ++i) fonts += " /F" + std::to_string(i) + " " + ref(font);
+    const int outer =
+        o.add(stream_object("/Inner Do", "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Name /Outer "
+                                         "/Resources << /Font <<" +
+                                             fonts + " >> /XObject << /Inner " + ref(inner) + " >> >>"));
+    const int content = o.add(stream_object("q 100 0 0 100 50 50 cm /Outer Do Q"));
+    for (int i = 0; i < pages; ++i)
+        o.add_page("<< /XObject << /Outer " + ref(outer) + " /Im0 " +
+                       ref(o.add(stream_object(std::string(1, static_cast<char>(i % 256)), pixel))) +
+                       " >> >>",
+                   content);
+    return o.pdf();
+}
+
+} // namespace test_support

@@ -1,0 +1,57 @@
+// Small inputs for where content without resources of its own finds the
+// names it draws: in the nearest drawing content that has resources (a
+// form, a Type 3 font with resources, an annotation's appearance, a
+// pattern), else the page; a Type 3 glyph without resources in the page.
+// Each is one 200 × 200 page whose content without resources, form /B,
+// draws /Im0 over its box; the page binds /Im0 to a red pixel, what draws B
+// with resources to a blue one. What a reader draws is given as spots.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/pdf_inspect.h"
+
+namespace test_support {
+
+struct colour_spot {
+    double x, y;               // points from the page's lower-left corner
+    std::optional<rgb> colour; // what every reader draws there on the input; none where they differ
+};
+
+struct reader_rule_input {
+    std::string name;
+    std::string pdf;
+    std::vector<colour_spot> spots;
+};
+
+// The cases: B drawn by the page, by a form with resources, by a Type 3
+// glyph of a font with and of a font without resources (and through a
+// form with resources from such a glyph), by an annotation's appearance, by
+// a tiling pattern, from three of them on one page, by a form whose
+// resources lack /Im0 (readers differ there: MuPDF draws nothing, the
+// others the page's); and Type 3 glyphs
+// without resources that name the page's /Im0 after an inline image that
+// the PDF library's tokenizer reads past, or from a font written as a
+// direct dictionary.
+std::vector<reader_rule_input> reader_rule_inputs();
+
+} // namespace test_support
+
+namespace test_support {
+
+// `pages` 200 × 200 pages, each with a direct /Resources of its own, all
+// alike: << /Font F /XObject X >>, F one dictionary (/Name /Fonts) holding
+// the Type 3 font /T without resources and a direct Type 1 font /W whose /Widths holds
+// `widths` numbers; X `forms` forms without resources, /X1 …, that draw a
+// line. /T's glyph draws every form of X and shows "a" in /W; `unreadable`
+// puts a name the walk cannot read in front. Each page shows "a" in /T.
+std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unreadable);
+
+// `pages` 200 × 200 pages drawing form /Outer (/Name /Outer), whose
+// resources hold 500 font names and form /Inner, which has none and draws
+// /Im0; each page binds an /Im0 of its own.
+std::string form_over_a_form_without_resources_pdf(int pages);
+
+} // namespace test_support
