@@ -21,7 +21,9 @@ page n at 1:1, and every sheet must pass `qpdf --check`. Then:
   from every reader.
 - a cost case gives wall time, peak memory (the child's maximum resident
   size) and output size at both sizes; a figure that grows more than 2.5 times
-  when the input doubles, or an output more than 4 times its input, is flagged.
+  when the input doubles, an output more than 4 times its input, a time over
+  1 s and 5 times what `qpdf in.pdf out.pdf` takes, or a peak over 100 MB and
+  200 times the input's size, is flagged.
 
 A development tool: nothing beyond Python's standard library, qpdf and the
 three readers. Exits 1 when any case failed.
@@ -361,7 +363,7 @@ def unreadable_form_without_resources(doc, where):
     if where == "form":
         b = doc.flate(FORM, body)
         return one_page(doc, xo(Im0=red, B=b), "/B Do")
-    t = type3(doc, "q 0.0125 0 0 0.0125 0 0 cm " + body)
+    t = type3(doc, body)
     return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, t),
                     shown("T", 0, 0, 1000))
 
@@ -463,6 +465,46 @@ def annotation_layer_off(doc):
                      catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (off, off))
 
 
+def contents_names(doc):
+    """A shared /Contents part draws /Im0, which each page binds differently."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    s = doc.flate("", square(20, 20, size=60))
+    own = doc.flate("", "0 g 150 150 20 20 re f")
+    return doc.pages([page(xo(Im0=red), "[%d 0 R %d 0 R]" % (s, own)),
+                      page(xo(Im0=blue), "[%d 0 R %d 0 R]" % (own, s))])
+
+
+def type3_direct_resources_differ(doc):
+    """A Type 3 font without resources shows /G gs and /CS colours on three pages whose
+    direct /Resources differ only deep inside a direct value: an opacity, a string of
+    an indexed colour space, nothing (page 3 is page 1 written again)."""
+    t = type3(doc, "/CS cs 0 sc /G gs 0 0 1000 1000 re f")
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160))
+
+    def res(ca, lookup):
+        return ("<< /Font << /T %d 0 R >> /ExtGState << /G << /ca %s >> >> /ColorSpace << /CS [/Indexed"
+                " /DeviceRGB 0 <%s>] >> >>" % (t, ca, lookup))
+
+    return doc.pages([page(res("0.3", "ff0000"), content), page(res("1", "0000ff"), content),
+                      page(res("0.3", "ff0000"), content), page(res("0.30", "FF0000"), content)])
+
+
+def inline_image_hiding_ei(doc, where):
+    """An inline image whose 12 bytes of data hold " EI x1 )", then /Im0 Do: readers
+    skip the data by its length."""
+    red = image(doc, RED)
+    body = (b"BI /W 4 /H 1 /CS /RGB /BPC 8 ID \0 EI x1 ) \0\0\0 EI q 80 0 0 80 20 20 cm /Im0 Do Q")
+    if where == "form":
+        b = doc.stream(FORM, body)
+        return one_page(doc, xo(Im0=red, B=b), "/B Do")
+    proc = doc.stream("", b"1000 0 d0 " + body)
+    t = doc.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+                " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+                " /FirstChar 97 /LastChar 97 /Widths [1000] >>" % proc)
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, t),
+                    shown("T", 0, 0, 1000))
+
+
 LOOKS = {
     "pattern-cell-nores": ("a tiling pattern without resources draws the page's /Im0",
                            pattern_cell_without_resources),
@@ -539,6 +581,23 @@ LOOKS = {
                         checkbox_states),
     "annot-matrix": ("an appearance with a turned /Matrix and a /BBox off its origin", annotation_matrix),
     "annot-oc-off": ("a printing annotation on a layer that is off", annotation_layer_off),
+    "contents-shared-names": ("a shared /Contents part draws /Im0, bound differently by each page",
+                              contents_names),
+    "contents-cm": ("a shared part changes the matrix without q",
+                    lambda d: contents_orders(d, "0.5 0 0 0.5 0 0 cm 1 0 0 rg 20 20 40 40 re f",
+                                              ["0 0 1 rg 100 100 60 60 re f", "0 g 200 200 60 60 re f"])),
+    "contents-clip": ("a shared part sets a clip without q",
+                      lambda d: contents_orders(d, "20 20 100 100 re W n",
+                                                ["1 0 0 rg 0 0 200 200 re f", "0 0 1 rg 50 50 150 150 re f"])),
+    "contents-text-state": ("a shared part sets the font and spacing outside BT",
+                            lambda d: contents_orders(d, "/F1 40 Tf 10 Tc 1 0 0 rg",
+                                                      ["BT 20 20 Td (Ab) Tj ET", "BT 20 120 Td (Cd) Tj ET"])),
+    "t3-direct-res-differ": ("pages whose direct /Resources differ only deep inside a direct value",
+                             type3_direct_resources_differ),
+    "ei-in-data-form": ("an inline image whose data holds EI, in a form without resources",
+                        lambda d: inline_image_hiding_ei(d, "form")),
+    "ei-in-data-glyph": ("the same in a glyph of a Type 3 font without resources",
+                         lambda d: inline_image_hiding_ei(d, "glyph")),
     "direct-t3-in-pattern": ("a direct Type 3 font without resources in a pattern's /Font",
                              direct_type3_in_pattern),
 }
@@ -728,6 +787,37 @@ def contents_repeated(doc, pages):
     return doc.pages([page("<< >>", "[%s]" % " ".join(["%d 0 R" % s] * 50))] * pages)
 
 
+ROW = 16000000  # predictor row bytes, about what one row may take
+
+
+def predicted(doc, entries, filters, data=b"0 0 m 1 1 l S"):
+    """A stream of `filters` Flate filters, each with a PNG predictor of ROW columns:
+    a few bytes that ask, filter by filter, for rows of ROW bytes. It is damaged by
+    design (no row is whole): what it asks for is the point."""
+    for _ in range(filters):
+        data = zlib.compress(data)
+    return doc.stream((entries + " " if entries else "") + "/Filter [%s] /DecodeParms [%s]" % (
+        " ".join(["/FlateDecode"] * filters), " ".join(["<< /Predictor 12 /Columns %d >>" % ROW] * filters)),
+        data)
+
+
+def predictor_in(doc, filters, where):
+    """The stream with `filters` predicted filters is a form, a pattern cell, a soft
+    mask's group or the page's only content stream."""
+    if where == "form":
+        b = predicted(doc, FORM, filters)
+        return one_page(doc, xo(B=b), "/B Do")
+    if where == "pattern":
+        cell = predicted(doc, "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20]"
+                         " /XStep 20 /YStep 20 /Resources << >>", filters)
+        return one_page(doc, "<< /Pattern << /P %d 0 R >> >>" % cell, "/Pattern cs /P scn 0 0 50 50 re f")
+    if where == "smask":
+        group = predicted(doc, FORM + " /Group << /S /Transparency /CS /DeviceRGB >>", filters)
+        return one_page(doc, "<< /ExtGState << /SM << /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >> >>"
+                        % group, "q /SM gs 0 0 50 50 re f Q")
+    return doc.pages([page("<< >>", "%d 0 R" % predicted(doc, "", filters))])
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 COSTS = {
     "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
@@ -742,11 +832,11 @@ COSTS = {
     "deep-tree": ("levels", "a page tree that deep, inheriting /Resources of 2,000 names", 400, 800, deep_tree),
     "contents-orders": ("pages", "a shared /Contents part of 20,000 lines in three orders", 300, 600,
                         contents_in_orders),
-    "direct-indirect-res": ("pages", "the same /Resources as an object and direct, by turns", 1000, 2000,
+    "direct-indirect-res-pages": ("pages", "the same /Resources as an object and direct, by turns", 1000, 2000,
                             mixed_direct_indirect),
     "pattern-nores-pages": ("pages", "a pattern without resources using the pages' 2,000 names",
                             1000, 2000, pattern_per_page),
-    "form-page-form-glyph": ("pages", "a form without resources drawn from the page, a form and a glyph",
+    "form-page-form-glyph-pages": ("pages", "a form without resources drawn from the page, a form and a glyph",
                              1000, 2000, form_from_three_per_page),
     "smask-nores-pages": ("pages", "a soft mask group without resources using the pages' 2,000 names",
                           1000, 2000, smask_per_page),
@@ -756,6 +846,14 @@ COSTS = {
                            "drawing 2,000 forms", 500, 1000, direct_type3_per_page),
     "contents-repeated": ("pages", "a /Contents array names one part of 2,000 lines 50 times", 50, 100,
                           contents_repeated),
+    "predictor-form": ("filters", "a form of Flate filters each asking for 16 MB predictor rows", 8, 16,
+                       lambda d, n: predictor_in(d, n, "form")),
+    "predictor-pattern": ("filters", "the same as a pattern cell", 8, 16,
+                          lambda d, n: predictor_in(d, n, "pattern")),
+    "predictor-smask": ("filters", "the same as a soft mask's group", 8, 16,
+                        lambda d, n: predictor_in(d, n, "smask")),
+    "predictor-contents": ("filters", "the same as the page's only content stream", 8, 16,
+                           lambda d, n: predictor_in(d, n, "contents")),
     "t3-res-paths": ("levels", "Type 3 fonts with resources, each showing the next twice", 20, 40, type3_paths),
     "form-res-paths": ("levels", "forms with resources, each drawing the next twice", 20, 40, form_paths),
     "form-nores-paths": ("levels", "forms without resources, each drawing the next twice", 20, 40,
@@ -765,9 +863,17 @@ COSTS = {
 # ---- running ------------------------------------------------------------------------------
 
 
-def check(path):
+def check(path, damaged=False):
+    """qpdf --check passes; for an input damaged by design (and its sheet), warnings
+    about its streams are allowed."""
     r = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
-    return r.returncode in (0, 3) and "No syntax or stream encoding errors" in r.stdout, (r.stdout + r.stderr)[-600:]
+    clean = r.returncode == 0 and "No syntax or stream encoding errors" in r.stdout
+    stream_damage = r.returncode in (2, 3) and "error decoding stream data" in r.stdout + r.stderr
+    return clean or (damaged and stream_damage), (r.stdout + r.stderr)[-600:]
+
+
+def damaged(name):
+    return name.startswith("predictor-")
 
 
 def measure(cmd, timeout, memory):
@@ -882,6 +988,8 @@ def run_look(name, folder, args, settings):
     failed = bool(notes)
     for n in range(1, pages + 1):
         inputs = {r: render(r, path, n, args.dpi) for r in READERS}
+        if all(i is None or not i[2].strip(b"\xff") for i in inputs.values()):
+            notes.append("p%d: no reader draws anything on the input" % n)
         sheets = {r: render(r, out, n, args.dpi) for r in READERS}
         base = inputs["gs"]
         disagree = [r for r in READERS[1:] if differing(base, inputs[r]) > NOISE]
@@ -910,15 +1018,25 @@ def run_cost(name, folder, args, settings):
         cmd, out, seconds, peak, status, err = impose(args.job, settings, path, args.timeout, args.memory)
         insize = os.path.getsize(path)
         outsize = os.path.getsize(out) if os.path.exists(out) and seconds is not None else 0
+        copy = os.path.join(folder, "qpdf-copy.pdf")
+        base, _, _, _ = measure(["qpdf", path, copy], args.timeout, args.memory)
         rows.append((seconds, peak, outsize, insize, status, cmd))
+        if seconds is not None and base is not None and seconds > 1 and seconds > 5 * base:
+            notes.append("%s: %.1f x the time of qpdf copying the file (%.2f s)" % (size, seconds / base, base))
+            failed = True
+        if peak > (100 << 10) and peak > 200 * insize / 1024:
+            notes.append("%s: peak memory %d MB for a %d kB input" % (size, peak >> 10, insize >> 10))
+            failed = True
         if seconds is None:
             notes.append("%s: past %g s" % (size, args.timeout))
             failed = True
         elif status != 0:
-            notes.append("%s: exit %d: %s" % (size, status, err.strip()[-200:]))
-            failed = True
+            # A refusal with a reason is no fault here; what it cost still counts.
+            said = " ".join(line[9:] for line in err.splitlines() if line.startswith("message: "))
+            notes.append("%s: exit %d: %s" % (size, status, said or err.strip()[-200:]))
+            failed = failed or not said
         else:
-            ok, said = check(out)
+            ok, said = check(out, damaged(name))
             if not ok:
                 notes.append("%s: qpdf --check: %s" % (size, said.strip()[-200:]))
                 failed = True
@@ -952,7 +1070,7 @@ def make(folder, name):
             made.append(os.path.join(folder, "%s-%s.pdf" % (name, size)))
             doc.save(made[-1], root)
     for path in made:
-        ok, said = check(path)
+        ok, said = check(path, damaged(name))
         if not ok:
             sys.exit("%s: qpdf --check fails on the input:\n%s" % (path, said))
 
