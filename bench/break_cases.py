@@ -505,6 +505,28 @@ def inline_image_hiding_ei(doc, where):
                     shown("T", 0, 0, 1000))
 
 
+def tree_levels(doc, page1, page2, page3):
+    """Three pages of one content (`page1` .. `page3` their own resources text, "" for
+    none): the first and third under a /Pages node binding /Im0 to blue, the second
+    under the root, which binds it to red."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    b = form(doc, "/Im0 Do")
+    names = "<< /XObject << /Im0 %d 0 R /B %d 0 R >> /Font << /T %d 0 R >> >>"
+    content = doc.flate("", shown("T", 20, 20, 60) + "q 60 0 0 60 120 120 cm /B Do Q")
+    catalog, root, middle = doc.reserve(), doc.reserve(), doc.reserve()
+    kids = []
+    for parent, own in ((middle, page1), (root, page2), (middle, page3)):
+        kids.append(doc.add("<< /Type /Page /Parent %d 0 R %s >>" % (
+            parent, page(own % (b, t) if own else "", "%d 0 R" % content))))
+    doc.set(middle, "<< /Type /Pages /Parent %d 0 R /Kids [%d 0 R %d 0 R] /Count 2 /Resources %s >>"
+            % (root, kids[0], kids[2], names % (blue, b, t)))
+    doc.set(root, "<< /Type /Pages /Kids [%d 0 R %d 0 R] /Count 3 /Resources %s >>"
+            % (middle, kids[1], names % (red, b, t)))
+    doc.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % root)
+    return catalog
+
+
 LOOKS = {
     "pattern-cell-nores": ("a tiling pattern without resources draws the page's /Im0",
                            pattern_cell_without_resources),
@@ -598,6 +620,11 @@ LOOKS = {
                         lambda d: inline_image_hiding_ei(d, "form")),
     "ei-in-data-glyph": ("the same in a glyph of a Type 3 font without resources",
                          lambda d: inline_image_hiding_ei(d, "glyph")),
+    "nores-inherit-levels": ("a Type 3 font and a form without resources on pages inheriting /Im0 from "
+                             "two levels", lambda d: tree_levels(d, "", "", "")),
+    "nores-inherit-and-own": ("the same, the third page binding /Im0 to green itself",
+                              lambda d: tree_levels(d, "", "", "<< /XObject << /Im0 %d 0 R /B %%d 0 R >> "
+                                                    "/Font << /T %%d 0 R >> >>" % image(d, GREEN))),
     "direct-t3-in-pattern": ("a direct Type 3 font without resources in a pattern's /Font",
                              direct_type3_in_pattern),
 }
