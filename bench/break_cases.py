@@ -1,0 +1,1141 @@
+#!/usr/bin/env python3
+"""Shapes of input that try the copier's two rules: the sheet draws what every
+reader draws from the input, and a job's cost grows with what the input holds.
+
+    break_cases.py OUTDIR [--only NAME,...] [--job TESSARIN_JOB] [--timeout S]
+                   [--memory MB] [--dpi N]
+
+Writes each case into OUTDIR (a look case as NAME.pdf, a cost case as
+NAME-small.pdf and NAME-large.pdf, the large one holding about twice what the
+small one holds); every input is checked with `qpdf --check`. Without --job it
+only writes them.
+
+With --job each input is imposed by the single-copy module on a sheet of the
+page's own size, one page to a sheet and no marks, so that sheet n shows
+page n at 1:1, and every sheet must pass `qpdf --check`. Then:
+
+- a look case is rendered, input and sheets, by Ghostscript, MuPDF and
+  poppler, and each reader's sheet is compared with the same reader's input,
+  pixel by pixel. Where the readers disagree among themselves on the input,
+  the line says so: such a shape is a fault of the sheet only where it differs
+  from every reader.
+- a cost case gives wall time, peak memory (the child's maximum resident
+  size) and output size at both sizes; a figure that grows more than 2.5 times
+  when the input doubles, an output more than 4 times its input, a time over
+  1 s and 5 times what `qpdf in.pdf out.pdf` takes, or a peak over 100 MB and
+  200 times the input's size, is flagged.
+
+A development tool: nothing beyond Python's standard library, qpdf and the
+three readers. Exits 1 when any case failed.
+"""
+
+import argparse
+import os
+import resource
+import shlex
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from pdfgen import pdf
+
+PAGE = 200
+SETTINGS = ("pref_unit=pt\nsh_wd=%d\nsh_ht=%d\nprt_wd=%d\nprt_ht=%d\nrows=1\ncolumns=1\nduplex=0\n"
+            "cut_marks=0\nleft_margin=0\nbottom_margin=0\njob_desc=\n" % ((PAGE,) * 4))
+FORM = "/Type /XObject /Subtype /Form /BBox [0 0 200 200]"
+RED, GREEN, BLUE, WHITE = b"\xff\0\0", b"\0\xc0\0", b"\0\0\xff", b"\xff\xff\xff"
+
+# ---- pieces -------------------------------------------------------------------------------
+
+
+def image(doc, colour):
+    """A 1 x 1 RGB image of `colour`."""
+    return doc.stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB"
+                      " /BitsPerComponent 8", colour)
+
+
+def form(doc, content, resources=None, extra=""):
+    """A 200 x 200 form; `resources` text, None for none."""
+    entries = FORM + ((" /Resources " + resources) if resources is not None else "") + extra
+    return doc.flate(entries, content)
+
+
+def square(x, y, name="Im0", size=40):
+    """Draws XObject `name` over the square of `size` at (x, y)."""
+    return "q %d 0 0 %d %d %d cm /%s Do Q " % (size, size, x, y, name)
+
+
+def type3(doc, glyph_content, resources=None):
+    """A Type 3 font whose glyph "a" draws `glyph_content` in a 1000 unit cell; `resources`
+    text, None for none."""
+    proc = doc.flate("", "1000 0 d0\n" + glyph_content)
+    return doc.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000]"
+                   " /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << /a %d 0 R >>"
+                   " /Encoding << /Type /Encoding /Differences [97 /a] >>"
+                   " /FirstChar 97 /LastChar 97 /Widths [1000]%s >>"
+                   % (proc, (" /Resources " + resources) if resources is not None else ""))
+
+
+def shown(font, x, y, size=40):
+    return "BT /%s %d Tf %d %d Td (a) Tj ET " % (font, size, x, y)
+
+
+def page(resources, contents, extra=""):
+    return "/MediaBox [0 0 %d %d]%s /Contents %s%s" % (
+        PAGE, PAGE, (" /Resources " + resources) if resources else "", contents, extra)
+
+
+def one_page(doc, resources, content, extra=""):
+    return doc.pages([page(resources, "%d 0 R" % doc.flate("", content), extra)])
+
+
+def unit_glyph(name="Im0"):
+    """Glyph content that draws XObject `name` over the whole cell."""
+    return "q 1000 0 0 1000 0 0 cm /%s Do Q" % name
+
+
+def tiling(doc, content, resources=None, step=20):
+    entries = ("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 %d %d]"
+               " /XStep %d /YStep %d" % (step, step, step, step))
+    if resources is not None:
+        entries += " /Resources " + resources
+    return doc.flate(entries, content)
+
+
+def square_annot(doc, ap, x, y, size=40):
+    """A printing square annotation over (x, y) drawn by appearance `ap`."""
+    return doc.add("<< /Type /Annot /Subtype /Square /F 4 /Rect [%d %d %d %d] /AP << /N %d 0 R >> >>"
+                   % (x, y, x + size, y + size, ap))
+
+
+def ap_form(doc, content, resources=None, size=40):
+    entries = "/Type /XObject /Subtype /Form /BBox [0 0 %d %d]" % (size, size)
+    if resources is not None:
+        entries += " /Resources " + resources
+    return doc.flate(entries, content)
+
+
+def xo(**names):
+    return "<< /XObject << %s >> >>" % " ".join("/%s %d 0 R" % (k, v) for k, v in names.items())
+
+
+# ---- look cases: what the sheet draws -----------------------------------------------------
+
+
+def pattern_cell_without_resources(doc):
+    """A tiling pattern without resources whose cell draws /Im0: the page binds it."""
+    red = image(doc, RED)
+    cell = tiling(doc, "q 20 0 0 20 0 0 cm /Im0 Do Q")
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Pattern << /P %d 0 R >> >>" % (red, cell),
+                    "/Pattern cs /P scn 20 20 160 160 re f")
+
+
+def pattern_draws_form_without_resources(doc):
+    """A pattern binding /Im0 to blue draws form B (no resources, /Im0 Do); the page
+    binds /Im0 to red and draws B itself too."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    b = form(doc, "q 20 0 0 20 0 0 cm /Im0 Do Q")
+    cell = tiling(doc, "/B Do", xo(Im0=blue, B=b))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R /B %d 0 R >> /Pattern << /P %d 0 R >> >>"
+                    % (red, b, cell), "q /Pattern cs /P scn 20 20 80 80 re f Q q 6 0 0 6 120 120 cm /B Do Q")
+
+
+def pattern_cell_is_form_with_resources(doc):
+    """A pattern's cell draws a form that binds its own image (control)."""
+    red, green = image(doc, RED), image(doc, GREEN)
+    f = form(doc, "q 20 0 0 20 0 0 cm /Im0 Do Q", xo(Im0=green))
+    cell = tiling(doc, "/F Do", xo(F=f))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Pattern << /P %d 0 R >> >>" % (red, cell),
+                    "/Pattern cs /P scn 20 20 160 160 re f " + square(150, 10, size=30))
+
+
+def shading(colour):
+    c = " ".join("%g" % (b / 255) for b in colour)
+    return ("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << /FunctionType 2"
+            " /Domain [0 1] /C0 [%s] /C1 [%s] /N 1 >> >>" % (c, c))
+
+
+def shading_in_form_without_resources(doc):
+    """Form A binds /Sh0 to blue and draws form B without resources that paints /Sh0;
+    the page binds /Sh0 to red and paints B too."""
+    b = form(doc, "q 0 0 40 40 re W n /Sh0 sh Q")
+    a = form(doc, "q 1 0 0 1 20 20 cm /B Do Q", "<< /Shading << /Sh0 %s >> /XObject << /B %d 0 R >> >>"
+             % (shading(BLUE), b))
+    return one_page(doc, "<< /Shading << /Sh0 %s >> /XObject << /A %d 0 R /B %d 0 R >> >>"
+                    % (shading(RED), a, b), "/A Do q 1 0 0 1 120 120 cm /B Do Q")
+
+
+def pattern_fill_in_form_without_resources(doc):
+    """Form B without resources fills with pattern /P0; form A binds /P0 to a blue
+    tiling, the page to a red one."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    pr = tiling(doc, "q 20 0 0 20 0 0 cm /I Do Q", xo(I=red))
+    pb = tiling(doc, "q 20 0 0 20 0 0 cm /I Do Q", xo(I=blue))
+    b = form(doc, "/Pattern cs /P0 scn 0 0 40 40 re f")
+    a = form(doc, "q 1 0 0 1 20 20 cm /B Do Q", "<< /Pattern << /P0 %d 0 R >> /XObject << /B %d 0 R >> >>"
+             % (pb, b))
+    return one_page(doc, "<< /Pattern << /P0 %d 0 R >> /XObject << /A %d 0 R /B %d 0 R >> >>" % (pr, a, b),
+                    "/A Do q 1 0 0 1 120 120 cm /B Do Q")
+
+
+def annotations_share_form(doc):
+    """Two appearances bind /Im0 to blue and green and draw one form B without
+    resources; the page binds /Im0 to red and draws B as well."""
+    red, blue, green = image(doc, RED), image(doc, BLUE), image(doc, GREEN)
+    b = form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    a1 = square_annot(doc, ap_form(doc, "/B Do", xo(Im0=blue, B=b)), 20, 20)
+    a2 = square_annot(doc, ap_form(doc, "/B Do", xo(Im0=green, B=b)), 120, 20)
+    return one_page(doc, xo(Im0=red, B=b), "q 1 0 0 1 70 120 cm /B Do Q",
+                    " /Annots [%d 0 R %d 0 R]" % (a1, a2))
+
+
+def appearance_without_resources(doc):
+    """An appearance without resources draws /Im0, which only the page binds."""
+    red = image(doc, RED)
+    a = square_annot(doc, ap_form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q"), 80, 80)
+    return one_page(doc, xo(Im0=red), "0 0 1 rg 10 10 20 20 re f", " /Annots [%d 0 R]" % a)
+
+
+def form_from_page_form_and_glyph(doc):
+    """One form B without resources (/Im0 Do) drawn from the page (red), from form A
+    (blue) and from the glyph of a Type 3 font with resources (green)."""
+    red, blue, green = image(doc, RED), image(doc, BLUE), image(doc, GREEN)
+    b = form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    a = form(doc, "/B Do", xo(Im0=blue, B=b))
+    t = type3(doc, "q 25 0 0 25 0 0 cm /B Do Q", xo(Im0=green, B=b))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R /A %d 0 R /B %d 0 R >> /Font << /T %d 0 R >> >>"
+                    % (red, a, b, t), "q 1 0 0 1 10 10 cm /B Do Q q 1 0 0 1 80 80 cm /A Do Q "
+                    + shown("T", 150, 150))
+
+
+def form_from_two_forms(doc):
+    """One form B without resources drawn from forms A1 (blue) and A2 (green)."""
+    red, blue, green = image(doc, RED), image(doc, BLUE), image(doc, GREEN)
+    b = form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    a1 = form(doc, "/B Do", xo(Im0=blue, B=b))
+    a2 = form(doc, "/B Do", xo(Im0=green, B=b))
+    return one_page(doc, xo(Im0=red, A1=a1, A2=a2), "q 1 0 0 1 20 20 cm /A1 Do Q q 1 0 0 1 120 120 cm /A2 Do Q "
+                    + square(20, 120))
+
+
+def type3_without_resources_in_form(doc):
+    """A Type 3 font without resources (its glyph draws /Im0) shown on the page (red)
+    and in form A, which binds /Im0 to blue."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    a = form(doc, shown("T", 120, 120), "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (blue, t))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R /A %d 0 R >> /Font << /T %d 0 R >> >>" % (red, a, t),
+                    shown("T", 20, 20) + "/A Do")
+
+
+def type3_without_resources_in_appearance(doc):
+    """The same font shown by an annotation appearance that binds /Im0 to blue."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    ap = ap_form(doc, shown("T", 0, 0), "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (blue, t))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, t),
+                    shown("T", 20, 20), " /Annots [%d 0 R]" % square_annot(doc, ap, 120, 120))
+
+
+def type3_without_resources_in_pattern(doc):
+    """The same font shown in a pattern cell whose resources bind /Im0 to blue."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    cell = tiling(doc, shown("T", 0, 0, 20), "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (blue, t))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> /Pattern << /P %d 0 R >> >>"
+                    % (red, t, cell), shown("T", 20, 20) + "/Pattern cs /P scn 100 100 80 80 re f")
+
+
+def nested_type3(doc, outer_resources, inner_resources):
+    red, blue, green = image(doc, RED), image(doc, BLUE), image(doc, GREEN)
+    inner = type3(doc, unit_glyph(), xo(Im0=green) if inner_resources else None)
+    outer = type3(doc, shown("In", 0, 0, 1000),
+                  "<< /XObject << /Im0 %d 0 R >> /Font << /In %d 0 R >> >>" % (blue, inner)
+                  if outer_resources else None)
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /Out %d 0 R /In %d 0 R >> >>"
+                    % (red, outer, inner), shown("Out", 20, 20) + shown("In", 120, 120))
+
+
+def inherited_at_levels(doc):
+    """Three pages: one under a middle /Pages node binding /Im0 to blue, one under the
+    root binding it to red, one with its own /Resources (green)."""
+    red, blue, green = image(doc, RED), image(doc, BLUE), image(doc, GREEN)
+    content = doc.flate("", square(40, 40, size=120))
+    catalog, root, middle = doc.reserve(), doc.reserve(), doc.reserve()
+    p1 = doc.add("<< /Type /Page /Parent %d 0 R %s >>" % (middle, page("", "%d 0 R" % content)))
+    p2 = doc.add("<< /Type /Page /Parent %d 0 R %s >>" % (root, page("", "%d 0 R" % content)))
+    p3 = doc.add("<< /Type /Page /Parent %d 0 R %s >>" % (middle, page(xo(Im0=green), "%d 0 R" % content)))
+    doc.set(middle, "<< /Type /Pages /Parent %d 0 R /Kids [%d 0 R %d 0 R] /Count 2 /Resources %s >>"
+            % (root, p1, p3, xo(Im0=blue)))
+    doc.set(root, "<< /Type /Pages /Kids [%d 0 R %d 0 R] /Count 3 /Resources %s >>" % (middle, p2, xo(Im0=red)))
+    doc.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % root)
+    return catalog
+
+
+def direct_and_indirect_resources(doc):
+    """One form B without resources draws /Im0 on every page; page 1's /Resources is
+    an object, page 2's a direct copy of it, page 3's direct with /Im0 blue, page 4's
+    direct naming the same image as page 1 under a second name too."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    b = form(doc, "q 120 0 0 120 0 0 cm /Im0 Do Q")
+    shared = doc.add(xo(Im0=red, B=b))
+    content = "%d 0 R" % doc.flate("", "q 1 0 0 1 40 40 cm /B Do Q")
+    return doc.pages([page("%d 0 R" % shared, content), page(xo(Im0=red, B=b), content),
+                      page(xo(Im0=blue, B=b), content), page(xo(Im0=red, B=b, Im1=blue), content)])
+
+
+def hidden_form(doc):
+    """A form with /OC naming a layer that is off (and one drawn through a form
+    without resources): hidden on the input, hidden on the sheet."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    off = doc.add("<< /Type /OCG /Name (Off) >>")
+    on = doc.add("<< /Type /OCG /Name (On) >>")
+    h = form(doc, square(20, 20), xo(Im0=red), " /OC %d 0 R" % off)
+    v = form(doc, square(120, 20), xo(Im0=blue), " /OC %d 0 R" % on)
+    b = form(doc, "/H Do")
+    return doc.pages([page(xo(H=h, V=v, B=b), "%d 0 R" % doc.flate("", "/H Do /V Do q 1 0 0 1 0 100 cm /B Do Q"))],
+                     catalog_entries=" /OCProperties << /OCGs [%d 0 R %d 0 R] /D << /OFF [%d 0 R] /ON [%d 0 R] >> >>"
+                     % (off, on, off, on))
+
+
+def soft_mask_without_resources(doc, in_form):
+    """A luminosity soft mask whose group form has no resources and draws /ImW; where
+    /ImW is white the red fill shows. The page binds /ImW to a white image over the
+    left half; form A (when `in_form`) binds it over the lower half."""
+    white = image(doc, WHITE)
+    group = form(doc, "q 100 0 0 200 0 0 cm /ImW Do Q",
+                 extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+    gs = "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group
+    paint = "q /SM gs 1 0 0 rg 20 20 160 160 re f Q"
+    if not in_form:
+        return one_page(doc, "<< /XObject << /ImW %d 0 R >> /ExtGState %s >>" % (white, gs), paint)
+    group_a = form(doc, "q 200 0 0 100 0 0 cm /ImW Do Q", extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+    gs_a = "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group_a
+    white2 = image(doc, WHITE)
+    a = form(doc, paint, "<< /XObject << /ImW %d 0 R >> /ExtGState %s >>" % (white2, gs_a))
+    return one_page(doc, "<< /XObject << /ImW %d 0 R /A %d 0 R >> /ExtGState %s >>" % (white, a, gs), "/A Do")
+
+
+def widget_with_dr(doc):
+    """A text field whose appearance has no resources and names /Helv, which only the
+    form's /DR binds."""
+    helv = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    ap = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 160 60]",
+                   "/Tx BMC q BT /Helv 40 Tf 1 0 0 rg 5 15 Td (Hello) Tj ET Q EMC")
+    w = doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /V (Hello) /F 4 /Rect [20 70 180 130]"
+                " /DA (/Helv 40 Tf 1 0 0 rg) /AP << /N %d 0 R >> >>" % ap)
+    return doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 0 1 rg 10 10 20 20 re f"), " /Annots [%d 0 R]" % w)],
+                     catalog_entries=" /AcroForm << /Fields [%d 0 R] /DR << /Font << /Helv %d 0 R >> >>"
+                     " /DA (/Helv 0 Tf 0 g) >>" % (w, helv))
+
+
+def contents_orders(doc, shared_text, owns):
+    """Pages whose /Contents arrays hold a shared part S and parts of their own in
+    other orders; `owns` are the own parts' texts, the layouts name them."""
+    s = doc.add(b"<< /Length %d >>\nstream\n" % len(shared_text) + shared_text.encode() + b"\nendstream")
+    own = [doc.flate("", t) for t in owns]
+    layouts = [["S", 0], [0, "S", 1], ["S", "S"], [0, "S"], ["S", 1, "S"]]
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    pages = []
+    for layout in layouts:
+        parts = " ".join("%d 0 R" % (s if p == "S" else own[p]) for p in layout)
+        pages.append(page("<< /Font << /F1 %d 0 R >> >>" % font, "[%s]" % parts))
+    return doc.pages(pages)
+
+
+def content_is_also_a_form(doc):
+    """Page 1's /Contents is a stream that is also form X (binding /Im0 blue); page 1
+    binds /Im0 to red, so it draws red; page 2 draws X as a form: blue."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    x = form(doc, square(40, 40, size=120), xo(Im0=blue))
+    return doc.pages([page(xo(Im0=red), "%d 0 R" % x),
+                      page(xo(X=x, Im0=red), "%d 0 R" % doc.flate("", "/X Do " + square(5, 5, size=20)))])
+
+
+def unreadable_form_without_resources(doc, where):
+    """Content without resources holding an inline image followed by a token qpdf
+    distrusts, then /Im0 Do (red on the page)."""
+    red = image(doc, RED)
+    body = "BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI x1 ) " + "q 80 0 0 80 20 20 cm /Im0 Do Q"
+    if where == "form":
+        b = doc.flate(FORM, body)
+        return one_page(doc, xo(Im0=red, B=b), "/B Do")
+    t = type3(doc, body)
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, t),
+                    shown("T", 0, 0, 1000))
+
+
+def direct_type3_in_pattern(doc):
+    """A direct Type 3 font without resources inside a pattern's /Font: its glyph
+    draws /Im0, which the page binds (red)."""
+    red = image(doc, RED)
+    proc = doc.flate("", "1000 0 d0 " + unit_glyph())
+    direct = ("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+              " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+              " /FirstChar 97 /LastChar 97 /Widths [1000] >>" % proc)
+    cell = tiling(doc, shown("T", 0, 0, 20), "<< /Font << /T %s >> >>" % direct)
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Pattern << /P %d 0 R >> >>" % (red, cell),
+                    "/Pattern cs /P scn 20 20 160 160 re f")
+
+
+def pattern_without_resources_in_form(doc):
+    """A tiling pattern without resources (its cell draws /Im0) filled from form A,
+    which binds /Im0 to blue; the page binds it to red and fills with it too."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    cell = tiling(doc, "q 20 0 0 20 0 0 cm /Im0 Do Q")
+    a = form(doc, "/Pattern cs /P scn 20 20 60 60 re f", "<< /XObject << /Im0 %d 0 R >> /Pattern << /P %d 0 R >> >>"
+             % (blue, cell))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R /A %d 0 R >> /Pattern << /P %d 0 R >> >>" % (red, a, cell),
+                    "/A Do /Pattern cs /P scn 120 120 60 60 re f")
+
+
+def odd_form_resources(doc, resources):
+    """Form B with the /Resources `resources` (empty, null, a missing object, a
+    number) draws /Im0, which the page binds (red)."""
+    red = image(doc, RED)
+    b = doc.flate(FORM + " /Resources " + resources, square(40, 40, size=120))
+    return one_page(doc, xo(Im0=red, B=b), "/B Do")
+
+
+def page_resources_missing(doc):
+    """A page whose /Resources is a missing object, under a /Pages node binding /Im0."""
+    red = image(doc, RED)
+    content = doc.flate("", square(40, 40, size=120))
+    return doc.pages([page("999 0 R", "%d 0 R" % content)], " /Resources " + xo(Im0=red))
+
+
+def form_nores_across_pages(doc):
+    """One form B without resources drawn by two pages binding /Im0 differently, and
+    by an appearance binding it to green on each."""
+    red, blue, green = image(doc, RED), image(doc, BLUE), image(doc, GREEN)
+    b = form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    ap = ap_form(doc, "/B Do", xo(Im0=green, B=b))
+    content = "%d 0 R" % doc.flate("", "q 1 0 0 1 20 20 cm /B Do Q")
+    return doc.pages([page(xo(Im0=red, B=b), content, " /Annots [%d 0 R]" % square_annot(doc, ap, 120, 120)),
+                      page(xo(Im0=blue, B=b), content, " /Annots [%d 0 R]" % square_annot(doc, ap, 120, 120))])
+
+
+def glyph_draws_form_nores(doc, font_resources):
+    """A Type 3 glyph draws form B without resources that draws /Im0; the font binds
+    /Im0 to blue (or has no resources); two pages bind it to red and green."""
+    red, green, blue = image(doc, RED), image(doc, GREEN), image(doc, BLUE)
+    b = form(doc, "/Im0 Do")
+    t = type3(doc, "q 1000 0 0 1000 0 0 cm /B Do Q", xo(Im0=blue, B=b) if font_resources else None)
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 120))
+    return doc.pages([page("<< /XObject << /Im0 %d 0 R /B %d 0 R >> /Font << /T %d 0 R >> >>" % (c, b, t), content)
+                      for c in (red, green)])
+
+
+def checkbox_states(doc):
+    """A check box whose /AS picks /On (blue) out of a shared /N dictionary of
+    states; a second widget shares the dictionary and picks /Off (red)."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    on = ap_form(doc, "q 40 0 0 40 0 0 cm /I Do Q", xo(I=blue))
+    off = ap_form(doc, "q 40 0 0 40 0 0 cm /I Do Q", xo(I=red))
+    states = doc.add("<< /On %d 0 R /Off %d 0 R >>" % (on, off))
+    w1 = doc.add("<< /Type /Annot /Subtype /Widget /FT /Btn /T (a) /V /On /AS /On /F 4 /Rect [20 20 60 60]"
+                 " /AP << /N %d 0 R >> >>" % states)
+    w2 = doc.add("<< /Type /Annot /Subtype /Widget /FT /Btn /T (b) /V /Off /AS /Off /F 4 /Rect [120 120 160 160]"
+                 " /AP << /N %d 0 R >> >>" % states)
+    return doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 g 90 90 10 10 re f"), " /Annots [%d 0 R %d 0 R]"
+                           % (w1, w2))], catalog_entries=" /AcroForm << /Fields [%d 0 R %d 0 R] >>" % (w1, w2))
+
+
+def annotation_matrix(doc):
+    """An appearance whose /BBox is off its origin and whose /Matrix turns it: it is
+    fitted to the /Rect all the same."""
+    blue = image(doc, BLUE)
+    ap = doc.flate("/Type /XObject /Subtype /Form /BBox [100 100 180 140] /Matrix [0 1 -1 0 0 0]"
+                   " /Resources " + xo(I=blue), "q 40 0 0 40 100 100 cm /I Do Q 0 g 140 100 40 40 re f")
+    a = square_annot(doc, ap, 40, 40, 120)
+    return one_page(doc, "<< >>", "0 g 0 0 5 5 re f", " /Annots [%d 0 R]" % a)
+
+
+def annotation_layer_off(doc):
+    """A printing annotation whose /OC names a layer that is off."""
+    red = image(doc, RED)
+    off = doc.add("<< /Type /OCG /Name (Off) >>")
+    ap = ap_form(doc, "q 40 0 0 40 0 0 cm /I Do Q", xo(I=red))
+    a = doc.add("<< /Type /Annot /Subtype /Square /F 4 /Rect [80 80 120 120] /OC %d 0 R /AP << /N %d 0 R >> >>"
+                % (off, ap))
+    return doc.pages([page("<< >>", "%d 0 R" % doc.flate("", "0 g 0 0 5 5 re f"), " /Annots [%d 0 R]" % a)],
+                     catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (off, off))
+
+
+def contents_names(doc):
+    """A shared /Contents part draws /Im0, which each page binds differently."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    s = doc.flate("", square(20, 20, size=60))
+    own = doc.flate("", "0 g 150 150 20 20 re f")
+    return doc.pages([page(xo(Im0=red), "[%d 0 R %d 0 R]" % (s, own)),
+                      page(xo(Im0=blue), "[%d 0 R %d 0 R]" % (own, s))])
+
+
+def type3_direct_resources_differ(doc):
+    """A Type 3 font without resources shows /G gs and /CS colours on three pages whose
+    direct /Resources differ only deep inside a direct value: an opacity, a string of
+    an indexed colour space, nothing (page 3 is page 1 written again)."""
+    t = type3(doc, "/CS cs 0 sc /G gs 0 0 1000 1000 re f")
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160))
+
+    def res(ca, lookup):
+        return ("<< /Font << /T %d 0 R >> /ExtGState << /G << /ca %s >> >> /ColorSpace << /CS [/Indexed"
+                " /DeviceRGB 0 <%s>] >> >>" % (t, ca, lookup))
+
+    return doc.pages([page(res("0.3", "ff0000"), content), page(res("1", "0000ff"), content),
+                      page(res("0.3", "ff0000"), content), page(res("0.30", "FF0000"), content)])
+
+
+def inline_image_hiding_ei(doc, where):
+    """An inline image whose 12 bytes of data hold " EI x1 )", then /Im0 Do: readers
+    skip the data by its length."""
+    red = image(doc, RED)
+    body = (b"BI /W 4 /H 1 /CS /RGB /BPC 8 ID \0 EI x1 ) \0\0\0 EI q 80 0 0 80 20 20 cm /Im0 Do Q")
+    if where == "form":
+        b = doc.stream(FORM, body)
+        return one_page(doc, xo(Im0=red, B=b), "/B Do")
+    proc = doc.stream("", b"1000 0 d0 " + body)
+    t = doc.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+                " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+                " /FirstChar 97 /LastChar 97 /Widths [1000] >>" % proc)
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, t),
+                    shown("T", 0, 0, 1000))
+
+
+def tree_levels(doc, page1, page2, page3):
+    """Three pages of one content (`page1` .. `page3` their own resources text, "" for
+    none): the first and third under a /Pages node binding /Im0 to blue, the second
+    under the root, which binds it to red."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    b = form(doc, "/Im0 Do")
+    names = "<< /XObject << /Im0 %d 0 R /B %d 0 R >> /Font << /T %d 0 R >> >>"
+    content = doc.flate("", shown("T", 20, 20, 60) + "q 60 0 0 60 120 120 cm /B Do Q")
+    catalog, root, middle = doc.reserve(), doc.reserve(), doc.reserve()
+    kids = []
+    for parent, own in ((middle, page1), (root, page2), (middle, page3)):
+        kids.append(doc.add("<< /Type /Page /Parent %d 0 R %s >>" % (
+            parent, page(own % (b, t) if own else "", "%d 0 R" % content))))
+    doc.set(middle, "<< /Type /Pages /Parent %d 0 R /Kids [%d 0 R %d 0 R] /Count 2 /Resources %s >>"
+            % (root, kids[0], kids[2], names % (blue, b, t)))
+    doc.set(root, "<< /Type /Pages /Kids [%d 0 R %d 0 R] /Count 3 /Resources %s >>"
+            % (middle, kids[1], names % (red, b, t)))
+    doc.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % root)
+    return catalog
+
+
+LOOKS = {
+    "pattern-cell-nores": ("a tiling pattern without resources draws the page's /Im0",
+                           pattern_cell_without_resources),
+    "pattern-draws-nores-form": ("a pattern with resources draws a form without; the page draws it too",
+                                 pattern_draws_form_without_resources),
+    "pattern-cell-form": ("a pattern cell draws a form with its own resources (control)",
+                          pattern_cell_is_form_with_resources),
+    "shading-nores-form": ("a form without resources paints /Sh0 from the form that draws it and from the page",
+                           shading_in_form_without_resources),
+    "pattern-fill-nores-form": ("a form without resources fills with /P0 from the form that draws it and "
+                                "from the page", pattern_fill_in_form_without_resources),
+    "annots-share-form": ("two appearances and the page draw one form without resources",
+                          annotations_share_form),
+    "annot-ap-nores": ("an appearance without resources names the page's /Im0", appearance_without_resources),
+    "form-page-form-glyph": ("one form without resources drawn from the page, a form and a glyph",
+                             form_from_page_form_and_glyph),
+    "form-two-forms": ("one form without resources drawn from two forms binding /Im0 differently",
+                       form_from_two_forms),
+    "t3-nores-in-form": ("a Type 3 font without resources shown on the page and in a form",
+                         type3_without_resources_in_form),
+    "t3-nores-in-annot": ("the same, in an annotation appearance", type3_without_resources_in_appearance),
+    "t3-nores-in-pattern": ("the same, in a pattern cell", type3_without_resources_in_pattern),
+    "t3-res-in-t3-nores": ("a Type 3 font without resources inside one with resources",
+                           lambda d: nested_type3(d, True, False)),
+    "t3-nores-in-t3-nores": ("a Type 3 font without resources inside one without",
+                             lambda d: nested_type3(d, False, False)),
+    "t3-res-in-t3-res": ("a Type 3 font with resources inside one with resources",
+                         lambda d: nested_type3(d, True, True)),
+    "t3-res-inner-nores-outer": ("a Type 3 font with resources inside one without",
+                                 lambda d: nested_type3(d, False, True)),
+    "inherit-levels": ("/Resources inherited from the page tree at two levels", inherited_at_levels),
+    "direct-indirect-res": ("the same /Resources as an object and direct, and different direct ones",
+                            direct_and_indirect_resources),
+    "oc-forms": ("forms with /OC, one layer off, one drawn through a form without resources", hidden_form),
+    "smask-nores-group": ("a luminosity soft mask's group without resources, on the page",
+                          lambda d: soft_mask_without_resources(d, False)),
+    "smask-nores-group-form": ("the same soft mask used in a form with resources",
+                               lambda d: soft_mask_without_resources(d, True)),
+    "widget-dr": ("a widget's appearance without resources names a font of the form's /DR", widget_with_dr),
+    "contents-state": ("a shared /Contents part leaves the fill colour changed, in five orders",
+                       lambda d: contents_orders(d, "1 0 0 rg 20 20 40 40 re f",
+                                                 ["0 0 1 rg 100 20 40 40 re f 60 100 40 40 re f",
+                                                  "120 120 40 40 re f"])),
+    "contents-unbalanced-q": ("a shared part opens q and sets a colour; own parts close it",
+                              lambda d: contents_orders(d, "q 1 0 0 rg 20 20 40 40 re f",
+                                                        ["Q 100 20 40 40 re f", "60 120 40 40 re f Q 20 140 30 30 re f"])),
+    "contents-cut-token": ("a shared part ends in the middle of an operator",
+                           lambda d: contents_orders(d, "0 0 1 r", ["g 20 20 60 60 re f", "g 120 120 40 40 re f"])),
+    "contents-open-bt": ("a shared part opens BT; own parts show text and close it",
+                         lambda d: contents_orders(d, "BT /F1 40 Tf 20 20 Td",
+                                                   ["(Ab) Tj ET 0 0 1 rg 120 120 40 40 re f", "(Cd) Tj ET"])),
+    "contents-also-form": ("one stream is a page's /Contents and another page's form", content_is_also_a_form),
+    "unreadable-nores-form": ("a form without resources the reader cannot read draws the page's /Im0",
+                              lambda d: unreadable_form_without_resources(d, "form")),
+    "unreadable-nores-glyph": ("the same in the glyph of a Type 3 font without resources",
+                               lambda d: unreadable_form_without_resources(d, "glyph")),
+    "pattern-nores-in-form": ("a pattern without resources filled from a form with resources and the page",
+                              pattern_without_resources_in_form),
+    "form-res-empty": ("a form with an empty /Resources names the page's /Im0",
+                       lambda d: odd_form_resources(d, "<< >>")),
+    "form-res-null": ("a form whose /Resources is null", lambda d: odd_form_resources(d, "null")),
+    "form-res-missing": ("a form whose /Resources is a missing object",
+                         lambda d: odd_form_resources(d, "999 0 R")),
+    "form-res-number": ("a form whose /Resources is a number", lambda d: odd_form_resources(d, "5")),
+    "page-res-missing": ("a page whose /Resources is a missing object, the tree's binds /Im0",
+                         page_resources_missing),
+    "form-nores-two-pages": ("one form without resources drawn by two pages and an appearance on each",
+                             form_nores_across_pages),
+    "glyph-res-form-nores": ("a glyph of a font with resources draws a form without, on two pages",
+                             lambda d: glyph_draws_form_nores(d, True)),
+    "glyph-nores-form-nores": ("a glyph of a font without resources draws a form without, on two pages",
+                               lambda d: glyph_draws_form_nores(d, False)),
+    "checkbox-states": ("check boxes sharing a dictionary of appearance states pick theirs by /AS",
+                        checkbox_states),
+    "annot-matrix": ("an appearance with a turned /Matrix and a /BBox off its origin", annotation_matrix),
+    "annot-oc-off": ("a printing annotation on a layer that is off", annotation_layer_off),
+    "contents-shared-names": ("a shared /Contents part draws /Im0, bound differently by each page",
+                              contents_names),
+    "contents-cm": ("a shared part changes the matrix without q",
+                    lambda d: contents_orders(d, "0.5 0 0 0.5 0 0 cm 1 0 0 rg 20 20 40 40 re f",
+                                              ["0 0 1 rg 100 100 60 60 re f", "0 g 200 200 60 60 re f"])),
+    "contents-clip": ("a shared part sets a clip without q",
+                      lambda d: contents_orders(d, "20 20 100 100 re W n",
+                                                ["1 0 0 rg 0 0 200 200 re f", "0 0 1 rg 50 50 150 150 re f"])),
+    "contents-text-state": ("a shared part sets the font and spacing outside BT",
+                            lambda d: contents_orders(d, "/F1 40 Tf 10 Tc 1 0 0 rg",
+                                                      ["BT 20 20 Td (Ab) Tj ET", "BT 20 120 Td (Cd) Tj ET"])),
+    "t3-direct-res-differ": ("pages whose direct /Resources differ only deep inside a direct value",
+                             type3_direct_resources_differ),
+    "ei-in-data-form": ("an inline image whose data holds EI, in a form without resources",
+                        lambda d: inline_image_hiding_ei(d, "form")),
+    "ei-in-data-glyph": ("the same in a glyph of a Type 3 font without resources",
+                         lambda d: inline_image_hiding_ei(d, "glyph")),
+    "nores-inherit-levels": ("a Type 3 font and a form without resources on pages inheriting /Im0 from "
+                             "two levels", lambda d: tree_levels(d, "", "", "")),
+    "nores-inherit-and-own": ("the same, the third page binding /Im0 to green itself",
+                              lambda d: tree_levels(d, "", "", "<< /XObject << /Im0 %d 0 R /B %%d 0 R >> "
+                                                    "/Font << /T %%d 0 R >> >>" % image(d, GREEN))),
+    "direct-t3-in-pattern": ("a direct Type 3 font without resources in a pattern's /Font",
+                             direct_type3_in_pattern),
+}
+
+# ---- cost cases: what a job takes ---------------------------------------------------------
+
+
+def font_names(doc, count, more=""):
+    """One /Font dictionary object of `count` names, all naming one font, and `more`."""
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    return doc.add("<< %s %s >>" % (" ".join("/F%d %d 0 R" % (i, font) for i in range(count)), more))
+
+
+def uses(count):
+    return " ".join("BT /F%d 1 Tf (x) Tj ET" % i for i in range(count))
+
+
+def direct_fonts_sharing_widths(doc, pages):
+    """Every page has its own direct font dictionary; all point at one /Widths array
+    of 100,000 numbers."""
+    widths = doc.add("[%s]" % " ".join(str(500 + i % 100) for i in range(100000)))
+    content = "%d 0 R" % doc.flate("", "BT /F1 12 Tf 10 10 Td (x) Tj ET")
+    return doc.pages([page("<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 0"
+                           " /LastChar 99999 /Widths %d 0 R >> >> >>" % widths, content)] * pages)
+
+
+def direct_type0_w(doc, pages):
+    """One /Font object holding a direct Type 0 font whose direct descendant has a /W
+    of 100,000 numbers; each page has its own direct /Resources naming it."""
+    w = " ".join("%d [500]" % i for i in range(50000))
+    fonts = doc.add("<< /F1 << /Type /Font /Subtype /Type0 /BaseFont /X /Encoding /Identity-H /DescendantFonts"
+                    " [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /X /CIDSystemInfo << /Registry (Adobe)"
+                    " /Ordering (Identity) /Supplement 0 >> /W [%s] >>] >> >>" % w)
+    content = "%d 0 R" % doc.flate("", "BT /F1 12 Tf 10 10 Td <0001> Tj ET")
+    return doc.pages([page("<< /Font %d 0 R >>" % fonts, content)] * pages)
+
+
+def shared_appearance(doc, pages, with_resources):
+    """Every page has its own printing annotation; all share one appearance. With
+    resources it names 20,000 fonts; without, the pages' own direct /Resources do,
+    and it uses 2,000 of them."""
+    if with_resources:
+        ap = ap_form(doc, uses(20), "<< /Font %d 0 R >>" % font_names(doc, 20000))
+        res = lambda: "<< >>"
+    else:
+        names = font_names(doc, 2000)
+        ap = ap_form(doc, uses(2000))
+        res = lambda: "<< /Font %d 0 R >>" % names
+    content = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    return doc.pages([page(res(), content, " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20))
+                      for _ in range(pages)])
+
+
+def deep_tree(doc, depth):
+    """A page tree `depth` nodes deep, a page beside each node; the root holds
+    /Resources of 2,000 names, which every page inherits."""
+    names = font_names(doc, 2000)
+    content = doc.flate("", "BT /F1 12 Tf 10 10 Td (x) Tj ET")
+    catalog = doc.reserve()
+    nodes = [doc.reserve() for _ in range(depth)]
+    for k, node in enumerate(nodes):
+        p = doc.add("<< /Type /Page /Parent %d 0 R /MediaBox [0 0 200 200] /Contents %d 0 R >>" % (node, content))
+        kids = "%d 0 R" % p + (" %d 0 R" % nodes[k + 1] if k + 1 < depth else "")
+        doc.set(node, "<< /Type /Pages%s /Kids [%s] /Count %d%s >>" % (
+            " /Parent %d 0 R" % nodes[k - 1] if k else "", kids, depth - k,
+            " /Resources << /Font %d 0 R >>" % names if k == 0 else ""))
+    doc.set(catalog, "<< /Type /Catalog /Pages %d 0 R >>" % nodes[0])
+    return catalog
+
+
+def contents_in_orders(doc, pages):
+    """Pages whose /Contents arrays hold one shared part of 20,000 lines in other
+    orders: [own S own], [S S], [S own S]."""
+    s = doc.flate("", "".join("%d %d m %d %d l S\n" % (i % 200, i % 190, i % 180, i % 170) for i in range(20000)))
+    layouts = ["[%d 0 R {s} %d 0 R]", "[{s} {s}]", "[{s} %d 0 R {s}]"]
+    out = []
+    for i in range(pages):
+        text = layouts[i % 3].replace("{s}", "%d 0 R" % s)
+        owns = tuple(doc.flate("", "%d 0 0 rg 10 10 20 20 re f" % (i % 2)) for _ in range(text.count("%d")))
+        out.append(page("<< >>", text % owns))
+    return doc.pages(out)
+
+
+def mixed_direct_indirect(doc, pages):
+    """Half the pages name /Resources as an object, half write the same dictionary
+    directly; a form without resources uses its 2,000 font names."""
+    names = font_names(doc, 2000)
+    b = form(doc, uses(2000))
+    direct = "<< /Font %d 0 R /XObject << /B %d 0 R >> >>" % (names, b)
+    shared = doc.add(direct)
+    content = "%d 0 R" % doc.flate("", "/B Do")
+    return doc.pages([page(direct if i % 2 else "%d 0 R" % shared, content) for i in range(pages)])
+
+
+def pattern_per_page(doc, pages):
+    """Pages each with their own direct /Resources; a pattern without resources whose
+    cell uses their 2,000 font names."""
+    names = font_names(doc, 2000)
+    cell = tiling(doc, uses(2000))
+    content = "%d 0 R" % doc.flate("", "/Pattern cs /P scn 0 0 50 50 re f")
+    return doc.pages([page("<< /Font %d 0 R /Pattern << /P %d 0 R >> >>" % (names, cell), content)] * pages)
+
+
+def form_from_three_per_page(doc, pages):
+    """Pages each with their own direct /Resources draw one form B without resources
+    (2,000 font names) from the page, from form A and from a Type 3 glyph with
+    resources; A and the font bind the names themselves."""
+    names = font_names(doc, 2000)
+    b = form(doc, uses(2000))
+    a = form(doc, "/B Do", "<< /Font %d 0 R /XObject << /B %d 0 R >> >>" % (names, b))
+    t = type3(doc, "/B Do", "<< /Font %d 0 R /XObject << /B %d 0 R >> >>" % (names, b))
+    content = "%d 0 R" % doc.flate("", "/B Do /A Do " + shown("T", 0, 0))
+    fonts = font_names(doc, 2000, "/T %d 0 R" % t)
+    return doc.pages([page("<< /Font %d 0 R /XObject << /A %d 0 R /B %d 0 R >> >>" % (fonts, a, b), content)]
+                     * pages)
+
+
+def smask_per_page(doc, pages):
+    """Pages each with their own direct /Resources naming one ExtGState whose soft
+    mask group has no resources and uses 2,000 font names."""
+    names = font_names(doc, 2000)
+    group = form(doc, uses(2000), extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+    gs = doc.add("<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group)
+    content = "%d 0 R" % doc.flate("", "q /SM gs 0 0 50 50 re f Q")
+    return doc.pages([page("<< /Font %d 0 R /ExtGState %d 0 R >>" % (names, gs), content)] * pages)
+
+
+def type3_paths(doc, levels):
+    """Type 3 fonts with resources: each glyph shows the next font under two names,
+    both bound in its own resources; the last draws a line."""
+    nxt = None
+    for k in range(levels, 0, -1):
+        if nxt is None:
+            nxt = type3(doc, "0 0 m 1 1 l S", "<< >>")
+        else:
+            nxt = type3(doc, shown("U", 0, 0, 1) + shown("V", 0, 0, 1),
+                        "<< /Font << /U %d 0 R /V %d 0 R >> >>" % (nxt, nxt))
+    return one_page(doc, "<< /Font << /T %d 0 R >> >>" % nxt, shown("T", 10, 10))
+
+
+def form_paths(doc, levels):
+    """Forms with resources, each drawing the next under two names."""
+    nxt = form(doc, "0 0 m 1 1 l S", "<< >>")
+    for _ in range(levels):
+        nxt = form(doc, "/U Do /V Do", xo(U=nxt, V=nxt))
+    return one_page(doc, xo(T=nxt), "/T Do")
+
+
+def nores_form_paths(doc, levels):
+    """Forms without resources, each drawing the next under two names bound on the page."""
+    nxt = form(doc, "0 0 m 1 1 l S")
+    names = {}
+    for k in range(levels):
+        names["U%d" % k] = names["V%d" % k] = nxt
+        nxt = form(doc, "/U%d Do /V%d Do" % (k, k))
+    names["T"] = nxt
+    return one_page(doc, xo(**names), "/T Do")
+
+
+def annot_nores_t3_per_page(doc, pages):
+    """Pages each with their own direct /Resources and an annotation whose appearance
+    (with resources) shows a Type 3 font without resources whose glyph uses 2,000
+    names."""
+    names = font_names(doc, 2000)
+    t = type3(doc, uses(2000))
+    ap = ap_form(doc, shown("T", 0, 0), "<< /Font << /T %d 0 R >> >>" % t)
+    content = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    return doc.pages([page("<< /Font %d 0 R >>" % names, content, " /Annots [%d 0 R]" % square_annot(doc, ap, 0, 0))
+                      for _ in range(pages)])
+
+
+def direct_type3_per_page(doc, pages):
+    """Every page has its own direct /Resources holding a direct Type 3 font without
+    resources; all share one glyph that draws 2,000 forms one /XObject object names."""
+    forms = doc.add("<< %s >>" % " ".join("/X%d %d 0 R" % (i, form(doc, "0 0 m 1 1 l S")) for i in range(2000)))
+    proc = doc.flate("", "1000 0 d0 " + " ".join("/X%d Do" % i for i in range(2000)))
+    font = ("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+            " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+            " /FirstChar 97 /LastChar 97 /Widths [1000] >>" % proc)
+    content = "%d 0 R" % doc.flate("", shown("T", 10, 10))
+    return doc.pages([page("<< /Font << /T %s >> /XObject %d 0 R >>" % (font, forms), content)] * pages)
+
+
+def contents_repeated(doc, pages):
+    """Pages whose /Contents array names one part of 2,000 lines 50 times."""
+    s = doc.flate("", "".join("%d %d m %d %d l S\n" % (i % 200, i % 190, i % 180, i % 170) for i in range(2000)))
+    return doc.pages([page("<< >>", "[%s]" % " ".join(["%d 0 R" % s] * 50))] * pages)
+
+
+ROW = 16000000  # predictor row bytes, about what one row may take
+
+
+def predicted(doc, entries, filters, data=b"0 0 m 1 1 l S"):
+    """A stream of `filters` Flate filters, each with a PNG predictor of ROW columns:
+    a few bytes that ask, filter by filter, for rows of ROW bytes. It is damaged by
+    design (no row is whole): what it asks for is the point."""
+    for _ in range(filters):
+        data = zlib.compress(data)
+    return doc.stream((entries + " " if entries else "") + "/Filter [%s] /DecodeParms [%s]" % (
+        " ".join(["/FlateDecode"] * filters), " ".join(["<< /Predictor 12 /Columns %d >>" % ROW] * filters)),
+        data)
+
+
+def predictor_in(doc, filters, where):
+    """The stream with `filters` predicted filters is a form, a pattern cell, a soft
+    mask's group or the page's only content stream."""
+    if where == "form":
+        b = predicted(doc, FORM, filters)
+        return one_page(doc, xo(B=b), "/B Do")
+    if where == "pattern":
+        cell = predicted(doc, "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20]"
+                         " /XStep 20 /YStep 20 /Resources << >>", filters)
+        return one_page(doc, "<< /Pattern << /P %d 0 R >> >>" % cell, "/Pattern cs /P scn 0 0 50 50 re f")
+    if where == "smask":
+        group = predicted(doc, FORM + " /Group << /S /Transparency /CS /DeviceRGB >>", filters)
+        return one_page(doc, "<< /ExtGState << /SM << /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >> >>"
+                        % group, "q /SM gs 0 0 50 50 re f Q")
+    return doc.pages([page("<< >>", "%d 0 R" % predicted(doc, "", filters))])
+
+
+# name: (what N counts, what the case is, N small, N large, maker(doc, N))
+COSTS = {
+    "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
+                                      "100,000 numbers", 1000, 2000, direct_fonts_sharing_widths),
+    "type0-w-direct": ("pages", "a direct Type 0 font with a direct /W of 100,000 numbers, pages' own "
+                       "direct /Resources", 1000, 2000, direct_type0_w),
+    "shared-ap-res": ("pages", "own annotations sharing one appearance with 20,000 names", 500, 1000,
+                      lambda d, n: shared_appearance(d, n, True)),
+    "shared-ap-nores": ("pages", "own annotations sharing one appearance without resources; pages' "
+                        "own direct /Resources of 2,000 names", 500, 1000,
+                        lambda d, n: shared_appearance(d, n, False)),
+    "deep-tree": ("levels", "a page tree that deep, inheriting /Resources of 2,000 names", 400, 800, deep_tree),
+    "contents-orders": ("pages", "a shared /Contents part of 20,000 lines in three orders", 300, 600,
+                        contents_in_orders),
+    "direct-indirect-res-pages": ("pages", "the same /Resources as an object and direct, by turns", 1000, 2000,
+                            mixed_direct_indirect),
+    "pattern-nores-pages": ("pages", "a pattern without resources using the pages' 2,000 names",
+                            1000, 2000, pattern_per_page),
+    "form-page-form-glyph-pages": ("pages", "a form without resources drawn from the page, a form and a glyph",
+                             1000, 2000, form_from_three_per_page),
+    "smask-nores-pages": ("pages", "a soft mask group without resources using the pages' 2,000 names",
+                          1000, 2000, smask_per_page),
+    "annot-t3-nores-pages": ("pages", "an appearance shows a Type 3 font without resources using the "
+                             "pages' 2,000 names", 1000, 2000, annot_nores_t3_per_page),
+    "direct-t3-per-page": ("pages", "pages' own direct Type 3 fonts without resources share a glyph "
+                           "drawing 2,000 forms", 500, 1000, direct_type3_per_page),
+    "contents-repeated": ("pages", "a /Contents array names one part of 2,000 lines 50 times", 50, 100,
+                          contents_repeated),
+    "predictor-form": ("filters", "a form of Flate filters each asking for 16 MB predictor rows", 8, 16,
+                       lambda d, n: predictor_in(d, n, "form")),
+    "predictor-pattern": ("filters", "the same as a pattern cell", 8, 16,
+                          lambda d, n: predictor_in(d, n, "pattern")),
+    "predictor-smask": ("filters", "the same as a soft mask's group", 8, 16,
+                        lambda d, n: predictor_in(d, n, "smask")),
+    "predictor-contents": ("filters", "the same as the page's only content stream", 8, 16,
+                           lambda d, n: predictor_in(d, n, "contents")),
+    "t3-res-paths": ("levels", "Type 3 fonts with resources, each showing the next twice", 20, 40, type3_paths),
+    "form-res-paths": ("levels", "forms with resources, each drawing the next twice", 20, 40, form_paths),
+    "form-nores-paths": ("levels", "forms without resources, each drawing the next twice", 20, 40,
+                         nores_form_paths),
+}
+
+# ---- running ------------------------------------------------------------------------------
+
+
+def check(path, damaged=False):
+    """qpdf --check passes; for an input damaged by design (and its sheet), warnings
+    about its streams are allowed."""
+    r = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
+    clean = r.returncode == 0 and "No syntax or stream encoding errors" in r.stdout
+    stream_damage = r.returncode in (2, 3) and "error decoding stream data" in r.stdout + r.stderr
+    return clean or (damaged and stream_damage), (r.stdout + r.stderr)[-600:]
+
+
+def damaged(name):
+    return name.startswith("predictor-")
+
+
+def measure(cmd, timeout, memory):
+    """Wall seconds (None past the timeout), peak kB and exit status of `cmd`."""
+
+    def bound():
+        if memory:
+            resource.setrlimit(resource.RLIMIT_AS, (memory << 20, memory << 20))
+
+    start = time.monotonic()
+    child = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                             start_new_session=True, preexec_fn=bound)
+    while True:
+        pid, status, usage = os.wait4(child.pid, os.WNOHANG)
+        if pid:
+            return time.monotonic() - start, usage.ru_maxrss, os.waitstatus_to_exitcode(status), child.stderr.read()
+        if time.monotonic() - start > timeout:
+            os.killpg(child.pid, signal.SIGKILL)
+            _, status, usage = os.wait4(child.pid, 0)
+            return None, usage.ru_maxrss, os.waitstatus_to_exitcode(status), child.stderr.read()
+        time.sleep(0.005)
+
+
+def impose(job, settings, path, timeout, memory):
+    out = path[:-4] + "_single.pdf"
+    if os.path.exists(out):
+        os.remove(out)
+    cmd = [job, "--date", "16-12-2026", "single", settings, path]
+    seconds, peak, status, err = measure(cmd, timeout, memory)
+    return cmd, out, seconds, peak, status, err.decode("utf-8", "replace")
+
+
+def render(reader, path, n, dpi):
+    """Page n of `path` as (width, height, rgb bytes), or None where the reader drew nothing."""
+    with tempfile.TemporaryDirectory() as tmp:
+        image = os.path.join(tmp, "p.ppm")
+        if reader == "gs":
+            cmd = ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=ppmraw", "-r%d" % dpi,
+                   "-dFirstPage=%d" % n, "-dLastPage=%d" % n, "-sOutputFile=" + image, path]
+        elif reader == "mutool":
+            cmd = ["mutool", "draw", "-q", "-c", "rgb", "-r", str(dpi), "-F", "pnm", "-o", image, path, str(n)]
+        else:
+            cmd = ["pdftoppm", "-r", str(dpi), "-f", str(n), "-l", str(n), "-singlefile", path, image[:-4]]
+        try:
+            subprocess.run(cmd, capture_output=True, timeout=60)
+        except subprocess.TimeoutExpired:
+            return None
+        if not os.path.exists(image):
+            return None
+        data = open(image, "rb").read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    w, h = int(fields[1]), int(fields[2])
+    return w, h, data[at + 1:at + 1 + w * h * 3]
+
+
+def differing(a, b, tolerance=60):
+    """Pixels of two renders that differ by more than `tolerance` in a channel, counting
+    only pixels inside a flat area of both (edges differ between readers by
+    anti-aliasing alone); -1 where either has no image."""
+    if a is None or b is None:
+        return -1
+    if a[:2] != b[:2]:
+        return a[0] * a[1]
+    w, h = a[:2]
+
+    def flat(p, i):
+        c = p[i:i + 3]
+        for j in (i - 3, i + 3, i - 3 * w, i + 3 * w, i - 3 * w - 3, i - 3 * w + 3, i + 3 * w - 3, i + 3 * w + 3):
+            if max(abs(c[k] - p[j + k]) for k in range(3)) > 16:
+                return False
+        return True
+
+    n = 0
+    pa, pb = a[2], b[2]
+    for y in range(1, h - 1):
+        for x in range(1, w - 1):
+            i = 3 * (y * w + x)
+            if max(abs(pa[i + k] - pb[i + k]) for k in range(3)) > tolerance and flat(pa, i) and flat(pb, i):
+                n += 1
+    return n
+
+
+def page_count(path):
+    r = subprocess.run(["qpdf", "--show-npages", path], capture_output=True, text=True)
+    return int(r.stdout.strip() or 0)
+
+
+READERS = ("gs", "mutool", "pdftoppm")
+NOISE = 8  # differing pixels a page may show from anti-aliasing alone
+
+
+def run_look(name, folder, args, settings):
+    path = os.path.join(folder, name + ".pdf")
+    cmd, out, seconds, _, status, err = impose(args.job, settings, path, args.timeout, args.memory)
+    if status != 0 or seconds is None:
+        return False, "job failed (exit %d): %s" % (status, err.strip()[-300:]), cmd
+    ok, said = check(out)
+    notes = [] if ok else ["qpdf --check: " + said.strip().replace("\n", " ")[-200:]]
+    pages = page_count(path)
+    if page_count(out) != pages:
+        notes.append("%d sheets for %d pages" % (page_count(out), pages))
+    failed = bool(notes)
+    for n in range(1, pages + 1):
+        inputs = {r: render(r, path, n, args.dpi) for r in READERS}
+        if all(i is None or not i[2].strip(b"\xff") for i in inputs.values()):
+            notes.append("p%d: no reader draws anything on the input" % n)
+        sheets = {r: render(r, out, n, args.dpi) for r in READERS}
+        base = inputs["gs"]
+        disagree = [r for r in READERS[1:] if differing(base, inputs[r]) > NOISE]
+        differ = {r: differing(inputs[r], sheets[r]) for r in READERS}
+        bad = [r for r in READERS if differ[r] > NOISE or differ[r] < 0]
+        if disagree:
+            notes.append("p%d: readers disagree on the input (%s differ from gs)" % (n, ", ".join(disagree)))
+        if bad:
+            notes.append("p%d: sheet differs in %s" % (n, ", ".join(
+                "%s (%s px)" % (r, differ[r] if differ[r] >= 0 else "no image") for r in bad)))
+            # Where the readers disagree on the input, a sheet that draws what one of
+            # them draws is no fault of the copier's.
+            for r in bad:
+                like = [o for o in READERS if 0 <= differing(inputs[o], sheets[r]) <= NOISE]
+                if like:
+                    notes.append("p%d: %s's sheet draws what %s draws from the input" % (n, r, ", ".join(like)))
+                else:
+                    failed = True
+    return not failed, "; ".join(notes) or "same in gs, mutool, pdftoppm", cmd
+
+
+def run_cost(name, folder, args, settings):
+    rows, notes, failed = [], [], False
+    for size in ("small", "large"):
+        path = os.path.join(folder, "%s-%s.pdf" % (name, size))
+        cmd, out, seconds, peak, status, err = impose(args.job, settings, path, args.timeout, args.memory)
+        insize = os.path.getsize(path)
+        outsize = os.path.getsize(out) if os.path.exists(out) and seconds is not None else 0
+        copy = os.path.join(folder, "qpdf-copy.pdf")
+        base, _, _, _ = measure(["qpdf", path, copy], args.timeout, args.memory)
+        rows.append((seconds, peak, outsize, insize, status, cmd))
+        if seconds is not None and base is not None and seconds > 1 and seconds > 5 * base:
+            notes.append("%s: %.1f x the time of qpdf copying the file (%.2f s)" % (size, seconds / base, base))
+            failed = True
+        if peak > (100 << 10) and peak > 200 * insize / 1024:
+            notes.append("%s: peak memory %d MB for a %d kB input" % (size, peak >> 10, insize >> 10))
+            failed = True
+        if seconds is None:
+            notes.append("%s: past %g s" % (size, args.timeout))
+            failed = True
+        elif status != 0:
+            # A refusal with a reason is no fault here; what it cost still counts.
+            said = " ".join(line[9:] for line in err.splitlines() if line.startswith("message: "))
+            notes.append("%s: exit %d: %s" % (size, status, said or err.strip()[-200:]))
+            failed = failed or not said
+        else:
+            ok, said = check(out, damaged(name))
+            if not ok:
+                notes.append("%s: qpdf --check: %s" % (size, said.strip()[-200:]))
+                failed = True
+            if outsize > 4 * insize and outsize > (1 << 20):
+                notes.append("%s: output %.1f x input" % (size, outsize / insize))
+                failed = True
+    (s0, m0, o0, i0, _, _), (s1, m1, o1, i1, _, cmd) = rows
+    if s0 is not None and s1 is not None:
+        for what, a, b, floor in (("time", s0, s1, 0.5), ("memory", m0, m1, 60000), ("output", o0, o1, 200000)):
+            if b > floor and a > 0 and b / a > 2.5:
+                notes.append("%s grows %.1f x" % (what, b / a))
+                failed = True
+    shown = " | ".join("%s %s s %d MB out %d kB (in %d kB)" % (
+        size, "%.2f" % s if s is not None else ">%g" % args.timeout, m // 1024, o // 1024, i // 1024)
+        for size, (s, m, o, i, _, _) in zip(("small", "large"), rows))
+    return not failed, shown + ("; " + "; ".join(notes) if notes else ""), cmd
+
+
+def make(folder, name):
+    made = []
+    if name in LOOKS:
+        doc = pdf()
+        root = LOOKS[name][1](doc)
+        made.append(os.path.join(folder, name + ".pdf"))
+        doc.save(made[-1], root)
+    else:
+        _, _, small, large, maker = COSTS[name]
+        for size, n in (("small", small), ("large", large)):
+            doc = pdf()
+            root = maker(doc, n)
+            made.append(os.path.join(folder, "%s-%s.pdf" % (name, size)))
+            doc.save(made[-1], root)
+    for path in made:
+        ok, said = check(path, damaged(name))
+        if not ok:
+            sys.exit("%s: qpdf --check fails on the input:\n%s" % (path, said))
+
+
+def main():
+    cli = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    cli.add_argument("outdir")
+    cli.add_argument("--only", help="comma-separated case names")
+    cli.add_argument("--job", help="tessarin_job to run the cases through")
+    cli.add_argument("--timeout", type=float, default=60, help="seconds a job may take")
+    cli.add_argument("--memory", type=int, default=4096, help="MB of address space a job may take")
+    cli.add_argument("--dpi", type=int, default=36, help="resolution of the renders")
+    args = cli.parse_args()
+    every = list(LOOKS) + list(COSTS)
+    names = args.only.split(",") if args.only else every
+    for name in names:
+        if name not in every:
+            cli.error("no case %s; the cases: %s" % (name, ", ".join(every)))
+    os.makedirs(args.outdir, exist_ok=True)
+    settings = os.path.join(args.outdir, "single.txt")
+    with open(settings, "w") as f:
+        f.write(SETTINGS)
+    if args.job:
+        args.job = os.path.abspath(args.job)
+    failures = 0
+    for name in names:
+        make(args.outdir, name)
+        if not args.job:
+            print("%s: %s" % (name, (LOOKS.get(name) or COSTS[name][:2])[-1 if name in COSTS else 0]))
+            continue
+        runner = run_look if name in LOOKS else run_cost
+        ok, said, cmd = runner(name, args.outdir, args, settings)
+        failures += not ok
+        print("%-28s %-4s %s" % (name, "ok" if ok else "FAIL", said), flush=True)
+        if not ok:
+            print("%28s      %s" % ("", shlex.join(cmd)), flush=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
