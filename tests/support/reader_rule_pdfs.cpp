@@ -163,6 +163,28 @@ std::vector<reader_rule_input> reader_rule_inputs() {
                              at(20, 20, "/B Do") + at(110, 20, "/A Do") + show_at(20, 110, "T")),
                        {{60, 60, red}, {150, 60, blue}, {60, 150, red}}});
     }
+    {
+        // A luminosity mask whose group has no resources and paints the
+        // page's white /Wh over the left half: the blue fill shows there.
+        // Set by the page, and by a form with resources that binds /Wh too.
+        one_page p;
+        const int white = p.add(stream_object(std::string("\xff\xff\xff", 3),
+                                              "/Type /XObject /Subtype /Image /Width 1 /Height 1 "
+                                              "/ColorSpace /DeviceRGB /BitsPerComponent 8"));
+        const int group = p.add(stream_object("q 100 0 0 200 0 0 cm /Wh Do Q",
+                                              "/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
+                                              "/Group << /S /Transparency /CS /DeviceRGB >>"));
+        const std::string mask =
+            "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) + " >> >> >>";
+        const std::string fill = "q /SM gs 0 0 1 rg 20 20 160 160 re f Q\n";
+        const int a = p.add(stream_object(fill, "/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
+                                                "/Resources << /XObject << /Wh " +
+                                                    ref(white) + " >> /ExtGState " + mask + " >>"));
+        all.push_back({"a soft mask's group without resources, set by the page and by a form",
+                       p.pdf("/Wh " + ref(white) + " /A " + ref(a), "/ExtGState " + mask,
+                             fill + "q 0.5 0 0 0.5 100 100 cm /A Do Q\n"),
+                       {{60, 60, std::nullopt}, {150, 60, std::nullopt}, {120, 150, std::nullopt}}});
+    }
     const std::string gray = "BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI";
     all.push_back(glyph_after_inline_image("a stray ')' after an inline image", gray, ")"));
     all.push_back(glyph_after_inline_image("an unknown operator after an inline image", gray, "x1"));

@@ -538,6 +538,15 @@ names_in own_context(QPDFObjectHandle value, names_in context) {
                                                                                             : context;
 }
 
+// Where the entry `key` of `dict` draws: a soft mask's group without
+// resources is drawn, by Ghostscript at least, with the page's resources
+// wherever the mask is set, so on the sheet it takes the page's names.
+names_in entry_context(QPDFObjectHandle dict, const std::string& key, names_in inner) {
+    if (key != "/G" || !dict.isDictionary()) return inner;
+    QPDFObjectHandle s = dict.getKey("/S");
+    return s.isNameAndEquals("/Luminosity") || s.isNameAndEquals("/Alpha") ? names_in::page : inner;
+}
+
 } // namespace
 
 void pdf_writer::stop_at(const QPDF* input, std::shared_ptr<const std::vector<QPDFObjGen>> objects) {
@@ -620,20 +629,20 @@ void pdf_writer::parts_of(QPDFObjectHandle value, names_in context,
         names.push_back(walk_.in_content(value));
     const names_in inner = inner_context(kind, context);
     // A number or a name (a stream's /Length, say) leads nowhere and is left out.
-    const auto part = [&](QPDFObjectHandle item) {
+    const auto part = [&](QPDFObjectHandle item, names_in drawn_in) {
         if (item.isIndirect()) {
             if (item.isDictionary() || item.isArray() || item.isStream())
-                refs.emplace_back(item, own_context(item, inner));
+                refs.emplace_back(item, own_context(item, drawn_in));
         } else if (item.isDictionary() || item.isArray()) {
-            parts_of(item, inner, refs, names);
+            parts_of(item, drawn_in, refs, names);
         }
     };
     if (value.isStream()) {
-        for (auto& [key, item] : value.getDict().ditems()) part(item);
+        for (auto& [key, item] : value.getDict().ditems()) part(item, inner);
     } else if (value.isDictionary()) {
-        for (auto& [key, item] : value.ditems()) part(item);
+        for (auto& [key, item] : value.ditems()) part(item, entry_context(value, key, inner));
     } else if (value.isArray()) {
-        for (QPDFObjectHandle item : value.aitems()) part(item);
+        for (QPDFObjectHandle item : value.aitems()) part(item, inner);
     }
 }
 
@@ -834,7 +843,7 @@ void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value, names_i
             out += ' ';
             append_name(out, key);
             out += ' ';
-            append_value(out, item, inner_context(kind, context));
+            append_value(out, item, entry_context(value, key, inner_context(kind, context)));
         }
         out += " >>";
         break;
