@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -137,7 +138,6 @@ bool structure_streams_fit(const std::shared_ptr<InputSource>& source) {
     bool signed_ = false;
 
     std::string buf;
-    std::vector<std::pair<qpdf_offset_t, kind>> found;
     qpdf_offset_t base = 0; // the offset of buf[0]
     size_t carried = 0;
     constexpr size_t chunk = 1u << 20;
@@ -152,28 +152,42 @@ bool structure_streams_fit(const std::shared_ptr<InputSource>& source) {
         const bool last = got < want || at >= size;
 
         // A mark is taken once the byte after it is read, in the first
-        // block that holds both.
-        found.clear();
+        // block that holds both. The signs are looked for only inside a
+        // dictionary not yet marked, so the data of streams is searched
+        // for `obj` and `stream` alone; each mark's next place is found
+        // once, from where the last one was taken.
         const std::string_view text(buf);
-        for (const auto& m : marks) {
-            for (size_t p = text.find(m.text); p != std::string_view::npos; p = text.find(m.text, p + 1)) {
-                const size_t after = p + m.text.size();
-                if (after < carried || (after >= text.size() && !last)) continue;
-                if (m.what != sign) {
-                    const bool before_ok = p == 0 ? base == 0 : !regular(text[p - 1]);
-                    const bool after_ok = after >= text.size() || !regular(text[after]);
-                    if (!before_ok || !after_ok) continue;
-                }
-                found.emplace_back(base + static_cast<qpdf_offset_t>(p), m.what);
+        const auto next_of = [&](size_t m, size_t from) {
+            for (size_t p = text.find(marks[m].text, from); p != std::string_view::npos;
+                 p = text.find(marks[m].text, p + 1)) {
+                const size_t after = p + marks[m].text.size();
+                if (after >= text.size() && !last) break; // taken in the next block
+                if (after < carried) continue;            // taken in the last one
+                if (marks[m].what == sign) return p;
+                const bool before_ok = p == 0 ? base == 0 : !regular(text[p - 1]);
+                if (before_ok && (after >= text.size() || !regular(text[after]))) return p;
             }
-        }
-        std::sort(found.begin(), found.end());
-        for (const auto& [offset, what] : found) {
-            if (what == obj) {
+            return std::string_view::npos;
+        };
+        constexpr size_t count = std::size(marks), unknown = std::string_view::npos - 1;
+        size_t next[count];
+        std::fill(std::begin(next), std::end(next), unknown);
+        for (size_t cursor = 0;;) {
+            const bool looking_for_signs = !starts.empty() && !signed_;
+            size_t first = std::string_view::npos, which = 0;
+            for (size_t m = 0; m < count; ++m) {
+                if (marks[m].what == sign && !looking_for_signs) continue;
+                if (next[m] == unknown || next[m] < cursor) next[m] = next_of(m, cursor);
+                if (next[m] < first) first = next[m], which = m;
+            }
+            if (first == std::string_view::npos) break;
+            cursor = first + 1;
+            const qpdf_offset_t offset = base + static_cast<qpdf_offset_t>(first);
+            if (marks[which].what == obj) {
                 if (starts.size() == kept) starts.erase(starts.begin() + kept / 2);
                 starts.push_back(offset + 3);
-            } else if (what == sign) {
-                signed_ = signed_ || !starts.empty();
+            } else if (marks[which].what == sign) {
+                signed_ = true;
             } else {
                 if (signed_)
                     for (qpdf_offset_t start : starts)
