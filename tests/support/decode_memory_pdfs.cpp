@@ -2,6 +2,8 @@
 
 #include "support/hostile_pdfs.h"
 
+#include <vector>
+
 namespace test_support {
 
 const char* chain_in_name(chain_in where) {
@@ -57,6 +59,87 @@ std::string predictor_chain_pdf(chain_in where, int filters, std::uint32_t row) 
         break;
     }
     return raw_pdf(objects);
+}
+
+const char* structure_in_name(structure_in where) {
+    switch (where) {
+    case structure_in::xref_stream:
+        return "a cross-reference stream";
+    case structure_in::prev_xref_stream:
+        return "a cross-reference stream reached through /Prev";
+    case structure_in::object_stream:
+        return "an object stream";
+    }
+    return "";
+}
+
+namespace {
+
+// An entry of a cross-reference stream of /W [1 4 2].
+std::string xref_entry(int type, std::uint32_t field2, unsigned field3) {
+    std::string e(1, static_cast<char>(type));
+    for (int shift = 24; shift >= 0; shift -= 8) e += static_cast<char>((field2 >> shift) & 0xff);
+    e += static_cast<char>((field3 >> 8) & 0xff);
+    e += static_cast<char>(field3 & 0xff);
+    return e;
+}
+
+} // namespace
+
+std::string structure_chain_pdf(structure_in where, int filters, std::uint32_t row, bool escaped) {
+    const auto chained = [&](std::string data, const std::string& entries) {
+        for (int i = 0; i < filters; ++i) data = deflate(std::string(1, '\0') + data);
+        return stream_object(data, entries + " " + predictor_chain(filters, row));
+    };
+    const std::string xref_type = escaped ? "/Type/X#52ef" : "/Type /XRef";
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>";
+    std::string pdf = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<std::uint32_t> at(8, 0);
+    const auto add = [&](int number, const std::string& object) {
+        at[static_cast<size_t>(number)] = static_cast<std::uint32_t>(pdf.size());
+        pdf += std::to_string(number) + " 0 obj\n" + object + "\nendobj\n";
+    };
+    add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    add(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
+    if (where != structure_in::object_stream) add(3, page);
+    add(4, stream_object("0 0 1 rg 50 50 100 100 re f"));
+    // the entries of objects 0 to `size` - 1, the one in `in_stream` of type 2
+    const auto entries = [&](int size, int in_stream) {
+        std::string data = xref_entry(0, 0, 65535);
+        for (int n = 1; n < size; ++n)
+            data += n == 3 && in_stream ? xref_entry(2, static_cast<std::uint32_t>(in_stream), 0)
+                                        : xref_entry(1, at[static_cast<size_t>(n)], 0);
+        return data;
+    };
+    const std::string w = " /W [1 4 2] /Root 1 0 R";
+    std::uint32_t start = 0;
+    switch (where) {
+    case structure_in::xref_stream:
+        start = static_cast<std::uint32_t>(pdf.size());
+        at[5] = start;
+        add(5, chained(entries(6, 0), xref_type + " /Size 6" + w));
+        break;
+    case structure_in::prev_xref_stream: {
+        const std::uint32_t prev = static_cast<std::uint32_t>(pdf.size());
+        at[5] = prev;
+        add(5, chained(entries(6, 0), xref_type + " /Size 6" + w));
+        start = static_cast<std::uint32_t>(pdf.size());
+        at[6] = start;
+        add(6, stream_object(entries(7, 0), "/Type /XRef /Size 7 /Prev " + std::to_string(prev) + w));
+        break;
+    }
+    case structure_in::object_stream: {
+        const std::string header = "3 0 ";
+        add(5, chained(header + page,
+                       (escaped ? "/Type/Obj#53tm/#4E 1/Fir#73t " : "/Type /ObjStm /N 1 /First ") +
+                           std::to_string(header.size())));
+        start = static_cast<std::uint32_t>(pdf.size());
+        at[6] = start;
+        add(6, stream_object(entries(7, 5), "/Type /XRef /Size 7" + w));
+        break;
+    }
+    }
+    return pdf + "startxref\n" + std::to_string(start) + "\n%%EOF\n";
 }
 
 std::string drawn_field_pdf(std::uint64_t decoded_size) {

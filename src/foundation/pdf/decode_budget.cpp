@@ -181,8 +181,11 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
 }
 
 std::uint64_t decoder_memory(QPDFObjectHandle stream) {
-    if (!stream.isStream()) return 0;
-    QPDFObjectHandle dict = stream.getDict();
+    return stream.isStream() ? decoder_memory(stream.getDict(), qpdf_dl_generalized) : 0;
+}
+
+std::uint64_t decoder_memory(QPDFObjectHandle dict, qpdf_stream_decode_level_e level) {
+    if (!dict.isDictionary()) return 0;
     QPDFObjectHandle names = dict.getKey("/Filter");
     std::vector<QPDFObjectHandle> listed;
     if (names.isName())
@@ -207,8 +210,9 @@ std::uint64_t decoder_memory(QPDFObjectHandle stream) {
     for (size_t i = 0; i < chain.size(); ++i) {
         QPDFObjectHandle own = parms.isArray() ? parms.getArrayItem(static_cast<int>(i)) : parms;
         if (!read_parms(chain[i], own)) return 0;
-        // decoded only at a higher level than content is read at
-        if (chain[i].type == kind::run_length || chain[i].type == kind::dct) return 0;
+        // decoded only at a higher level
+        if (chain[i].type == kind::run_length && level < qpdf_dl_specialized) return 0;
+        if (chain[i].type == kind::dct) return 0; // only at the level that decodes lossy images
     }
     // The decoders are built from the last filter to the first; one that
     // cannot be built stops the rest, after those built before it.

@@ -25,6 +25,11 @@ namespace pdf_detail {
 // library record a warning.
 std::uint64_t decoder_memory(QPDFObjectHandle stream);
 
+// The same for a stream whose dictionary is `dict`, its data piped at
+// `level` (the library reads its own cross-reference and object streams at
+// qpdf_dl_specialized, which also runs run-length decoding).
+std::uint64_t decoder_memory(QPDFObjectHandle dict, qpdf_stream_decode_level_e level);
+
 // Decoders past this are not set up: far beyond any real content stream's
 // (a predictor row of content is a few kilobytes), and a bound on what a
 // hostile one costs however many filters it chains.

@@ -8,6 +8,7 @@
 #include "foundation/pdf/file_source.h"
 #include "foundation/pdf/pdf_fonts.h"
 #include "foundation/pdf/pdf_writer.h"
+#include "foundation/pdf/structure_streams.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -548,6 +549,8 @@ void pdf_document::impl::read_input(const std::string& path) {
     auto source = std::make_shared<pdf_detail::file_source>(open_regular_file(path), path);
     if (!starts_like_pdf(source->descriptor()))
         throw pdf_error(pdf_error::not_pdf, "The file is not a PDF document.", path);
+    // streams the library would decode as it opens the file or reads its objects
+    if (!pdf_detail::structure_streams_fit(source)) throw pdf_error(pdf_error::damaged, damaged_text, path);
     auto q = std::make_unique<QPDF>();
     q->setSuppressWarnings(true);
     q->setAttemptRecovery(true);

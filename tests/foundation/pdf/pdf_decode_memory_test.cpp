@@ -13,6 +13,7 @@
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -198,6 +199,63 @@ TEST(pdf_decode_memory, a_field_the_library_draws_is_counted_before_it_is_held) 
             EXPECT_EQ(run.said, "Page 1 has more content than can be imposed.");
             EXPECT_FALSE(file_exists(out));
         }
+    }
+}
+
+// The streams the PDF library decodes on its own, as it opens the file (its
+// cross-reference streams, the one it opens by and those /Prev reaches) or as
+// it first reads the page (the object stream holding it), are counted before
+// the file is opened: past the budget, the file is refused as damaged, with
+// no output left, however many filters their rows of 100 MB chain. Names
+// spelled with escapes are the same names.
+TEST(pdf_decode_memory, streams_the_library_decodes_itself_are_counted_before_it_opens_the_file) {
+    temp_folder dir;
+    for (structure_in where :
+         {structure_in::xref_stream, structure_in::prev_xref_stream, structure_in::object_stream}) {
+        for (int filters : {1, 2, 8}) {
+            for (bool escaped : {false, true}) {
+                if (escaped && filters != 2) continue;
+                SCOPED_TRACE(std::string(structure_in_name(where)) + ", " + std::to_string(filters) +
+                             " filters" + (escaped ? ", escaped names" : ""));
+                const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+                write_file(in, structure_chain_pdf(where, filters, 100u << 20, escaped));
+                std::remove(out.c_str());
+                const child_run run = impose_in_child(in, out);
+                if (measures_memory) {
+                    EXPECT_LT(run.peak_kb, peak_bound_kb);
+                }
+                EXPECT_EQ(run.status, refused) << run.said;
+                EXPECT_EQ(run.said, "The PDF document is damaged and cannot be repaired.");
+                EXPECT_FALSE(file_exists(out));
+            }
+        }
+    }
+}
+
+// Files with cross-reference and object streams as writers make them (their
+// rows a few bytes long) open as before: one the PDF library writes with
+// object streams, and a sheet file of this program's own, imposed again.
+TEST(pdf_decode_memory, ordinary_cross_reference_and_object_streams_still_open) {
+    temp_folder dir;
+    const std::string plain = dir.file("plain.pdf"), packed = dir.file("packed.pdf");
+    make_a4_pdf(plain, 3);
+    {
+        QPDF q;
+        q.processFile(plain.c_str());
+        QPDFWriter w(q, packed.c_str());
+        w.setObjectStreamMode(qpdf_o_generate);
+        w.write();
+    }
+    const std::string sheets = dir.file("sheets.pdf"), again = dir.file("again.pdf");
+    const child_run first = impose_in_child(packed, sheets);
+    ASSERT_EQ(first.status, imposed) << first.said;
+    const child_run second = impose_in_child(sheets, again);
+    EXPECT_EQ(second.status, imposed) << second.said;
+    EXPECT_EQ(page_count(again), 3);
+    for (const std::string& file : {packed, sheets}) {
+        const std::string bytes = read_file(file);
+        EXPECT_NE(bytes.find("/XRef"), std::string::npos) << file;
+        EXPECT_NE(bytes.find("/ObjStm"), std::string::npos) << file;
     }
 }
 
