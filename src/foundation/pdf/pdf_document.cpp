@@ -473,7 +473,9 @@ struct pdf_document::impl {
                                                                  : nullptr;
     }
     pdf_template add_template(int number, const pdf_rect& box) {
-        templates.push_back({number, box, "T" + std::to_string(templates.size() + 1)});
+        std::string name = "T"; // appended, not "T" + …: GCC 12 warns wrongly of an overlap there
+        name += std::to_string(templates.size() + 1);
+        templates.push_back({number, box, std::move(name)});
         return static_cast<pdf_template>(templates.size());
     }
     void require_output() const {
