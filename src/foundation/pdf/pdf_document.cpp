@@ -1263,7 +1263,10 @@ void pdf_document::impl::finish_page() {
         page += reference(parts.front().number);
     } else {
         page += "[";
-        for (size_t i = 0; i < parts.size(); ++i) page += (i ? " " : "") + reference(parts[i].number);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i) page += ' ';
+            page += reference(parts[i].number);
+        }
         page += "]";
     }
     const int number = out->new_number();
