@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -137,17 +138,19 @@ bool structure_streams_fit(const std::shared_ptr<InputSource>& source) {
     constexpr size_t kept = 16;
     bool signed_ = false;
 
-    std::string buf;
-    qpdf_offset_t base = 0; // the offset of buf[0]
-    size_t carried = 0;
     constexpr size_t chunk = 1u << 20;
+    // Room for a block and what is carried, set aside once and never
+    // cleared: a long file is read through it a block at a time.
+    const std::unique_ptr<char[]> room(new char[chunk + carry]);
+    size_t filled = 0;      // bytes of room holding the file
+    qpdf_offset_t base = 0; // the offset of room[0]
+    size_t carried = 0;
     for (qpdf_offset_t at = 0; at < size;) {
         const size_t want = static_cast<size_t>(std::min<qpdf_offset_t>(chunk, size - at));
-        const size_t old = buf.size();
-        buf.resize(old + want);
+        const size_t old = filled;
         source->seek(at, SEEK_SET);
-        const size_t got = source->read(buf.data() + old, want);
-        buf.resize(old + got);
+        const size_t got = source->read(room.get() + old, want);
+        filled = old + got;
         at += static_cast<qpdf_offset_t>(got);
         const bool last = got < want || at >= size;
 
@@ -156,7 +159,7 @@ bool structure_streams_fit(const std::shared_ptr<InputSource>& source) {
         // dictionary not yet marked, so the data of streams is searched
         // for `obj` and `stream` alone; each mark's next place is found
         // once, from where the last one was taken.
-        const std::string_view text(buf);
+        const std::string_view text(room.get(), filled);
         const auto next_of = [&](size_t m, size_t from) {
             for (size_t p = text.find(marks[m].text, from); p != std::string_view::npos;
                  p = text.find(marks[m].text, p + 1)) {
@@ -200,8 +203,9 @@ bool structure_streams_fit(const std::shared_ptr<InputSource>& source) {
             }
         }
         if (last) break;
-        const size_t keep = std::min(carry, buf.size());
-        buf.erase(0, buf.size() - keep);
+        const size_t keep = std::min(carry, filled);
+        std::memmove(room.get(), room.get() + filled - keep, keep);
+        filled = keep;
         base += static_cast<qpdf_offset_t>(old + got - keep);
         carried = keep;
     }
