@@ -69,6 +69,10 @@ const char* structure_in_name(structure_in where) {
         return "a cross-reference stream reached through /Prev";
     case structure_in::object_stream:
         return "an object stream";
+    case structure_in::table_prev:
+        return "a cross-reference stream reached through a table's /Prev";
+    case structure_in::table_xrefstm:
+        return "a cross-reference stream reached through a table's /XRefStm";
     }
     return "";
 }
@@ -136,6 +140,22 @@ std::string structure_chain_pdf(structure_in where, int filters, std::uint32_t r
         start = static_cast<std::uint32_t>(pdf.size());
         at[6] = start;
         add(6, stream_object(entries(7, 5), "/Type /XRef /Size 7" + w));
+        break;
+    }
+    case structure_in::table_prev:
+    case structure_in::table_xrefstm: {
+        const std::uint32_t stream = static_cast<std::uint32_t>(pdf.size());
+        at[5] = stream;
+        add(5, chained(entries(6, 0), xref_type + " /Size 6" + w));
+        start = static_cast<std::uint32_t>(pdf.size());
+        std::string table = "xref\n0 6\n0000000000 65535 f\r\n";
+        for (int n = 1; n < 6; ++n) {
+            const std::string offset = std::to_string(at[static_cast<size_t>(n)]);
+            table += std::string(10 - offset.size(), '0') + offset + " 00000 n\r\n";
+        }
+        pdf += table + "trailer\n<< /Size 6 /Root 1 0 R " +
+               (where == structure_in::table_prev ? "/Prev " : "/XRefStm ") + std::to_string(stream) +
+               " >>\n";
         break;
     }
     }

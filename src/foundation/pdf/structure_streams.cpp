@@ -110,9 +110,76 @@ bool past_budget(const std::shared_ptr<InputSource>& source, QPDF& scratch, qpdf
     }
 }
 
+// `count` bytes of `source` from `at` (fewer at its end).
+std::string read_at(const std::shared_ptr<InputSource>& source, qpdf_offset_t at, size_t count) {
+    std::string text(count, '\0');
+    source->seek(at, SEEK_SET);
+    text.resize(source->read(text.data(), count));
+    return text;
+}
+
+bool white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; }
+
+// A number of digits at `p` of `text`, moving `p` past it; -1 when none
+// (or too long to be an offset or a count).
+long long digits_at(const std::string& text, size_t& p) {
+    long long n = 0;
+    size_t from = p;
+    while (p < text.size() && p - from < 15 && text[p] >= '0' && text[p] <= '9')
+        n = n * 10 + (text[p++] - '0');
+    return p == from || (p < text.size() && text[p] >= '0' && text[p] <= '9') ? -1 : n;
+}
+
+// Whether the file's last cross-reference section, as its last startxref
+// gives it, is a table whose trailer names no other section (/Prev) and no
+// stream (/XRefStm): the library then decodes no stream of its own (a table
+// that does not read is rebuilt from the objects, without decoding any), and
+// the file need not be searched. Anything unclear answers false.
+bool a_table_alone(const std::shared_ptr<InputSource>& source, qpdf_offset_t size) {
+    constexpr size_t tail_size = 1024;
+    const qpdf_offset_t tail_at = std::max<qpdf_offset_t>(0, size - static_cast<qpdf_offset_t>(tail_size));
+    const std::string tail = read_at(source, tail_at, tail_size);
+    const size_t mark = tail.rfind("startxref");
+    if (mark == std::string::npos) return false;
+    size_t p = mark + 9;
+    while (p < tail.size() && white(tail[p])) ++p;
+    const long long table = digits_at(tail, p);
+    const qpdf_offset_t ends = tail_at + static_cast<qpdf_offset_t>(mark);
+    if (table < 0 || table >= ends) return false;
+    // The table's sections, each "first count" and count entries of 20
+    // bytes, then the trailer: read up to the startxref, no further than a
+    // bound. A table of any other shape is searched as a whole file is.
+    constexpr size_t most = 4u << 20;
+    if (ends - table > static_cast<qpdf_offset_t>(most)) return false;
+    const std::string text = read_at(source, table, static_cast<size_t>(ends - table));
+    if (text.compare(0, 4, "xref") != 0) return false;
+    p = 4;
+    for (;;) {
+        while (p < text.size() && white(text[p])) ++p;
+        if (text.compare(p, 7, "trailer") == 0) break;
+        const long long first = digits_at(text, p);
+        while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+        const long long count = digits_at(text, p);
+        if (first < 0 || count < 0) return false;
+        while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
+        if (p < text.size() && text[p] == '\r') ++p;
+        if (p < text.size() && text[p] == '\n') ++p;
+        if (static_cast<unsigned long long>(count) > (text.size() - p) / 20) return false;
+        p += static_cast<size_t>(count) * 20;
+    }
+    const std::string trailer = text.substr(p);
+    return trailer.find("/Prev") == std::string::npos && trailer.find("/XRefStm") == std::string::npos &&
+           trailer.find('#') == std::string::npos;
+}
+
 } // namespace
 
 bool structure_streams_fit(const std::shared_ptr<InputSource>& source) {
+    source->seek(0, SEEK_END);
+    if (a_table_alone(source, source->tell())) {
+        source->seek(0, SEEK_SET);
+        return true;
+    }
     QPDF scratch; // where references in the dictionaries point: nowhere
     scratch.setSuppressWarnings(true);
     scratch.emptyPDF();

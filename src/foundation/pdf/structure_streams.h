@@ -18,7 +18,10 @@ namespace pdf_detail {
 // past decoder_budget. Stream dictionaries stand in plain text in the file
 // (never inside an object stream, never encrypted), so they are found in
 // one pass over its bytes, read in blocks; a dictionary that does not read
-// as one is left to the library. Leaves `source` at its start.
+// as one is left to the library. A file whose last section is a table
+// that names no other section or stream (most files of older writers) is
+// not searched: the library decodes no stream of its own there. Leaves
+// `source` at its start.
 bool structure_streams_fit(const std::shared_ptr<InputSource>& source);
 
 } // namespace pdf_detail

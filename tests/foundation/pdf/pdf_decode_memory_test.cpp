@@ -211,7 +211,8 @@ TEST(pdf_decode_memory, a_field_the_library_draws_is_counted_before_it_is_held) 
 TEST(pdf_decode_memory, streams_the_library_decodes_itself_are_counted_before_it_opens_the_file) {
     temp_folder dir;
     for (structure_in where :
-         {structure_in::xref_stream, structure_in::prev_xref_stream, structure_in::object_stream}) {
+         {structure_in::xref_stream, structure_in::prev_xref_stream, structure_in::object_stream,
+          structure_in::table_prev, structure_in::table_xrefstm}) {
         for (int filters : {1, 2, 8}) {
             for (bool escaped : {false, true}) {
                 if (escaped && filters != 2) continue;
