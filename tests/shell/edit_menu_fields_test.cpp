@@ -32,11 +32,18 @@ protected:
         for (QChar c : text) QTest::keyClick(window(w)->windowHandle(), c.toLatin1());
     }
 
-    // The keyboard's way into the menu: Alt+E opens the window's Edit menu
-    // from its bar, then the item's letter.
-    void edit_by_keys(const std::string& w, char letter) {
+    // The keyboard's ways into the menu: Alt+E opens the window's Edit menu
+    // from its bar, then the item's letter. `in_the_bar`: the menu is first
+    // closed by Escape, which leaves the keyboard in the bar, and opened
+    // again there by E.
+    void edit_by_keys(const std::string& w, char letter, bool in_the_bar = false) {
         QWindow* handle = window(w)->windowHandle();
         QTest::keyClick(handle, Qt::Key_E, Qt::AltModifier);
+        if (in_the_bar) {
+            QTest::keyClick(handle, Qt::Key_Escape);
+            ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget())) << w << ": Escape left the bar";
+            QTest::keyClick(handle, Qt::Key_E);
+        }
         auto* edit = window(w)->findChild<QMenu*>("EditMenu");
         ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); })) << w << ": Alt+E opened no menu";
         ASSERT_EQ(QApplication::activePopupWidget(), edit) << w;
@@ -73,30 +80,34 @@ TEST_F(edit_menu_fields, edit_from_the_keyboard_acts_where_the_user_left_the_fie
         QString typed;
         int start, length; // the cursor alone when 0 long
         char letter;       // the item's letter: p(aste), c(opy), d(elete)
+        bool in_the_bar;   // Alt+E, Escape, E
         QString clipboard, text_after, clipboard_after;
     };
     const QString words = "alpha gamma";
     const keyboard_case cases[] = {
         // A length field, untidy as typed.
-        {"ups", "sh_wd", "320", 1, 0, 'p', "9", "3920", "9"},
-        {"ups", "sh_wd", "320", 1, 1, 'p', "9", "390", "9"},
-        {"ups", "sh_wd", "320", 1, 1, 'c', "-", "320", "2"},
-        {"ups", "sh_wd", "320", 1, 1, 'd', "-", "30", "-"},
+        {"ups", "sh_wd", "320", 1, 0, 'p', false, "9", "3920", "9"},
+        {"ups", "sh_wd", "320", 1, 1, 'p', false, "9", "390", "9"},
+        {"ups", "sh_wd", "320", 1, 1, 'c', false, "-", "320", "2"},
+        {"ups", "sh_wd", "320", 1, 1, 'd', false, "-", "30", "-"},
         // The book's description.
-        {"centre_pin", "desc", words, 6, 0, 'p', "big ", "alpha big gamma", "big "},
-        {"centre_pin", "desc", words, 6, 5, 'p', "beta", "alpha beta", "beta"},
-        {"centre_pin", "desc", words, 6, 5, 'c', "-", words, "gamma"},
-        {"centre_pin", "desc", words, 6, 5, 'd', "-", "alpha ", "-"},
+        {"centre_pin", "desc", words, 6, 0, 'p', false, "big ", "alpha big gamma", "big "},
+        {"centre_pin", "desc", words, 6, 5, 'p', false, "beta", "alpha beta", "beta"},
+        {"centre_pin", "desc", words, 6, 5, 'c', false, "-", words, "gamma"},
+        {"centre_pin", "desc", words, 6, 5, 'd', false, "-", "alpha ", "-"},
         // A plain field.
-        {"ups", "job_desc", words, 6, 0, 'p', "big ", "alpha big gamma", "big "},
-        {"ups", "job_desc", words, 6, 5, 'p', "beta", "alpha beta", "beta"},
-        {"ups", "job_desc", words, 6, 5, 'c', "-", words, "gamma"},
-        {"ups", "job_desc", words, 6, 5, 'd', "-", "alpha ", "-"},
+        {"ups", "job_desc", words, 6, 0, 'p', false, "big ", "alpha big gamma", "big "},
+        {"ups", "job_desc", words, 6, 5, 'p', false, "beta", "alpha beta", "beta"},
+        {"ups", "job_desc", words, 6, 5, 'c', false, "-", words, "gamma"},
+        {"ups", "job_desc", words, 6, 5, 'd', false, "-", "alpha ", "-"},
+        // The menu opened again from the bar that has the keyboard.
+        {"ups", "sh_wd", "320", 1, 1, 'p', true, "9", "390", "9"},
+        {"ups", "job_desc", words, 6, 5, 'c', true, "-", words, "gamma"},
     };
     for (const keyboard_case& c : cases) {
         const std::string w = c.window, f = c.field;
-        SCOPED_TRACE(w + " " + f + " Alt+E " + c.letter + " at " + std::to_string(c.start) + "+" +
-                     std::to_string(c.length));
+        SCOPED_TRACE(w + " " + f + (c.in_the_bar ? " Alt+E, Escape, E " : " Alt+E ") + c.letter + " at " +
+                     std::to_string(c.start) + "+" + std::to_string(c.length));
         start_main();
         QLineEdit* target = enter(w, f, c.typed);
         ASSERT_NE(target, nullptr);
@@ -104,7 +115,7 @@ TEST_F(edit_menu_fields, edit_from_the_keyboard_acts_where_the_user_left_the_fie
         ASSERT_EQ(target->selectedText(), c.typed.mid(c.start, c.length));
         QApplication::clipboard()->setText(c.clipboard);
 
-        edit_by_keys(w, c.letter);
+        edit_by_keys(w, c.letter, c.in_the_bar);
         if (HasFatalFailure()) return;
 
         EXPECT_EQ(target->text(), c.text_after);

@@ -140,6 +140,7 @@ bool MenuBar1::eventFilter(QObject* watched, QEvent* event) {
     if (static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason) return false;
     auto* left = qobject_cast<QWidget*>(watched);
     if (!left || left == this || left->window() != window()) return false;
+    left_for_bar_ = left;
     QFocusEvent for_a_moment(QEvent::FocusOut, Qt::PopupFocusReason);
     QCoreApplication::sendEvent(left, &for_a_moment);
     return true;
@@ -147,10 +148,12 @@ bool MenuBar1::eventFilter(QObject* watched, QEvent* event) {
 
 QWidget* MenuBar1::focused_text() const {
     // The application's focus when it is in this window; else the field that
-    // gets it back when the window is active again. Qt moves the focus off a
+    // gets it back when the window is active again; while the bar has the
+    // keyboard, the field it gives it back to. Qt moves the focus off a
     // field that is disabled, so a disabled one is there only by mistake.
     QWidget* focus = QApplication::focusWidget();
     if (!focus || focus->window() != window()) focus = window()->focusWidget();
+    if (focus == this) focus = left_for_bar_;
     if (!focus || !focus->isEnabled()) return nullptr;
     if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
         qobject_cast<QTextEdit*>(focus))

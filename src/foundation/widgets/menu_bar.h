@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMenuBar>
+#include <QPointer>
 
 class MenuBar1 : public QMenuBar {
     Q_OBJECT
@@ -30,4 +31,7 @@ private:
     void update_items();
 
     QMenu* edit_menu_ = nullptr;
+    // The control that had the focus when the bar took the keyboard, and
+    // gets it back.
+    QPointer<QWidget> left_for_bar_;
 };
