@@ -387,25 +387,34 @@ click "$ups" 178 158
 check "MULTIPLE COPIES sheet width tidied when left for another field" 391.00 "$(focused_text "$ups")"
 
 # A drag into the sheet width that does not have the focus: from the right
-# end of "320.00" to between "32" and "0.00" selects "0.00". Where that
-# place is on this display is found first by clicks into the focused field.
+# end of "320.00" to between "32" and "0.00" selects "0.00". Where these
+# places are on this display is found first by clicks into the focused field
+# (the text stands at its right): the first place rightwards where the cursor
+# lands at the end, then leftwards from there the place before "0.00".
 front "$ups"
 click "$ups" 178 158
 paste_into_focus "$ups" 320.00
 read -r ux uy _ _ < <(client_area "$ups")
 ubar=$(bar_height "$ups")
-between=""
-for ((x = 206; x >= 150; x--)); do
-    click "$ups" "$x" 158
+suffix_at() { # the text from where a click at x puts the cursor to the end
+    click "$ups" "$1" 158
     set_clipboard "-"
     xdotool key shift+End ctrl+c
     sleep 0.2
-    if [ "$(clipboard)" = 0.00 ]; then between=$x; break; fi
+    clipboard
+}
+end="" between=""
+for ((x = 178; x <= 260; x++)); do
+    if [ "$(suffix_at "$x")" = - ]; then end=$x; break; fi
 done
-if [ -z "$between" ]; then
-    echo "FAIL MULTIPLE COPIES sheet width: no place between \"32\" and \"0.00\" found"; failures=$((failures + 1))
+for ((x = ${end:-0}; x >= 150; x--)); do
+    if [ "$(suffix_at "$x")" = 0.00 ]; then between=$x; break; fi
+done
+if [ -z "$end" ] || [ -z "$between" ]; then
+    echo "FAIL MULTIPLE COPIES sheet width: the text's end or the place before \"0.00\" not found"
+    failures=$((failures + 1))
 else
-    for drag in "208 $between 0.00" "$between 208 0.00"; do
+    for drag in "$end $between 0.00" "$between $end 0.00"; do
         read -r from to selected <<<"$drag"
         click "$ups" 630 296
         xdotool mousemove $((ux + from)) $((uy + ubar + 158)) mousedown 1
