@@ -5,9 +5,12 @@
 # field back through the clipboard (Edit > Select All, Edit > Copy, xclip).
 # The commands act at the cursor and on the selection left in a length field,
 # the book's description and a plain field; a click or Tab into a length field
-# selects its whole text. Then the choosers' titles, and two short message
-# boxes against the narrowest frame in which openbox draws their title whole,
-# as the widget tests measure it on this display (build/tests/foundation_widgets_ui_tests).
+# selects its whole text. The same commands from the keyboard (Alt+E and the
+# item's letter); a window made inactive and active again, a drag into a
+# length field, a unit converted and undone in one step. Then the choosers'
+# titles, and two short message boxes against the narrowest frame in which
+# openbox draws their title whole, as the widget tests measure it on this
+# display (build/tests/foundation_widgets_ui_tests).
 #
 #   apt-get install -y xvfb xdotool xclip openbox x11-utils
 #   tests/trial/edit_menu_trial.sh [path/to/tessarin]     (default build/tessarin)
@@ -93,6 +96,13 @@ edit_menu() {
     centre=$((1 + index * row + row / 2 + (index >= 1 ? sep : 0) + (index >= 5 ? sep : 0)))
     xdotool mousemove $((px + pw / 2)) $((py + centre)) click 1
     sleep 0.3
+    # A disabled item (Select All on a text selected whole, Copy with nothing
+    # selected) leaves the popup open: a click on the bar's title closes it.
+    read -r px py pw ph < <(popup_at $((y + bar)))
+    if [ -n "${ph:-}" ]; then
+        xdotool mousemove $((x + 15)) $((y + bar / 2)) click 1
+        sleep 0.3
+    fi
 }
 
 set_clipboard() { printf %s "$1" | xclip -i -selection clipboard >/dev/null 2>&1; sleep 0.2; }
@@ -291,6 +301,162 @@ check "PDF INFO: Paste into the page number" 3 "$(focused_text "$info")"
 front "$main"
 click "$main" 800 400
 check "main menu: Size Tolerance still as pasted" 12 "$(focused_text "$main")"
+
+# The Edit menu from the keyboard (Alt+E, then the item's letter) acts at the
+# cursor and on the selection left in the field, and a length field is not
+# tidied by the bar taking the focus:
+# key_case WHAT WINDOW TEXT KEYS LETTER CLIPBOARD TEXT-AFTER CLIPBOARD-AFTER
+key_case() {
+    paste_into_focus "$2" "$3"
+    # shellcheck disable=SC2086 # one key name a word
+    xdotool key --delay 40 $4
+    sleep 0.2
+    set_clipboard "$6"
+    xdotool key alt+e
+    sleep 0.4
+    xdotool key "$5"
+    sleep 0.3
+    check "$1: clipboard after Alt+E $5" "$8" "$(clipboard)"
+    check "$1: text after Alt+E $5" "$7" "$(focused_text "$2")"
+}
+
+# Paste at the cursor and over the selection, Copy and Delete of the
+# selection, in the focused field holding TEXT, the selection running from
+# FIRST (0-based) to the end: key_cases WHAT WINDOW TEXT FIRST PASTED
+key_cases() {
+    local what=$1 w=$2 text=$3 first=$4 pasted=$5 to_first="Home" select i
+    for ((i = 0; i < first; i++)); do to_first+=" Right"; done
+    select="$to_first shift+End"
+    local head=${text:0:first} tail=${text:first}
+    key_case "$what" "$w" "$text" "$to_first" p "$pasted" "$head$pasted$tail" "$pasted"
+    key_case "$what" "$w" "$text" "$select" p "$pasted" "$head$pasted" "$pasted"
+    key_case "$what" "$w" "$text" "$select" c - "$text" "$tail"
+    key_case "$what" "$w" "$text" "$select" d - "$head" -
+}
+
+front "$ups"
+click "$ups" 630 296
+click "$ups" 178 158
+key_cases "MULTIPLE COPIES sheet width, Edit from the keyboard" "$ups" 320 1 9
+click "$ups" 630 296
+key_cases "MULTIPLE COPIES job description, Edit from the keyboard" "$ups" "alpha gamma" 6 beta
+front "$book"
+click "$book" 477 284
+key_cases "book description, Edit from the keyboard" "$book" "alpha gamma" 6 beta
+
+# Another window made active and this one again, by the window manager or by
+# Alt+Tab: the sheet width keeps its text, untidy or not, the selection "2"
+# and its undo. window_away_case WHAT TEXT HOW PASTED-OVER-2
+window_away_case() {
+    front "$ups"
+    click "$ups" 630 296
+    click "$ups" 178 158
+    paste_into_focus "$ups" "$2"
+    xdotool key --delay 40 Home Right shift+Right
+    sleep 0.2
+    if [ "$3" = alt+Tab ]; then
+        xdotool key alt+Tab
+        sleep 0.5
+        check "$1: Alt+Tab made another window active" yes \
+            "$([ "$(xdotool getactivewindow 2>/dev/null)" != "$ups" ] && echo yes || echo no)"
+    else
+        front "$main"
+    fi
+    front "$ups"
+    set_clipboard 9
+    edit_menu "$ups" Paste
+    xdotool key ctrl+z
+    sleep 0.2
+    check "$1: Ctrl+Z after Paste over the selection kept" "$2" "$(focused_text "$ups")"
+    paste_into_focus "$ups" "$2"
+    xdotool key --delay 40 Home Right shift+Right
+    sleep 0.2
+    if [ "$3" = alt+Tab ]; then xdotool key alt+Tab; else front "$main"; fi
+    sleep 0.5
+    front "$ups"
+    set_clipboard 9
+    edit_menu "$ups" Paste
+    check "$1: Paste over the selection kept" "$4" "$(focused_text "$ups")"
+}
+window_away_case "MULTIPLE COPIES sheet width untidy, another window active and back" 321 activate 391
+window_away_case "MULTIPLE COPIES sheet width tidy, another window active and back" 321.00 activate 391.00
+window_away_case "MULTIPLE COPIES sheet width untidy, Alt+Tab and back" 321 alt+Tab 391
+# Left for another field of the window, the field is tidied.
+click "$ups" 630 296
+click "$ups" 178 158
+check "MULTIPLE COPIES sheet width tidied when left for another field" 391.00 "$(focused_text "$ups")"
+
+# A drag into the sheet width that does not have the focus: from the right
+# end of "320.00" to between "32" and "0.00" selects "0.00". Where these
+# places are on this display is found first by clicks into the focused field
+# (the text stands at its right): the first place rightwards where the cursor
+# lands at the end, then leftwards from there the place before "0.00".
+front "$ups"
+click "$ups" 178 158
+paste_into_focus "$ups" 320.00
+read -r ux uy _ _ < <(client_area "$ups")
+ubar=$(bar_height "$ups")
+suffix_at() { # the text from where a click at x puts the cursor to the end
+    click "$ups" "$1" 158
+    set_clipboard "-"
+    xdotool key shift+End ctrl+c
+    sleep 0.2
+    clipboard
+}
+end="" between=""
+for ((x = 178; x <= 260; x++)); do
+    if [ "$(suffix_at "$x")" = - ]; then end=$x; break; fi
+done
+for ((x = ${end:-0}; x >= 150; x--)); do
+    if [ "$(suffix_at "$x")" = 0.00 ]; then between=$x; break; fi
+done
+if [ -z "$end" ] || [ -z "$between" ]; then
+    echo "FAIL MULTIPLE COPIES sheet width: the text's end or the place before \"0.00\" not found"
+    failures=$((failures + 1))
+else
+    for drag in "$end $between 0.00" "$between $end 0.00"; do
+        read -r from to selected <<<"$drag"
+        click "$ups" 630 296
+        xdotool mousemove $((ux + from)) $((uy + ubar + 158)) mousedown 1
+        sleep 0.2
+        for step in 1 2 3 4; do
+            xdotool mousemove $((ux + from + (to - from) * step / 4)) $((uy + ubar + 158))
+            sleep 0.05
+        done
+        xdotool mouseup 1
+        sleep 0.3
+        set_clipboard "-"
+        edit_menu "$ups" Copy
+        check "MULTIPLE COPIES sheet width: a drag from x $from to x $to selects" "$selected" "$(clipboard)"
+    done
+fi
+
+# A paste or typing with a unit converts at once; one Undo, from the menu or
+# Ctrl+Z, brings back the text before it. unit_case WHAT HOW UNDO
+unit_case() {
+    front "$ups"
+    click "$ups" 178 158
+    paste_into_focus "$ups" 320.00
+    click "$ups" 630 296
+    click "$ups" 178 158
+    if [ "$2" = paste ]; then
+        set_clipboard 8.5in
+        edit_menu "$ups" Paste
+    else
+        xdotool type --delay 60 8.5in
+        sleep 0.3
+    fi
+    if [ "$3" = menu ]; then edit_menu "$ups" Undo; else xdotool key ctrl+z; sleep 0.2; fi
+    check "$1" 320.00 "$(focused_text "$ups")"
+}
+unit_case "MULTIPLE COPIES sheet width: \"8.5in\" pasted, then Edit > Undo" paste menu
+unit_case "MULTIPLE COPIES sheet width: \"8.5in\" typed, then Ctrl+Z" type ctrl+z
+# The conversion itself.
+click "$ups" 630 296
+click "$ups" 178 158
+xdotool type --delay 60 8.5in
+sleep 0.3
+check "MULTIPLE COPIES sheet width: \"8.5in\" typed converts at once" 215.90 "$(focused_text "$ups")"
 
 # Choosers say what they are for; short message boxes show their whole title.
 # refused_choice WINDOW X Y TITLE FILE WHAT MESSAGE: a click at x y of the

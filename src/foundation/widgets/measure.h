@@ -1,6 +1,8 @@
 // Length-entry fields. A text ending in a unit is converted at once to the
-// current unit; a plain number is written with two decimals when the field
-// loses focus. "max", "min" and texts starting with W are left alone.
+// current unit, as part of the edit that brought the unit, so one Undo takes
+// both back; a plain number is written with two decimals when the user
+// leaves the field for another control of its window. "max", "min" and texts
+// starting with W are left alone.
 #pragma once
 
 #include <QLineEdit>
@@ -17,12 +19,19 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     // The text to show after the field has lost focus.
     virtual QString on_leaving(const QString& text) const;
 
 private:
     void text_changed(const QString& text);
+    void focus_changed(QWidget* now);
+    void tidy();
     std::string unit_;
+    bool converting_ = false;
+    // The focus went to a popup, the menu bar or another window: the field is
+    // tidied once the focus comes to another control of its window.
+    bool left_for_a_moment_ = false;
 };
 
 // The signed variant: an empty text stays empty, any other text becomes a
