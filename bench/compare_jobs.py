@@ -10,7 +10,10 @@ graphics state that calls itself a page, a version that does not exist, Type 3
 glyphs without resources that draw a form drawing the page's image, that
 cannot be read, or whose predictor asks for rows of a gigabyte, pages sharing
 one content stream, pages inheriting a direct /Resources, text fields whose
-appearances use the form's /DR), runs every module with a few settings files
+appearances use the form's /DR, a form with resources over one without, a
+soft mask's group without resources, stamps on pages inheriting resources, a
+footer every page's /Contents lists, closed or leaving its colour, a glyph
+through a chain of filters with rows of 16 MB), runs every module with a few settings files
 on each through both programs with a fixed date, and compares exit status,
 messages, output names, header version, page count, MediaBox and the decoded
 content and matrix of every page and of every form it draws. Every output of
@@ -224,6 +227,62 @@ def make_resource_inputs(folder):
     save("widgets", doc, pages, catalog_entries=" /AcroForm << /Fields [%s] /DR << /Font <<"
          " /Helv %d 0 R >> >> /DA (/Helv 0 Tf 0 g) >>" % (" ".join("%d 0 R" % f for f in fields),
                                                            helv))
+
+    # A form with resources drawing a form without, which draws /Im: its own
+    # resources' image, whatever each page binds to /Im.
+    doc = pdf()
+    inner = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 1000 1000]", "q 1000 0 0 1000 0 0 cm /Im Do Q")
+    outer = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 1000 1000] /Resources << /XObject << /In %d 0 R"
+                      " /Im %d 0 R >> >>" % (inner, image(doc, (0, 0, 0, 255))), "/In Do")
+    f1 = doc.add(helvetica)
+    save("formoverform", doc, [page("<< /Font << /F1 %d 0 R >> /XObject << /Out %d 0 R /Im %d 0 R >> >>"
+                                    % (f1, outer, image(doc, c)),
+                                    content(doc, n, " q 0.2 0 0 0.2 100 400 cm /Out Do Q"))
+                               for n, c in ((1, (255, 0, 0, 0)), (2, (0, 0, 255, 0)))])
+
+    # A soft mask whose group has no resources and paints the page's image.
+    doc = pdf()
+    group = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 595 842] /Group << /S /Transparency"
+                      " /CS /DeviceGray >>", "q 300 0 0 842 0 0 cm /Wh Do Q")
+    white = doc.stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray"
+                       " /BitsPerComponent 8", b"\xff")
+    resources = ("<< /Font << /F1 %d 0 R >> /XObject << /Wh %d 0 R >> /ExtGState << /SM << /Type /ExtGState"
+                 " /SMask << /S /Luminosity /G %d 0 R >> >> >> >>" % (doc.add(helvetica), white, group))
+    save("softmask", doc, [page(resources, content(doc, n, " q /SM gs 0 0 1 0 k 50 300 500 300 re f Q"))
+                           for n in (1, 2)])
+
+    # Pages inheriting their resources, each with a stamp that prints.
+    doc = pdf()
+    stamp = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "0 1 0 0 k 0 0 60 60 re f")
+    node = " /Resources << /Font << /F1 %d 0 R >> >>" % doc.add(helvetica)
+    save("stamps", doc, ["/MediaBox [0 0 %s %s] /Contents %d 0 R /Annots [%d 0 R]"
+                         % (number(w), number(h), content(doc, n),
+                            doc.add("<< /Type /Annot /Subtype /Stamp /Rect [400 700 460 760] /F 4"
+                                    " /AP << /N %d 0 R >> >>" % stamp))
+                         for n in range(1, 4)], node_entries=node)
+
+    # A footer every page lists after its own content: one that closes what
+    # it opens, and one that leaves the colour changed for what follows.
+    for name, footer in (("sharedpart", "q 0 0 0 1 k 50 20 495 10 re f Q"),
+                         ("sharedstate", "0 1 1 0 k 50 20 495 10 re f")):
+        doc = pdf()
+        shared = doc.flate("", footer)
+        resources = "<< /Font << /F1 %d 0 R >> >>" % doc.add(helvetica)
+        save(name, doc, ["/MediaBox [0 0 %s %s] /Resources %s /Contents [%d 0 R %d 0 R %d 0 R]"
+                         % (number(w), number(h), resources, content(doc, n), shared,
+                            doc.flate("", "50 50 20 20 re f"))
+                         for n in range(1, 4)])
+
+    # A glyph decoded through eight filters whose rows ask for 16 MB each.
+    doc = pdf()
+    data = glyph("0 0 m 1000 1000 l S").encode()
+    for _ in range(8):
+        data = zlib.compress(b"\0" + data)
+    proc = doc.stream("/Filter [%s] /DecodeParms [%s]" % (" ".join(["/FlateDecode"] * 8),
+                                                         " ".join(["<< /Predictor 12 /Columns 16777216 >>"] * 8)),
+                      data)
+    resources = "<< /Font << /F1 %d 0 R /T3 %d 0 R >> >>" % (doc.add(helvetica), doc.type3(proc))
+    save("filterchain", doc, [page(resources, content(doc, n, shows_a)) for n in (1, 2)])
     return made
 
 
