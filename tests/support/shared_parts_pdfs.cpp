@@ -61,7 +61,7 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
     return raw_pdf(o.bodies);
 }
 
-std::string shared_footer_pdf(int pages, int lines) {
+std::string shared_footer_pdf(int pages, int lines, bool own_resources) {
     objects o;
     const std::size_t font =
         o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
@@ -77,7 +77,11 @@ std::string shared_footer_pdf(int pages, int lines) {
             o.add(stream_object("BT /F1 12 Tf 20 100 Td (Page " + std::to_string(p) + ") Tj ET"));
         kids += (p > 1 ? " " : "") +
                 ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + ref(own) +
-                          " " + ref(shared) + "] >>"));
+                          " " + ref(shared) + "]" +
+                          (own_resources ? " /Resources << /Font << /F1 " + ref(font) +
+                                               " >> /Properties << /P" + std::to_string(p) + " << >> >> >>"
+                                         : "") +
+                          " >>"));
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R >>";
     o.bodies[1] = "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +

@@ -22,8 +22,9 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
 
 // `pages` pages of 200 × 200, each `/Contents [own shared]`: its own stream
 // draws "Page i", the shared one `lines` lines of a footer band, wrapped in
-// q ... Q.
-std::string shared_footer_pdf(int pages, int lines);
+// q ... Q. With `own_resources` each page has resources of its own, all
+// different (a property list of its own beside the inherited font).
+std::string shared_footer_pdf(int pages, int lines, bool own_resources = false);
 
 // `pages` pages of 200 × 200 inheriting from the page tree one direct
 // /Resources of `names` font names /F0 ... (all Helvetica) and /Mark (a

@@ -461,6 +461,8 @@ struct pdf_document::impl {
     std::unordered_map<std::string, std::string> direct_resources;
     int color_space = 0;
 
+    // The deflater a page's joined content is compressed by as it is read.
+    std::unique_ptr<pdf_detail::deflater> joining_zip;
     pdf_detail::font_set fonts;
     std::map<int, QPDFObjectHandle> font_objects; // fonts drawn with, by font
     int font = -1;
@@ -918,9 +920,13 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
     }
     // Decoded once, counted against the limit as it is compressed: a page
     // past the limit is refused once it gets there, its data dropped.
+    // Compressed by a deflater of its own: the forms of shared parts, and
+    // the objects written with them, are compressed by the writer's while
+    // this is under way.
+    if (!joining_zip) joining_zip = std::make_unique<pdf_detail::deflater>();
     std::string packed;
-    out->zip().start(packed);
-    deflate_pipeline zip(out->zip());
+    joining_zip->start(packed);
+    deflate_pipeline zip(*joining_zip);
     // What is joined is read for what it leaves open where a shared part
     // comes: a form cannot be drawn inside a text object or a path.
     balance_pipeline balance(&zip);
@@ -940,7 +946,7 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
         return &drawing;
     };
     const unsigned long long drawn = pipe_joined(page, parts, "", "", joined, apart);
-    out->zip().end();
+    joining_zip->end();
     finish_entries(parts_drawn);
     if (drawn == 0) {
         // Nothing to draw: an empty stream, left unfiltered, since a filter
@@ -1005,9 +1011,9 @@ const pdf_rect* pdf_document::impl::shared_content(QPDFObjectHandle contents) {
 
 // The form drawing `part` of a page's /Contents array, when other pages list
 // it too and it leaves nothing open or changed for what follows it; 0 for
-// any other part. The part is read for that once, and its form written once
-// for each set of page resources it is drawn with, the stream as stored, its
-// box the union of the pages'. `name` is its name in the page's resources.
+// any other part. The part is read for that once, and its form written once,
+// the stream as stored, its box the union of the pages'. `name` is its name
+// in the page's resources.
 int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources,
                                          std::string& name) {
     if (!part.isIndirect()) return 0;
@@ -1032,8 +1038,10 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
         resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
     if (xobjects.isDictionary())
         while (xobjects.hasKey(name)) name += "_";
-    const std::string drawn_with = "/Subtype /Form /BBox " + rect_text(shared.reach) + " /Resources " +
-                                   resources_text(resources, {}, true);
+    // Without resources of its own: it looks its names up in the page's
+    // form that draws it, as every reader does, so pages whose resources
+    // differ share it.
+    const std::string drawn_with = "/Subtype /Form /BBox " + rect_text(shared.reach);
     auto [form, added] = content_forms.emplace(std::make_tuple(in, part.getObjGen(), drawn_with), 0);
     if (added) {
         form->second = out->new_number();

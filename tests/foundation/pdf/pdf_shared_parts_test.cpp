@@ -82,7 +82,8 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          {"1 0 0 rg 150 150 40 40 re f"},
          "0S",
          1},
-        {"pages whose resources differ", "q /Mark Do Q", {"0 0 1 rg 150 0 40 40 re f"}, "0S", 2, true},
+        // One copy, without resources: each page's form gives it the page's /Mark.
+        {"pages whose resources differ", "q /Mark Do Q", {"0 0 1 rg 150 0 40 40 re f"}, "0S", 1, true},
         {"pages with a stamp", "q /Mark Do Q", {"1 0 0 1 20 0 cm 0 1 0 rg"}, "0S", 1, false, true},
         // Joined: what it leaves changed or open reaches what follows.
         {"leaves the fill colour", "0 0 1 rg 10 10 30 30 re f", {"60 60 50 50 re f"}, "S0", 0},
@@ -151,24 +152,30 @@ TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
 
 // A footer that every page lists after its own content: the output is about
 // the input's size and the footer is written once, however many pages.
+// Also where every page has resources of its own: the part, without
+// resources, draws with each page's, and the many small objects written
+// beside it while a page is joined must not disturb its compression.
 TEST(pdf_shared_parts, a_shared_footer_is_written_once_whatever_the_pages) {
     temp_folder dir;
-    size_t out_sizes[2] = {};
-    for (int n : {0, 1}) {
-        const int pages = 100 << n;
-        SCOPED_TRACE(pages);
-        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-        write_file(in, shared_footer_pdf(pages, 2000));
-        impose_each_page(in, out);
-        const auto check = qpdf_check(out);
-        ASSERT_TRUE(check.ok) << check.output;
-        EXPECT_EQ(streams_stored_as(out, stored_part(in, 1)), 1);
-        out_sizes[n] = read_file(out).size();
-        EXPECT_LT(out_sizes[n], 2 * read_file(in).size());
-        EXPECT_NE(page_text(out, pages).find("Page " + std::to_string(pages)), std::string::npos);
-        if (n == 0) expect_drawn_alike(in, out, {1});
+    for (bool own_resources : {false, true}) {
+        SCOPED_TRACE(own_resources ? "pages with resources of their own" : "inherited resources");
+        size_t out_sizes[2] = {};
+        for (int n : {0, 1}) {
+            const int pages = 100 << n;
+            SCOPED_TRACE(pages);
+            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+            write_file(in, shared_footer_pdf(pages, 2000, own_resources));
+            impose_each_page(in, out);
+            const auto check = qpdf_check(out);
+            ASSERT_TRUE(check.ok) << check.output;
+            EXPECT_EQ(streams_stored_as(out, stored_part(in, 1)), 1);
+            out_sizes[n] = read_file(out).size();
+            EXPECT_LT(out_sizes[n], 2 * read_file(in).size());
+            EXPECT_NE(page_text(out, pages).find("Page " + std::to_string(pages)), std::string::npos);
+            if (n == 0) expect_drawn_alike(in, out, {1});
+        }
+        EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
     }
-    EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
 }
 
 // Pages inheriting resources of 2,000 names, each with a stamp that prints:
