@@ -204,7 +204,7 @@ std::vector<reader_rule_input> reader_rule_inputs() {
 
 namespace test_support {
 
-std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unreadable) {
+std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unreadable, bool as_objects) {
     pdf_objects o;
     std::string xobjects, draws = unreadable ? "/G#00 gs " : "";
     for (int i = 1; i <= forms; ++i) {
@@ -223,8 +223,10 @@ std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unre
               std::to_string(std::max(widths, 1) - 1) + " /Widths [" + numbers + "] >> >>");
     const int xobject = o.add("<<" + xobjects + " >>");
     const int content = o.add(stream_object("BT /T 80 Tf 10 10 Td (a) Tj ET"));
-    for (int i = 0; i < pages; ++i)
-        o.add_page("<< /Font " + ref(fonts) + " /XObject " + ref(xobject) + " >>", content);
+    for (int i = 0; i < pages; ++i) {
+        const std::string resources = "<< /Font " + ref(fonts) + " /XObject " + ref(xobject) + " >>";
+        o.add_page(as_objects ? ref(o.add(resources)) : resources, content);
+    }
     return o.pdf();
 }
 

@@ -47,7 +47,10 @@ namespace test_support {
 // `widths` numbers; X `forms` forms without resources, /X1 …, that draw a
 // line. /T's glyph draws every form of X and shows "a" in /W; `unreadable`
 // puts a name the walk cannot read in front. Each page shows "a" in /T.
-std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unreadable);
+// With `as_objects` each page's resources are an object of its own instead,
+// all alike.
+std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unreadable,
+                                     bool as_objects = false);
 
 // `pages` 200 × 200 pages drawing form /Outer (/Name /Outer), whose
 // resources hold 500 font names and form /Inner, which has none and draws

@@ -162,10 +162,23 @@ void page_names::set_page(QPDFObjectHandle resources) {
 page_names::resolved& page_names::current() {
     if (page_) return *page_;
     identity id{{nullptr, QPDFObjGen()}, 0};
-    if (resources_.isIndirect())
-        id.first = {resources_.getOwningQPDF(), resources_.getObjGen()};
-    else if (resources_.isDictionary())
+    if (resources_.isIndirect()) {
+        // Known by what it holds, as a direct one is: pages that each have
+        // an object of their own, all alike, share one resolution. Each
+        // object is written out once.
+        const std::pair<const QPDF*, QPDFObjGen> object{resources_.getOwningQPDF(), resources_.getObjGen()};
+        auto known = resources_ids_.find(object);
+        if (known == resources_ids_.end()) {
+            std::string text = "D";
+            text.append(reinterpret_cast<const char*>(&object.first), sizeof object.first);
+            const std::string held = resources_.unparseResolved();
+            work_.text_written += held.size();
+            known = resources_ids_.emplace(object, id_of(text + held)).first;
+        }
+        id.second = known->second;
+    } else if (resources_.isDictionary()) {
         id.second = value_id(resources_);
+    }
     auto [it, added] = pages_.try_emplace(id);
     if (added) it->second.resources = resources_;
     page_ = &it->second;

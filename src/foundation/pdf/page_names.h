@@ -100,9 +100,8 @@ private:
         // in turn.
         std::unordered_map<std::uint64_t, std::uint32_t> drawn;
     };
-    // A page resources object: an indirect one by its number, a direct one
-    // by what it holds (value_id: pages that each write the same one share
-    // it), none as {}.
+    // A page resources object, direct or not, by what it holds (pages that
+    // each have or write the same one share it), none as {}.
     using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, std::uint32_t>;
     resolved& current();
     std::uint32_t drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
@@ -129,6 +128,8 @@ private:
     // reused): one met again is not written out as text again.
     static constexpr std::size_t remembered_text = 4096;
     std::unordered_map<const void*, std::pair<QPDFObjectHandle, std::uint32_t>> direct_ids_;
+    // The ids of indirect resources dictionaries by what they hold, by object.
+    std::map<std::pair<const QPDF*, QPDFObjGen>, std::uint32_t> resources_ids_;
     copier_work work_;
 };
 

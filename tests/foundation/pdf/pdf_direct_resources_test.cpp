@@ -40,11 +40,13 @@ TEST(pdf_direct_resources, pages_writing_the_same_resources_share_one_resolution
     const struct {
         const char* name;
         int forms, widths;
-        bool unreadable;
+        bool unreadable, as_objects;
     } cases[] = {
-        {"a glyph drawing 200 forms", 200, 0, false},
-        {"a glyph that cannot be read", 200, 0, true},
-        {"a glyph showing a direct font of 20,000 widths", 1, 20000, false},
+        {"a glyph drawing 200 forms", 200, 0, false, false},
+        {"a glyph that cannot be read", 200, 0, true, false},
+        {"a glyph showing a direct font of 20,000 widths", 1, 20000, false, false},
+        {"a glyph drawing 200 forms, each page's resources an object alike", 200, 0, false, true},
+        {"a glyph that cannot be read, each page's resources an object alike", 200, 0, true, true},
     };
     temp_folder dir;
     for (const auto& c : cases) {
@@ -52,7 +54,8 @@ TEST(pdf_direct_resources, pages_writing_the_same_resources_share_one_resolution
         const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
         copier_work work[2];
         for (int i : {0, 1}) {
-            write_file(in, own_direct_resources_pdf(i ? 40 : 20, c.forms, c.widths, c.unreadable));
+            write_file(in,
+                       own_direct_resources_pdf(i ? 40 : 20, c.forms, c.widths, c.unreadable, c.as_objects));
             work[i] = impose_counting(in, out);
             const auto check = qpdf_check(out);
             EXPECT_TRUE(check.ok) << check.output;
@@ -62,7 +65,8 @@ TEST(pdf_direct_resources, pages_writing_the_same_resources_share_one_resolution
         }
         EXPECT_GE(work[0].names_resolved, static_cast<size_t>(c.forms)) << "the glyph's names are followed";
         EXPECT_EQ(work[1].names_resolved, work[0].names_resolved);
-        EXPECT_EQ(work[1].objects_visited, work[0].objects_visited);
+        // each page's own resources object is one more object the input holds
+        EXPECT_LE(work[1].objects_visited, work[0].objects_visited + (c.as_objects ? 20 : 0));
         // but for each page's own dictionary, known by what it holds
         EXPECT_LE(work[1].text_written, work[0].text_written + 20 * 100);
         if (c.widths) {
