@@ -668,6 +668,52 @@ def reordered_keys(doc):
                       page("<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (blue, t), content)])
 
 
+def glyph_nores_shared_font_dict(doc):
+    """Two pages share one /Font object holding a Type 3 font without resources
+    whose glyph draws /Im0; their /XObject dictionaries bind /Im0 red and blue."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    fonts = doc.add("<< /T %d 0 R >>" % type3(doc, unit_glyph()))
+    xobjects = doc.add("<< /Im1 %d 0 R >>" % red)
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160))
+    return doc.pages([page("<< /Font %d 0 R /XObject << /Im0 %d 0 R >> >>" % (fonts, red), content),
+                      page("<< /Font %d 0 R /XObject << /Im0 %d 0 R >> >>" % (fonts, blue), content),
+                      page("<< /Font %d 0 R /XObject %d 0 R >>" % (fonts, xobjects), content)])
+
+
+def appearance_nores_glyph_nores(doc):
+    """One appearance without resources, shared by two pages' stamps, shows a Type 3
+    font without resources whose glyph draws /Im0; the pages bind both differently."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    ap = ap_form(doc, shown("T", 0, 0, 40))
+    annot = square_annot(doc, ap, 80, 80)
+    content = "%d 0 R" % doc.flate("", "0 1 0 rg 10 10 20 20 re f")
+    return doc.pages([page("<< /Font << /T %d 0 R >> %s >>" % (t, xo(Im0=c)[2:-2]), content, " /Annots [%d 0 R]" % annot)
+                      for c in (red, blue)])
+
+
+def smask_nores_two_pages(doc):
+    """Two pages share one /ExtGState object whose soft mask group has no resources
+    and draws /ImW; the pages bind /ImW to white images of other sizes."""
+    group = form(doc, "q 100 0 0 100 0 0 cm /ImW Do Q", extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+    gs = doc.add("<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group)
+    content = "%d 0 R" % doc.flate("", "q /SM gs 1 0 0 rg 20 20 160 160 re f Q")
+    white = image(doc, WHITE)
+    black = image(doc, b"\0\0\0")
+    return doc.pages([page("<< /ExtGState %d 0 R /XObject << /ImW %d 0 R >> >>" % (gs, c), content)
+                      for c in (white, black)])
+
+
+def contents_hidden_state(doc, after):
+    """A shared part whose inline image the tokenizer misreads (an unknown operator
+    right after its end), so what follows, `after`, is hidden from it."""
+    s = doc.stream("", b"BI /W 4 /H 1 /CS /RGB /BPC 8 ID " + b"\x80" * 12 + b" EI x1 " + after.encode())
+    own = doc.flate("", "0 0 1 RG 10 w 10 10 80 80 re f 120 20 m 180 180 l S Q Q")
+    res = "<< >>"
+    return doc.pages([page(res, "[%d 0 R %d 0 R]" % (s, own)), page(res, "[%d 0 R %d 0 R]" % (s, own)),
+                      page(res, "[%d 0 R]" % own)])
+
+
 LOOKS = {
     "pattern-cell-nores": ("a tiling pattern without resources draws the page's /Im0",
                            pattern_cell_without_resources),
@@ -820,6 +866,18 @@ LOOKS = {
                              single_part_arrays),
     "res-key-orders": ("direct /Resources alike but for key order, and ones naming other objects",
                        reordered_keys),
+    "t3-nores-shared-font-dict": ("pages share a /Font object with a glyph without resources; /Im0 differs",
+                                  glyph_nores_shared_font_dict),
+    "annot-nores-t3-nores": ("a shared appearance without resources shows a glyph without resources, two pages",
+                             appearance_nores_glyph_nores),
+    "smask-nores-two-pages": ("a shared soft mask whose group has no resources, /ImW bound per page",
+                              smask_nores_two_pages),
+    "contents-hidden-colour": ("a shared part's colour change hidden from the tokenizer by an inline image",
+                               lambda d: contents_hidden_state(d, "1 0 0 rg")),
+    "contents-hidden-q": ("a shared part's q and matrix hidden the same way, closed by own parts",
+                          lambda d: contents_hidden_state(d, "q q 0.5 0 0 0.5 0 0 cm 1 0 0 rg")),
+    "contents-hidden-width": ("a shared part's render mode, width and colour hidden the same way",
+                           lambda d: contents_hidden_state(d, "2 Tr 30 w 0 1 0 RG")),
 }
 
 # ---- cost cases: what a job takes ---------------------------------------------------------
@@ -1154,6 +1212,22 @@ def unique_direct_res_annot_glyph(doc, pages):
                            " /Annots [%d 0 R]" % annot) for i in range(pages)])
 
 
+def own_res_shared_ap(doc, pages, indirect):
+    """One printing stamp's appearance without resources, shared by every page, uses
+    2,000 names of one /Font object; each page has its own /Resources naming it,
+    direct with one entry of its own, or an object alike on every page."""
+    names = font_names(doc, 2000)
+    ap = ap_form(doc, uses(2000))
+    content = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    out = []
+    for i in range(pages):
+        res = "<< /Font %d 0 R /Properties << /P%d << >> >> >>" % (names, i)
+        if indirect:
+            res = "%d 0 R" % doc.add("<< /Font %d 0 R >>" % names)
+        out.append(page(res, content, " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20)))
+    return doc.pages(out)
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 COSTS = {
     "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
@@ -1215,6 +1289,11 @@ COSTS = {
                                 "without resources uses 2,000 names", 500, 1000, unique_direct_res_smask),
     "unique-direct-res-annot-glyph": ("pages", "the same; a shared stamp shows a glyph without resources using "
                                       "2,000 names", 500, 1000, unique_direct_res_annot_glyph),
+    "unique-direct-res-ap": ("pages", "a shared appearance without resources uses 2,000 names; pages' own direct "
+                             "/Resources, each with one entry its own", 500, 1000,
+                             lambda d, n: own_res_shared_ap(d, n, False)),
+    "indirect-res-ap": ("pages", "the same; pages' own /Resources objects, all alike", 500, 1000,
+                        lambda d, n: own_res_shared_ap(d, n, True)),
 }
 
 # ---- running ------------------------------------------------------------------------------
