@@ -1228,6 +1228,30 @@ def own_res_shared_ap(doc, pages, indirect):
     return doc.pages(out)
 
 
+def own_res_shared_part(doc, pages):
+    """Pages' own direct /Resources, each with one entry its own, naming one /Font
+    object of 2,000 names; a /Contents part every page shares uses them all."""
+    names = font_names(doc, 2000)
+    s = doc.flate("", uses(2000))
+    return doc.pages([page("<< /Font %d 0 R /Properties << /P%d << >> >> >>" % (names, i),
+                           "[%d 0 R %d 0 R]" % (doc.flate("", "0 0 m %d 1 l S" % i), s)) for i in range(pages)])
+
+
+def own_res_balanced_part(doc, pages):
+    """Pages' own direct /Resources, each with one entry its own, and /Contents
+    [S] with S one shared, self-contained part: the part is drawn apart from a
+    form made for each page's resources."""
+    s = doc.flate("", "q 0 0 m 100 100 l S Q")
+    return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, "[%d 0 R]" % s) for i in range(pages)])
+
+
+def own_res_big_part(doc, pages):
+    """The same with a self-contained shared part of 20,000 lines (kept under the
+    page count that crashes)."""
+    s = doc.flate("", "q " + lines(20000) + " Q")
+    return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, "[%d 0 R]" % s) for i in range(pages)])
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 COSTS = {
     "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
@@ -1294,6 +1318,11 @@ COSTS = {
                              lambda d, n: own_res_shared_ap(d, n, False)),
     "indirect-res-ap": ("pages", "the same; pages' own /Resources objects, all alike", 500, 1000,
                         lambda d, n: own_res_shared_ap(d, n, True)),
+    "unique-direct-res-part": ("pages", "a shared /Contents part of 2,000 text objects leaving the font set; pages' "
+                               "own direct /Resources, each with one entry its own", 500, 1000, own_res_shared_part),
+    "unique-direct-res-balanced-part": ("pages", "/Contents [S], S self-contained; pages' own direct /Resources, "
+                                        "each with one entry its own", 100, 200, own_res_balanced_part),
+    "unique-direct-res-big-part": ("pages", "the same, S of 20,000 lines", 15, 30, own_res_big_part),
 }
 
 # ---- running ------------------------------------------------------------------------------
