@@ -527,6 +527,193 @@ def tree_levels(doc, page1, page2, page3):
     return catalog
 
 
+def glyph_nores_paints(doc, draws, page_names, form_names):
+    """A Type 3 font without resources whose glyph `draws`, shown on the page
+    (`page_names` bound) and by form A (`form_names` bound)."""
+    t = type3(doc, draws)
+    a = form(doc, shown("T", 120, 120, 60), "<< %s /Font << /T %d 0 R >> >>" % (form_names, t))
+    return one_page(doc, "<< %s /Font << /T %d 0 R >> /XObject << /A %d 0 R >> >>" % (page_names, t, a),
+                    shown("T", 20, 20, 60) + "/A Do")
+
+
+def glyph_nores_smask(doc):
+    """A glyph without resources sets /SM gs, whose soft mask group (no resources)
+    draws /ImW; the page and form A bind /SM and /ImW differently."""
+    def names(w, h):
+        white = image(doc, WHITE)
+        group = form(doc, "q %d 0 0 %d 0 0 cm /ImW Do Q" % (w, h), extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+        return ("/XObject << /ImW %d 0 R >> /ExtGState << /SM << /Type /ExtGState /SMask << /Type /Mask"
+                " /S /Luminosity /G %d 0 R >> >> >>" % (white, group))
+    t = type3(doc, "q /SM gs 1 0 0 rg 0 0 1000 1000 re f Q")
+    return one_page(doc, "<< %s /Font << /T %d 0 R >> >>" % (names(100, 200), t), shown("T", 0, 0, 200))
+
+
+def a85_hiding_ei():
+    """ASCII85 data for an inline image that holds " EI Q q" with whitespace: a
+    reader finds its end by decoding to ~>."""
+    return b"BI /W 2 /H 1 /CS /RGB /BPC 8 /F /A85 ID\n EI Q qQ q\n Q q~> EI "
+
+
+def rl_hiding_ei():
+    """RunLength data whose literal run is " EI Q " and whose end is the 128 byte."""
+    return b"BI /W 2 /H 1 /CS /RGB /BPC 8 /F /RL ID \x05 EI Q \x80 EI "
+
+
+def lzw_hiding_ei():
+    return b"BI /W 1 /H 1 /CS /G /BPC 8 /F /LZW ID " + lzw(b" EI Q ") + b" EI "
+
+
+def lzw(data):
+    """LZW (early change) of `data`: clear, one 9-bit code per byte, end."""
+    codes = [256] + list(data) + [257]
+    bits = "".join(format(c, "09b") for c in codes)
+    bits += "0" * (-len(bits) % 8)
+    return bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+
+
+def filtered_inline_then_name(doc, head, where):
+    """Content without resources: a filtered inline image whose encoded data holds
+    " EI", then /Im0 Do. In a glyph of a font without resources (page binds red),
+    or in form B drawn from form A (blue) and the page (red)."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    body = head + b"q 80 0 0 80 20 20 cm /Im0 Do Q"
+    if where == "glyph":
+        proc = doc.stream("", b"1000 0 d0 " + body.replace(b"80 0 0 80 20 20", b"800 0 0 800 100 100"))
+        t = doc.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+                    " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+                    " /FirstChar 97 /LastChar 97 /Widths [1000] >>" % proc)
+        return one_page(doc, "<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, t),
+                        shown("T", 0, 0, 200))
+    b = doc.stream(FORM, body)
+    a = form(doc, "/B Do", xo(Im0=blue, B=b))
+    return one_page(doc, xo(Im0=red, A=a, B=b), "q 0.5 0 0 0.5 0 0 cm /A Do Q q 0.5 0 0 0.5 100 100 cm /B Do Q")
+
+
+def appearance_is_contents(doc, shared_part):
+    """An appearance without resources that is also the page's content stream (or a
+    part its /Contents array shares with page 2); the page binds /Im0."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    s = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 200 200]", "q 40 0 0 40 20 20 cm /Im0 Do Q")
+    annot = doc.add("<< /Type /Annot /Subtype /Square /F 4 /Rect [100 100 200 200] /AP << /N %d 0 R >> >>" % s)
+    if not shared_part:
+        return doc.pages([page(xo(Im0=red), "%d 0 R" % s, " /Annots [%d 0 R]" % annot)])
+    own = doc.flate("", "0 1 0 rg 150 10 40 40 re f")
+    return doc.pages([page(xo(Im0=red), "[%d 0 R %d 0 R]" % (s, own), " /Annots [%d 0 R]" % annot),
+                      page(xo(Im0=blue), "[%d 0 R %d 0 R]" % (own, s), " /Annots [%d 0 R]" % annot)])
+
+
+def escaped_names(doc, where):
+    """Names written with # escapes: content says /Im#30 where the resources say
+    /Im0, and /I#6d1 where they say /Im1."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    draws = "q 40 0 0 40 20 20 cm /Im#30 Do Q q 40 0 0 40 120 120 cm /Im1 Do Q"
+    names = "<< /XObject << /Im0 %d 0 R /I#6d1 %d 0 R >> >>" % (red, blue)
+    if where == "page":
+        return one_page(doc, names, draws)
+    if where == "form":
+        b = form(doc, draws)
+        return one_page(doc, "<< /XObject << /Im0 %d 0 R /I#6d1 %d 0 R /B %d 0 R >> >>" % (red, blue, b), "/B Do")
+    t = type3(doc, draws.replace("40 0 0 40 20 20", "200 0 0 200 100 100").replace("40 0 0 40 120 120",
+                                                                                 "200 0 0 200 600 600"))
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R /I#6d1 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, blue, t),
+                    shown("T", 0, 0, 200))
+
+
+def form_glyph_cycle(doc):
+    """Form B without resources shows font T without resources whose glyph draws B:
+    a cycle through the page's names; B also draws /Im0."""
+    red = image(doc, RED)
+    proc = doc.reserve()
+    t = doc.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+                " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+                " /FirstChar 97 /LastChar 97 /Widths [1000] >>" % proc)
+    b = form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q " + shown("T", 50, 50, 100))
+    data = zlib.compress(b"1000 0 d0 q 0.5 0 0 0.5 0 0 cm /B Do Q")
+    doc.set(proc, b"<< /Filter /FlateDecode /Length %d >>\nstream\n" % len(data) + data + b"\nendstream")
+    return one_page(doc, "<< /XObject << /Im0 %d 0 R /B %d 0 R >> /Font << /T %d 0 R >> >>" % (red, b, t), "/B Do")
+
+
+def contents_state_ops(doc, op):
+    """A shared /Contents part sets `op` (no q) and the own part after it draws;
+    page 2 holds the own part alone."""
+    gs = doc.add("<< /G0 << /Type /ExtGState /ca 0.3 /CA 0.3 >> >>")
+    font = doc.add("<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>")
+    s = doc.flate("", op)
+    own = doc.flate("", "1 0 0 rg 0 0 1 RG 10 10 80 80 re f 20 150 m 180 150 l S "
+                    "BT /F1 60 Tf 100 20 Td (W) Tj ET")
+    res = "<< /ExtGState %d 0 R /Font %d 0 R >>" % (gs, font)
+    return doc.pages([page(res, "[%d 0 R %d 0 R]" % (s, own)), page(res, "[%d 0 R %d 0 R]" % (s, own)),
+                      page(res, "[%d 0 R]" % own)])
+
+
+def single_part_arrays(doc):
+    """Pages whose /Contents is a one-element array naming one stream that draws
+    /Im0; each page binds /Im0 differently, one directly, one as an object."""
+    red, blue, green = image(doc, RED), image(doc, BLUE), image(doc, GREEN)
+    s = doc.flate("", square(20, 20, size=80))
+    shared = doc.add(xo(Im0=green))
+    return doc.pages([page(xo(Im0=red), "[%d 0 R]" % s), page(xo(Im0=blue), "[%d 0 R]" % s),
+                      page("%d 0 R" % shared, "[%d 0 R]" % s), page(xo(Im0=red), "%d 0 R" % s)])
+
+
+def reordered_keys(doc):
+    """Direct /Resources alike but for the order of their keys, and one where the
+    same keys name other objects."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 80) + square(120, 120))
+    return doc.pages([page("<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (red, t), content),
+                      page("<< /Font << /T %d 0 R >> /XObject << /Im0 %d 0 R >> >>" % (t, red), content),
+                      page("<< /Font << /T %d 0 R >> /XObject << /Im0 %d 0 R >> >>" % (t, blue), content),
+                      page("<< /XObject << /Im0 %d 0 R >> /Font << /T %d 0 R >> >>" % (blue, t), content)])
+
+
+def glyph_nores_shared_font_dict(doc):
+    """Two pages share one /Font object holding a Type 3 font without resources
+    whose glyph draws /Im0; their /XObject dictionaries bind /Im0 red and blue."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    fonts = doc.add("<< /T %d 0 R >>" % type3(doc, unit_glyph()))
+    xobjects = doc.add("<< /Im1 %d 0 R >>" % red)
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160))
+    return doc.pages([page("<< /Font %d 0 R /XObject << /Im0 %d 0 R >> >>" % (fonts, red), content),
+                      page("<< /Font %d 0 R /XObject << /Im0 %d 0 R >> >>" % (fonts, blue), content),
+                      page("<< /Font %d 0 R /XObject %d 0 R >>" % (fonts, xobjects), content)])
+
+
+def appearance_nores_glyph_nores(doc):
+    """One appearance without resources, shared by two pages' stamps, shows a Type 3
+    font without resources whose glyph draws /Im0; the pages bind both differently."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    t = type3(doc, unit_glyph())
+    ap = ap_form(doc, shown("T", 0, 0, 40))
+    annot = square_annot(doc, ap, 80, 80)
+    content = "%d 0 R" % doc.flate("", "0 1 0 rg 10 10 20 20 re f")
+    return doc.pages([page("<< /Font << /T %d 0 R >> %s >>" % (t, xo(Im0=c)[2:-2]), content, " /Annots [%d 0 R]" % annot)
+                      for c in (red, blue)])
+
+
+def smask_nores_two_pages(doc):
+    """Two pages share one /ExtGState object whose soft mask group has no resources
+    and draws /ImW; the pages bind /ImW to white images of other sizes."""
+    group = form(doc, "q 100 0 0 100 0 0 cm /ImW Do Q", extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+    gs = doc.add("<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group)
+    content = "%d 0 R" % doc.flate("", "q /SM gs 1 0 0 rg 20 20 160 160 re f Q")
+    white = image(doc, WHITE)
+    black = image(doc, b"\0\0\0")
+    return doc.pages([page("<< /ExtGState %d 0 R /XObject << /ImW %d 0 R >> >>" % (gs, c), content)
+                      for c in (white, black)])
+
+
+def contents_hidden_state(doc, after):
+    """A shared part whose inline image the tokenizer misreads (an unknown operator
+    right after its end), so what follows, `after`, is hidden from it."""
+    s = doc.stream("", b"BI /W 4 /H 1 /CS /RGB /BPC 8 ID " + b"\x80" * 12 + b" EI x1 " + after.encode())
+    own = doc.flate("", "0 0 1 RG 10 w 10 10 80 80 re f 120 20 m 180 180 l S Q Q")
+    res = "<< >>"
+    return doc.pages([page(res, "[%d 0 R %d 0 R]" % (s, own)), page(res, "[%d 0 R %d 0 R]" % (s, own)),
+                      page(res, "[%d 0 R]" % own)])
+
+
 LOOKS = {
     "pattern-cell-nores": ("a tiling pattern without resources draws the page's /Im0",
                            pattern_cell_without_resources),
@@ -627,6 +814,70 @@ LOOKS = {
                                                     "/Font << /T %%d 0 R >> >>" % image(d, GREEN))),
     "direct-t3-in-pattern": ("a direct Type 3 font without resources in a pattern's /Font",
                              direct_type3_in_pattern),
+    "t3-nores-shading": ("a glyph without resources paints /Sh0, bound by the page (red) and a form (blue)",
+                         lambda d: glyph_nores_paints(d, "q 0 0 1000 1000 re W n /Sh0 sh Q",
+                                                      "/Shading << /Sh0 %s >>" % shading(RED),
+                                                      "/Shading << /Sh0 %s >>" % shading(BLUE))),
+    "t3-nores-pattern": ("a glyph without resources fills with /P0, bound by the page and a form",
+                         lambda d: glyph_nores_paints(
+                             d, "/Pattern cs /P0 scn 0 0 1000 1000 re f",
+                             "/Pattern << /P0 %d 0 R >>" % tiling(d, "q 20 0 0 20 0 0 cm /I Do Q", xo(I=image(d, RED))),
+                             "/Pattern << /P0 %d 0 R >>" % tiling(d, "q 20 0 0 20 0 0 cm /I Do Q",
+                                                                 xo(I=image(d, BLUE))))),
+    "t3-nores-gs-cs": ("a glyph without resources sets /G gs and /CS cs, bound by the page and a form",
+                       lambda d: glyph_nores_paints(
+                           d, "/G gs /CS cs 0 sc 0 0 1000 1000 re f",
+                           "/ExtGState << /G << /ca 1 >> >> /ColorSpace << /CS [/Indexed /DeviceRGB 0 <ff0000>] >>",
+                           "/ExtGState << /G << /ca 0.3 >> >> /ColorSpace << /CS [/Indexed /DeviceRGB 0 <0000ff>] >>")),
+    "t3-nores-smask": ("a glyph without resources sets a soft mask whose group has no resources",
+                       glyph_nores_smask),
+    "a85-ei-glyph": ("an ASCII85 inline image holding \" EI Q q\" in a glyph without resources, then /Im0",
+                     lambda d: filtered_inline_then_name(d, a85_hiding_ei(), "glyph")),
+    "a85-ei-form": ("the same in a form without resources drawn from a form and the page",
+                    lambda d: filtered_inline_then_name(d, a85_hiding_ei(), "form")),
+    "rl-ei-glyph": ("a RunLength inline image holding \" EI Q \" in a glyph without resources, then /Im0",
+                    lambda d: filtered_inline_then_name(d, rl_hiding_ei(), "glyph")),
+    "rl-ei-form": ("the same in a form without resources", lambda d: filtered_inline_then_name(d, rl_hiding_ei(), "form")),
+    "lzw-ei-glyph": ("an LZW inline image holding \" EI Q \" in a glyph without resources, then /Im0",
+                     lambda d: filtered_inline_then_name(d, lzw_hiding_ei(), "glyph")),
+    "lzw-ei-form": ("the same in a form without resources",
+                    lambda d: filtered_inline_then_name(d, lzw_hiding_ei(), "form")),
+    "annot-ap-is-contents": ("an appearance without resources is also the page's content stream",
+                             lambda d: appearance_is_contents(d, False)),
+    "annot-ap-is-part": ("an appearance without resources is also a /Contents part two pages share",
+                         lambda d: appearance_is_contents(d, True)),
+    "names-escaped-page": ("content names /Im#30 and /Im1, resources /Im0 and /I#6d1",
+                           lambda d: escaped_names(d, "page")),
+    "names-escaped-form": ("the same in a form without resources", lambda d: escaped_names(d, "form")),
+    "names-escaped-glyph": ("the same in a glyph without resources", lambda d: escaped_names(d, "glyph")),
+    "form-glyph-cycle": ("a form without resources shows a glyph without resources that draws the form",
+                         form_glyph_cycle),
+    "contents-gs": ("a shared part sets an ExtGState (alpha) without q",
+                    lambda d: contents_state_ops(d, "/G0 gs")),
+    "contents-width": ("a shared part sets the line width and dash without q",
+                       lambda d: contents_state_ops(d, "30 w [20 20] 0 d 1 J")),
+    "contents-tr": ("a shared part sets text render mode 1 and rise without q",
+                    lambda d: contents_state_ops(d, "1 Tr 20 Ts 90 Tz")),
+    "contents-comment": ("a shared part ends in a comment, no end of line",
+                         lambda d: contents_state_ops(d, "% shared part")),
+    "contents-bx": ("a shared part opens BX and draws with an unknown operator",
+                    lambda d: contents_state_ops(d, "BX 1 2 zz")),
+    "contents-one-element": ("pages whose /Contents is a one-element array, /Im0 bound per page",
+                             single_part_arrays),
+    "res-key-orders": ("direct /Resources alike but for key order, and ones naming other objects",
+                       reordered_keys),
+    "t3-nores-shared-font-dict": ("pages share a /Font object with a glyph without resources; /Im0 differs",
+                                  glyph_nores_shared_font_dict),
+    "annot-nores-t3-nores": ("a shared appearance without resources shows a glyph without resources, two pages",
+                             appearance_nores_glyph_nores),
+    "smask-nores-two-pages": ("a shared soft mask whose group has no resources, /ImW bound per page",
+                              smask_nores_two_pages),
+    "contents-hidden-colour": ("a shared part's colour change hidden from the tokenizer by an inline image",
+                               lambda d: contents_hidden_state(d, "1 0 0 rg")),
+    "contents-hidden-q": ("a shared part's q and matrix hidden the same way, closed by own parts",
+                          lambda d: contents_hidden_state(d, "q q 0.5 0 0 0.5 0 0 cm 1 0 0 rg")),
+    "contents-hidden-width": ("a shared part's render mode, width and colour hidden the same way",
+                           lambda d: contents_hidden_state(d, "2 Tr 30 w 0 1 0 RG")),
 }
 
 # ---- cost cases: what a job takes ---------------------------------------------------------
@@ -845,6 +1096,162 @@ def predictor_in(doc, filters, where):
     return doc.pages([page("<< >>", "%d 0 R" % predicted(doc, "", filters))])
 
 
+def lines(count):
+    return "".join("%d %d m %d %d l S\n" % (i % 200, i % 190, i % 180, i % 170) for i in range(count))
+
+
+def single_part_pages(doc, pages):
+    """Pages whose /Contents is [S], one shared part of 2,000 lines."""
+    s = doc.flate("", lines(2000))
+    return doc.pages([page("<< >>", "[%d 0 R]" % s)] * pages)
+
+
+def shared_part_with_annots(doc, pages, whole):
+    """Pages sharing a stream of 20,000 lines, as their whole /Contents or as a part
+    beside their own, each page with its own printing stamp."""
+    s = doc.flate("", lines(20000))
+    ap = ap_form(doc, "0 0 1 rg 0 0 40 40 re f", "<< >>")
+    out = []
+    for i in range(pages):
+        contents = "%d 0 R" % s if whole else "[%d 0 R %d 0 R]" % (
+            doc.flate("", "%d 0 0 rg 10 10 20 20 re f" % (i % 2)), s)
+        out.append(page("<< >>", contents, " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20)))
+    return doc.pages(out)
+
+
+def unique_direct_res_glyph(doc, pages):
+    """Pages each with their own direct /Resources, alike but for one small entry of
+    their own, naming one /Font object of 2,000 names and a Type 3 font without
+    resources whose glyph uses them all."""
+    t = type3(doc, uses(2000))
+    names = font_names(doc, 2000, "/T %d 0 R" % t)
+    content = "%d 0 R" % doc.flate("", shown("T", 10, 10))
+    return doc.pages([page("<< /Font %d 0 R /ExtGState << /G%d << /CA 1 >> >> >>" % (names, i), content)
+                      for i in range(pages)])
+
+
+def unique_direct_res_form(doc, pages):
+    """The same, the names used by a form without resources drawn from a form with
+    resources of its own and from the page."""
+    names = font_names(doc, 2000)
+    b = form(doc, uses(2000))
+    a = form(doc, "/B Do", "<< /Font %d 0 R /XObject << /B %d 0 R >> >>" % (names, b))
+    content = "%d 0 R" % doc.flate("", "/A Do /B Do")
+    return doc.pages([page("<< /Font %d 0 R /XObject << /A %d 0 R /B %d 0 R >> /ExtGState << /G%d << /CA 1 >> >> >>"
+                           % (names, a, b, i), content) for i in range(pages)])
+
+
+def reordered_direct_res(doc, pages):
+    """Pages' own direct /Resources holding the same five entries in turning orders,
+    and a Type 3 font without resources whose glyph uses 2,000 names."""
+    t = type3(doc, uses(2000))
+    names = font_names(doc, 2000, "/T %d 0 R" % t)
+    gs, cs, pat, prop = (doc.add("<< >>") for _ in range(4))
+    entries = ["/Font %d 0 R" % names, "/ExtGState %d 0 R" % gs, "/ColorSpace %d 0 R" % cs,
+               "/Pattern %d 0 R" % pat, "/Properties %d 0 R" % prop]
+    content = "%d 0 R" % doc.flate("", shown("T", 10, 10))
+    out = []
+    for i in range(pages):
+        k = i % 5
+        order = entries[k:] + entries[:k]
+        if (i // 5) % 2:
+            order.reverse()
+        out.append(page("<< %s >>" % " ".join(order), content))
+    return doc.pages(out)
+
+
+def own_stamps_on_direct_res(doc, pages):
+    """Pages each with their own direct /Resources (one /Font of 2,000 names) and
+    their own stamp whose appearance, without resources, uses all of them."""
+    names = font_names(doc, 2000)
+    content = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    text = uses(2000)
+    return doc.pages([page("<< /Font %d 0 R >>" % names, content,
+                           " /Annots [%d 0 R]" % square_annot(doc, ap_form(doc, text), 20, 20))
+                      for _ in range(pages)])
+
+
+def tiny_pages(doc, pages):
+    """Very many pages, each with its own direct /Resources naming one small form
+    and one image, /Contents [S] with S shared."""
+    red = image(doc, RED)
+    b = form(doc, square(0, 0))
+    s = doc.flate("", "/B Do")
+    return doc.pages([page("<< /XObject << /B %d 0 R /Im0 %d 0 R >> >>" % (b, red), "[%d 0 R]" % s)] * pages)
+
+
+def indirect_res_glyph(doc, pages):
+    """Pages each with their own /Resources object, all alike, naming one /Font
+    object of 2,000 names and a Type 3 font without resources whose glyph uses them."""
+    t = type3(doc, uses(2000))
+    names = font_names(doc, 2000, "/T %d 0 R" % t)
+    content = "%d 0 R" % doc.flate("", shown("T", 10, 10))
+    return doc.pages([page("%d 0 R" % doc.add("<< /Font %d 0 R >>" % names), content) for i in range(pages)])
+
+
+def unique_direct_res_smask(doc, pages):
+    """Own direct /Resources, each with one entry its own, naming one ExtGState
+    whose soft mask group without resources uses 2,000 names."""
+    names = font_names(doc, 2000)
+    group = form(doc, uses(2000), extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+    gs = doc.add("<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group)
+    content = "%d 0 R" % doc.flate("", "q /SM gs 0 0 50 50 re f Q")
+    return doc.pages([page("<< /Font %d 0 R /ExtGState %d 0 R /Properties << /P%d << >> >> >>" % (names, gs, i),
+                           content) for i in range(pages)])
+
+
+def unique_direct_res_annot_glyph(doc, pages):
+    """Own direct /Resources, each with one entry its own, and one shared stamp whose
+    appearance shows a Type 3 font without resources using 2,000 names."""
+    t = type3(doc, uses(2000))
+    names = font_names(doc, 2000)
+    ap = ap_form(doc, shown("T", 0, 0), "<< /Font << /T %d 0 R >> >>" % t)
+    content = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    annot = square_annot(doc, ap, 0, 0)
+    return doc.pages([page("<< /Font %d 0 R /Properties << /P%d << >> >> >>" % (names, i), content,
+                           " /Annots [%d 0 R]" % annot) for i in range(pages)])
+
+
+def own_res_shared_ap(doc, pages, indirect):
+    """One printing stamp's appearance without resources, shared by every page, uses
+    2,000 names of one /Font object; each page has its own /Resources naming it,
+    direct with one entry of its own, or an object alike on every page."""
+    names = font_names(doc, 2000)
+    ap = ap_form(doc, uses(2000))
+    content = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    out = []
+    for i in range(pages):
+        res = "<< /Font %d 0 R /Properties << /P%d << >> >> >>" % (names, i)
+        if indirect:
+            res = "%d 0 R" % doc.add("<< /Font %d 0 R >>" % names)
+        out.append(page(res, content, " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20)))
+    return doc.pages(out)
+
+
+def own_res_shared_part(doc, pages):
+    """Pages' own direct /Resources, each with one entry its own, naming one /Font
+    object of 2,000 names; a /Contents part every page shares uses them all."""
+    names = font_names(doc, 2000)
+    s = doc.flate("", uses(2000))
+    return doc.pages([page("<< /Font %d 0 R /Properties << /P%d << >> >> >>" % (names, i),
+                           "[%d 0 R %d 0 R]" % (doc.flate("", "0 0 m %d 1 l S" % i), s)) for i in range(pages)])
+
+
+def own_res_balanced_part(doc, pages):
+    """Pages' own direct /Resources, each with one entry its own, and /Contents
+    [S] with S one shared, self-contained part: the part is drawn apart from a
+    form made for each page's resources."""
+    s = doc.flate("", "q 0 0 m 100 100 l S Q")
+    return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, "[%d 0 R]" % s) for i in range(pages)])
+
+
+def own_res_big_part(doc, pages):
+    """The same with a self-contained shared part of 20,000 lines (kept under the
+    page count that crashes)."""
+    s = doc.flate("", "q " + lines(20000) + " Q")
+    return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, "[%d 0 R]" % s) for i in range(pages)])
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 COSTS = {
     "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
@@ -885,6 +1292,37 @@ COSTS = {
     "form-res-paths": ("levels", "forms with resources, each drawing the next twice", 20, 40, form_paths),
     "form-nores-paths": ("levels", "forms without resources, each drawing the next twice", 20, 40,
                          nores_form_paths),
+    "contents-one-element-pages": ("pages", "/Contents [S] on every page, S of 2,000 lines", 1000, 2000,
+                                   single_part_pages),
+    "contents-part-annots": ("pages", "a shared part of 20,000 lines beside own parts, a stamp on each page",
+                             300, 600, lambda d, n: shared_part_with_annots(d, n, False)),
+    "contents-whole-annots": ("pages", "one content stream of 20,000 lines for all, a stamp on each page",
+                              300, 600, lambda d, n: shared_part_with_annots(d, n, True)),
+    "unique-direct-res-glyph": ("pages", "own direct /Resources, each with one entry its own; a glyph "
+                                "without resources uses their 2,000 names", 500, 1000, unique_direct_res_glyph),
+    "unique-direct-res-form": ("pages", "the same; a form without resources drawn from a form and the page",
+                               500, 1000, unique_direct_res_form),
+    "reordered-direct-res": ("pages", "own direct /Resources in ten key orders; a glyph without resources "
+                             "uses 2,000 names", 500, 1000, reordered_direct_res),
+    "own-stamps-direct-res": ("pages", "own stamps without resources using the pages' 2,000 names", 500, 1000,
+                              own_stamps_on_direct_res),
+    "tiny-pages": ("pages", "own direct /Resources, /Contents [S] drawing a small form", 2500, 5000, tiny_pages),
+    "indirect-res-glyph": ("pages", "own /Resources objects, all alike; a glyph without resources uses their "
+                           "2,000 names", 500, 1000, indirect_res_glyph),
+    "unique-direct-res-smask": ("pages", "own direct /Resources, each with one entry its own; a soft mask group "
+                                "without resources uses 2,000 names", 500, 1000, unique_direct_res_smask),
+    "unique-direct-res-annot-glyph": ("pages", "the same; a shared stamp shows a glyph without resources using "
+                                      "2,000 names", 500, 1000, unique_direct_res_annot_glyph),
+    "unique-direct-res-ap": ("pages", "a shared appearance without resources uses 2,000 names; pages' own direct "
+                             "/Resources, each with one entry its own", 500, 1000,
+                             lambda d, n: own_res_shared_ap(d, n, False)),
+    "indirect-res-ap": ("pages", "the same; pages' own /Resources objects, all alike", 500, 1000,
+                        lambda d, n: own_res_shared_ap(d, n, True)),
+    "unique-direct-res-part": ("pages", "a shared /Contents part of 2,000 text objects leaving the font set; pages' "
+                               "own direct /Resources, each with one entry its own", 500, 1000, own_res_shared_part),
+    "unique-direct-res-balanced-part": ("pages", "/Contents [S], S self-contained; pages' own direct /Resources, "
+                                        "each with one entry its own", 100, 200, own_res_balanced_part),
+    "unique-direct-res-big-part": ("pages", "the same, S of 20,000 lines", 15, 30, own_res_big_part),
 }
 
 # ---- running ------------------------------------------------------------------------------
