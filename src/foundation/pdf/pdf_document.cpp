@@ -443,9 +443,10 @@ struct pdf_document::impl {
     // whether a field's (given what it uses of the form's default resources).
     // An appearance without resources, drawn with the page's, is known by those too.
     std::map<std::tuple<QPDFObjGen, bool, std::string>, int> appearances;
-    // The names each appearance without resources looks up; none when its
-    // content cannot be read.
-    std::map<QPDFObjGen, std::optional<std::set<pdf_detail::resource_name>>> appearance_names;
+    // Resources objects of the current input by what they hold: the first
+    // one's reference, by text and by object.
+    std::unordered_map<std::string, std::string> resources_by_text;
+    std::map<QPDFObjGen, std::string> alike_resources;
 
     std::vector<int> kids;                                              // written pages
     std::vector<std::vector<pdf_detail::content_store::part>> finished; // their content streams
@@ -548,7 +549,8 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->resource_objects.clear();
     d->direct_resources.clear();
     d->appearances.clear();
-    d->appearance_names.clear();
+    d->resources_by_text.clear();
+    d->alike_resources.clear();
     d->font = -1;
     d->color_space = 0;
 }
@@ -630,7 +632,8 @@ void pdf_document::open_import_file(const std::string& path) {
     d->in_stops.reset();
     d->imported.clear();
     d->appearances.clear();
-    d->appearance_names.clear();
+    d->resources_by_text.clear();
+    d->alike_resources.clear();
     d->field_warnings = 0;
     d->fields_drawn = false;
     try {
@@ -847,61 +850,36 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
                                      QPDFObjectHandle resources) {
     QPDFObjectHandle stream = form.appearance, defaults = form.defaults;
     const bool field = defaults.isDictionary();
-    std::string data;
-    bool decoded = false;
-    const auto decode = [&] {
-        if (!pdf_detail::decoders_fit(stream) ||
-            (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
-            throw too_large(page);
-        counting_pipeline keep(
-            pdf_document::max_page_content - std::min(total, pdf_document::max_page_content), &data);
-        const bool ok = stream.pipeStreamData(&keep, 0, qpdf_dl_generalized, true);
-        if (keep.out_of_memory) throw std::bad_alloc();
-        if (keep.over) throw too_large(page);
-        if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
-        total += keep.count;
-        decoded = true;
-    };
     std::string page_resources;
     if (!stream.getDict().getKey("/Resources").isDictionary()) {
-        // The page's entries for the names its content looks up, so that
-        // pages whose resources differ elsewhere share one copy; all of the
-        // page's when the content cannot be read, and for a field, whose
-        // names the form's defaults may also give.
-        auto names = field ? appearance_names.end() : appearance_names.find(stream.getObjGen());
-        if (!field && names == appearance_names.end()) {
-            decode();
-            std::set<pdf_detail::resource_name> used;
-            std::optional<std::set<pdf_detail::resource_name>> found;
-            if (pdf_detail::resource_names_in(data, used)) found = std::move(used);
-            names = appearance_names.emplace(stream.getObjGen(), std::move(found)).first;
-        }
-        if (names != appearance_names.end() && names->second) {
-            page_resources = "<<";
-            std::string category;
-            for (const auto& [in, name] : *names->second) {
-                QPDFObjectHandle entries =
-                    resources.isDictionary() ? resources.getKey(in) : QPDFObjectHandle();
-                QPDFObjectHandle value =
-                    entries.isDictionary() ? entries.getKey(name) : QPDFObjectHandle::newNull();
-                if (value.isNull()) continue;
-                if (in != category) {
-                    if (!category.empty()) page_resources += " >>";
-                    category = in;
-                    page_resources += " " + QPDFObjectHandle::newName(in).unparse() + " <<";
-                }
-                page_resources += " " + QPDFObjectHandle::newName(name).unparse() + " ";
-                out->append_value(page_resources, value);
+        page_resources = resources_text(resources, {}, true);
+        // Pages that each have a resources object of their own, all alike,
+        // share one copy: the first such object stands for the others. Each
+        // object is written out once.
+        if (resources.isIndirect()) {
+            auto known = alike_resources.find(resources.getObjGen());
+            if (known == alike_resources.end()) {
+                const std::string& first =
+                    resources_by_text.emplace(resources.unparseResolved(), page_resources).first->second;
+                known = alike_resources.emplace(resources.getObjGen(), first).first;
             }
-            page_resources += category.empty() ? " >>" : " >> >>";
-        } else {
-            page_resources = resources_text(resources, {}, true);
+            page_resources = known->second;
         }
     }
     const std::tuple<QPDFObjGen, bool, std::string> key{stream.getObjGen(), field, page_resources};
     auto known = appearances.find(key);
     if (known != appearances.end()) return known->second;
-    if (!decoded) decode();
+    if (!pdf_detail::decoders_fit(stream) ||
+        (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
+        throw too_large(page);
+    std::string data;
+    counting_pipeline keep(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
+                           &data);
+    const bool ok = stream.pipeStreamData(&keep, 0, qpdf_dl_generalized, true);
+    if (keep.out_of_memory) throw std::bad_alloc();
+    if (keep.over) throw too_large(page);
+    if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
+    total += keep.count;
     QPDFObjectHandle dict = stream.getDict();
     if (field) {
         QPDFObjectHandle resources = with_defaults(dict.getKey("/Resources"), defaults, data);
