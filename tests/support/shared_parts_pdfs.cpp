@@ -89,7 +89,7 @@ std::string shared_footer_pdf(int pages, int lines, bool own_resources) {
     return raw_pdf(o.bodies);
 }
 
-std::string stamped_pages_pdf(int pages, int names, bool one_appearance) {
+std::string stamped_pages_pdf(int pages, int names, bool one_appearance, bool own_objects) {
     objects o;
     const std::size_t font =
         o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
@@ -97,7 +97,10 @@ std::string stamped_pages_pdf(int pages, int names, bool one_appearance) {
     std::string fonts;
     for (int n = 0; n < names; ++n) fonts += " /F" + std::to_string(n) + " " + ref(font);
     const std::string stamp_form = "/Type /XObject /Subtype /Form /BBox [0 0 60 60]";
-    const std::size_t common = o.add(stream_object("1 0 1 rg 0 0 60 60 re f", stamp_form));
+    const std::size_t common = o.add(stream_object("1 0 1 rg 0 0 60 60 re f", stamp_form + " /Name /Common"));
+    const std::string resources = own_objects ? "<< /Font " + ref(o.add("<<" + fonts + " >>")) +
+                                                    " /XObject << /Mark " + ref(blue) + " >> >>"
+                                              : "";
     // Without resources: readers look /Mark up in the page's.
     const std::size_t marker =
         o.add(stream_object("/Mark Do", "/Type /XObject /Subtype /Form /BBox [0 100 100 200]"));
@@ -113,13 +116,17 @@ std::string stamped_pages_pdf(int pages, int names, bool one_appearance) {
             o.add("<< /Type /Annot /Subtype /Stamp /Rect [120 120 180 180] /F 4 /AP << /N " +
                   ref(appearance) + " >> >>");
         const std::string annots = ref(stamp) + (p == 1 ? " " + ref(marker_annot) : "");
-        kids +=
-            (p > 1 ? " " : "") + ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " +
-                                           ref(own) + " /Annots [" + annots + "] >>"));
+        kids += (p > 1 ? " " : "") +
+                ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + ref(own) +
+                          " /Annots [" + annots + "]" +
+                          (own_objects ? " /Resources " + ref(o.add(resources)) : "") + " >>"));
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R >>";
-    o.bodies[1] = "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +
-                  "] /Resources << /Font <<" + fonts + " >> /XObject << /Mark " + ref(blue) + " >> >> >>";
+    o.bodies[1] =
+        "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids + "]" +
+        (own_objects ? std::string()
+                     : " /Resources << /Font <<" + fonts + " >> /XObject << /Mark " + ref(blue) + " >> >>") +
+        " >>";
     return raw_pdf(o.bodies);
 }
 

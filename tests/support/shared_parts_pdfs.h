@@ -33,7 +33,9 @@ std::string shared_footer_pdf(int pages, int lines, bool own_resources = false);
 // (no q ... Q). Each has a stamp that prints, a magenta square over
 // [120 120 180 180], its appearance its own or, with `one_appearance`, one
 // for all pages; page 1 also has one whose appearance has no resources and
-// draws /Mark over [100 0 150 50].
-std::string stamped_pages_pdf(int pages, int names, bool one_appearance);
+// draws /Mark over [100 0 150 50]. The shared appearance is named /Common.
+// With `own_objects` each page has its resources as an object of its own,
+// all alike (the font names in one dictionary they share), instead.
+std::string stamped_pages_pdf(int pages, int names, bool one_appearance, bool own_objects = false);
 
 } // namespace test_support

@@ -185,21 +185,25 @@ TEST(pdf_shared_parts, a_shared_footer_is_written_once_whatever_the_pages) {
 // resources draws the page's /Mark.
 TEST(pdf_shared_parts, pages_with_stamps_write_the_resources_they_inherit_once) {
     temp_folder dir;
-    for (bool one_appearance : {false, true}) {
-        SCOPED_TRACE(one_appearance ? "one appearance" : "an appearance a page");
-        size_t out_sizes[2] = {};
-        for (int n : {0, 1}) {
-            const int pages = 100 << n;
-            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-            write_file(in, stamped_pages_pdf(pages, 2000, one_appearance));
-            impose_each_page(in, out);
-            const auto check = qpdf_check(out);
-            ASSERT_TRUE(check.ok) << check.output;
-            EXPECT_EQ(reachable_dictionaries_with(out, "/F1999"), 1) << pages;
-            out_sizes[n] = read_file(out).size();
-            EXPECT_LT(out_sizes[n], 2 * read_file(in).size()) << pages;
-            if (n == 0) expect_drawn_alike(in, out, {1, 2});
+    for (bool own_objects : {false, true})
+        for (bool one_appearance : {false, true}) {
+            SCOPED_TRACE(own_objects ? "each page's resources an object alike" : "inherited resources");
+            SCOPED_TRACE(one_appearance ? "one appearance" : "an appearance a page");
+            size_t out_sizes[2] = {};
+            for (int n : {0, 1}) {
+                const int pages = 100 << n;
+                const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+                write_file(in, stamped_pages_pdf(pages, 2000, one_appearance, own_objects));
+                impose_each_page(in, out);
+                const auto check = qpdf_check(out);
+                ASSERT_TRUE(check.ok) << check.output;
+                EXPECT_EQ(reachable_dictionaries_with(out, "/F1999"), 1) << pages;
+                // the shared appearance, without resources, copied once
+                if (one_appearance) EXPECT_EQ(count_objects(out, "/Name", "/Common"), 1) << pages;
+                out_sizes[n] = read_file(out).size();
+                EXPECT_LT(out_sizes[n], 2 * read_file(in).size()) << pages;
+                if (n == 0) expect_drawn_alike(in, out, {1, 2});
+            }
+            EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
         }
-        EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
-    }
 }
