@@ -191,6 +191,10 @@ std::string without_noise(const std::string& text, const std::string& path) {
 
 void impose_each_page(const std::string& in, const std::string& out) {
     pdf_document doc;
+    impose_each_page(doc, in, out);
+}
+
+void impose_each_page(pdf_document& doc, const std::string& in, const std::string& out) {
     doc.create_new_pdf(out);
     doc.open_import_file(in);
     for (int i = 1; i <= doc.get_in_page_count(); ++i) {

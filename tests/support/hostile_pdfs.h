@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class pdf_document;
+
 namespace test_support {
 
 // A PDF of numbered objects: objects[i] is the body of object i + 1 (the
@@ -50,6 +52,8 @@ std::string annotated_pdf();
 // Every page of `in` on a sheet of its own size, through the PDF layer, as
 // an engine would place it.
 void impose_each_page(const std::string& in, const std::string& out);
+// The same into `doc`, which can be asked afterwards what the job did.
+void impose_each_page(pdf_document& doc, const std::string& in, const std::string& out);
 // The form XObjects of `path`: data decoded, and whether a filter is named.
 struct form_stream {
     std::string data;

@@ -94,15 +94,7 @@ child_run impose_in_child(const std::string& in, const std::string& out) {
     return in_child([&](int fd) {
         try {
             pdf_document doc;
-            doc.create_new_pdf(out);
-            doc.open_import_file(in);
-            for (int i = 1; i <= doc.get_in_page_count(); ++i) {
-                doc.append();
-                doc.set_page_width(200);
-                doc.set_page_height(200);
-                doc.place_template(doc.import_page(i), 0, 0, 200, 200);
-            }
-            doc.close_file();
+            impose_each_page(doc, in, out);
             say(fd, doc.get_in_repaired() ? "repaired" : "");
             return imposed;
         } catch (const pdf_error& e) {

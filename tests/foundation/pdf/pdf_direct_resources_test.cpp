@@ -4,6 +4,7 @@
 // is copied once however many pages bind the names the inner one draws.
 #include "foundation/pdf/pdf_document.h"
 #include "support/engine_fixtures.h"
+#include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 #include "support/reader_rule_pdfs.h"
@@ -18,15 +19,7 @@ namespace {
 
 copier_work impose_counting(const std::string& in, const std::string& out) {
     pdf_document doc;
-    doc.create_new_pdf(out);
-    doc.open_import_file(in);
-    for (int i = 1; i <= doc.get_in_page_count(); ++i) {
-        doc.append();
-        doc.set_page_width(200);
-        doc.set_page_height(200);
-        doc.place_template(doc.import_page(i), 0, 0, 200, 200);
-    }
-    doc.close_file();
+    impose_each_page(doc, in, out);
     return doc.get_copier_work();
 }
 

@@ -4,6 +4,7 @@
 // without resources (whose copy gets resources of its own) in the page's.
 #include "foundation/pdf/pdf_document.h"
 #include "support/engine_fixtures.h"
+#include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 #include "support/reader_rule_pdfs.h"
@@ -16,20 +17,6 @@
 using namespace test_support;
 
 namespace {
-
-// Every page of `in` placed alone on a sheet of its size.
-void impose(const std::string& in, const std::string& out) {
-    pdf_document doc;
-    doc.create_new_pdf(out);
-    doc.open_import_file(in);
-    for (int i = 1; i <= doc.get_in_page_count(); ++i) {
-        doc.append();
-        doc.set_page_width(200);
-        doc.set_page_height(200);
-        doc.place_template(doc.import_page(i), 0, 0, 200, 200);
-    }
-    doc.close_file();
-}
 
 std::string shown(const rgb& c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
@@ -45,7 +32,7 @@ TEST(pdf_reader_rule, content_without_resources_draws_on_the_sheet_what_it_draws
         SCOPED_TRACE(c.name);
         const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
         write_file(in, c.pdf);
-        ASSERT_NO_THROW(impose(in, out));
+        ASSERT_NO_THROW(impose_each_page(in, out));
         const auto check = qpdf_check(out);
         EXPECT_TRUE(check.ok) << check.output;
         for (viewer v : viewers) {

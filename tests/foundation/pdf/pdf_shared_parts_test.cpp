@@ -199,7 +199,9 @@ TEST(pdf_shared_parts, pages_with_stamps_write_the_resources_they_inherit_once) 
                 ASSERT_TRUE(check.ok) << check.output;
                 EXPECT_EQ(reachable_dictionaries_with(out, "/F1999"), 1) << pages;
                 // the shared appearance, without resources, copied once
-                if (one_appearance) EXPECT_EQ(count_objects(out, "/Name", "/Common"), 1) << pages;
+                if (one_appearance) {
+                    EXPECT_EQ(count_objects(out, "/Name", "/Common"), 1) << pages;
+                }
                 out_sizes[n] = read_file(out).size();
                 EXPECT_LT(out_sizes[n], 2 * read_file(in).size()) << pages;
                 if (n == 0) expect_drawn_alike(in, out, {1, 2});
