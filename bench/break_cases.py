@@ -40,7 +40,7 @@ import tempfile
 import time
 import zlib
 
-from pdfgen import pdf
+from pdfgen import deflate_repeated, pdf
 
 PAGE = 200
 SETTINGS = ("pref_unit=pt\nsh_wd=%d\nsh_ht=%d\nprt_wd=%d\nprt_ht=%d\nrows=1\ncolumns=1\nduplex=0\n"
@@ -714,7 +714,60 @@ def contents_hidden_state(doc, after):
                       page(res, "[%d 0 R]" % own)])
 
 
+def direct_type3_font(doc, glyph_a, glyph_b):
+    """A Type 3 font without resources as direct text, glyph "a" drawing `glyph_a` and
+    "b" drawing `glyph_b`, each over its 1000 unit cell."""
+    a = doc.flate("", "1000 0 d0 q 1000 0 0 1000 0 0 cm %s Q" % glyph_a)
+    b = doc.flate("", "1000 0 d0 q 1000 0 0 1000 0 0 cm %s Q" % glyph_b)
+    return ("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+            " /CharProcs << /a %d 0 R /b %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b] >>"
+            " /FirstChar 97 /LastChar 98 /Widths [1000 1000] >>" % (a, b))
+
+
+SHOW_B = "BT /T 1 Tf 0 0 Td (b) Tj ET"
+
+
+def direct_type3_again(doc, via):
+    """The page's direct Type 3 font /T without resources is reached again through the
+    page's names from its own glyph "a": directly, through a form or a pattern without
+    resources, through a soft mask's group, or from a stamp's appearance; its "b"
+    draws the page's red /Im0."""
+    red = image(doc, RED)
+    names = "/XObject << /Im0 %d 0 R" % red
+    other = ""
+    glyph_a, content, extra = SHOW_B, shown("T", 20, 20, 80), ""
+    if via == "self":
+        glyph_a = "BT /T 1 Tf 0 0 Td (a) Tj ET /Im0 Do"
+    elif via == "form":
+        names += " /F %d 0 R" % doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", SHOW_B)
+        glyph_a = "/F Do"
+    elif via == "pattern":
+        other = " /Pattern << /P %d 0 R >>" % tiling(doc, "q 200 0 0 200 0 0 cm %s Q" % SHOW_B, step=200)
+        glyph_a = "/Pattern cs /P scn 0 0 1 1 re f"
+    elif via == "smask":
+        white = image(doc, WHITE)
+        names += " /Wh %d 0 R" % white
+        group = form(doc, "q 100 0 0 200 0 0 cm %s Q" % SHOW_B, extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+        other = " /ExtGState << /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group
+        glyph_a = "q /SM gs 0 0 1 rg 0 0 1 1 re f Q"
+    elif via == "annot":
+        ap = ap_form(doc, shown("T", 0, 0, 40))
+        content, extra = "0 0 m", " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20)
+    font = direct_type3_font(doc, glyph_a, "/Wh Do" if via == "smask" else "/Im0 Do")
+    return one_page(doc, "<< %s >> /Font << /T %s >>%s >>" % (names, font, other), content, extra)
+
+
 LOOKS = {
+    "direct-t3-self": ("a direct Type 3 font without resources whose glyph shows itself through the page's names",
+                       lambda d: direct_type3_again(d, "self")),
+    "direct-t3-again-glyph": ("a direct Type 3 font's glyph shows another glyph of it through the page's names",
+                              lambda d: direct_type3_again(d, "glyph")),
+    "direct-t3-again-form": ("the same through a form without resources", lambda d: direct_type3_again(d, "form")),
+    "direct-t3-again-pattern": ("the same through a pattern without resources",
+                                lambda d: direct_type3_again(d, "pattern")),
+    "direct-t3-again-smask": ("the same through a soft mask's group", lambda d: direct_type3_again(d, "smask")),
+    "direct-t3-again-annot": ("a stamp without resources shows the page's direct Type 3 font, whose glyph shows it",
+                              lambda d: direct_type3_again(d, "annot")),
     "pattern-cell-nores": ("a tiling pattern without resources draws the page's /Im0",
                            pattern_cell_without_resources),
     "pattern-draws-nores-form": ("a pattern with resources draws a form without; the page draws it too",
@@ -927,6 +980,38 @@ def shared_appearance(doc, pages, with_resources):
     content = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
     return doc.pages([page(res(), content, " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20))
                       for _ in range(pages)])
+
+
+def shared_ap_own_res(doc, pages, content):
+    """One printing stamp shared by every page, its appearance without resources
+    drawing `content`; each page has its own direct /Resources, one entry its own."""
+    ap = ap_form(doc, content)
+    lines = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, lines,
+                           " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20)) for i in range(pages)])
+
+
+def shared_big_ap_own_res(doc, pages):
+    """The same, the appearance 40 MB of lines and no name."""
+    data = deflate_repeated(b"0 0 m 40 40 l S\n", 40 << 20)
+    ap = doc.stream("/Type /XObject /Subtype /Form /BBox [0 0 40 40] /Filter /FlateDecode", data)
+    lines = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, lines,
+                           " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20)) for i in range(pages)])
+
+
+def direct_t3_in_font_object(doc, pages):
+    """One /Font object of 2,000 names holding a direct Type 3 font /T without
+    resources whose glyph uses them all; pages' own direct /Resources differ
+    elsewhere."""
+    glyph = doc.flate("", "1000 0 d0 " + uses(2000))
+    font = ("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+            " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+            " /FirstChar 97 /LastChar 97 /Widths [1000] >>" % glyph)
+    names = font_names(doc, 2000, "/T " + font)
+    content = "%d 0 R" % doc.flate("", shown("T", 10, 10))
+    return doc.pages([page("<< /Font %d 0 R /Properties << /P%d << >> >> >>" % (names, i), content)
+                      for i in range(pages)])
 
 
 def deep_tree(doc, depth):
@@ -1323,6 +1408,13 @@ COSTS = {
     "unique-direct-res-balanced-part": ("pages", "/Contents [S], S self-contained; pages' own direct /Resources, "
                                         "each with one entry its own", 100, 200, own_res_balanced_part),
     "unique-direct-res-big-part": ("pages", "the same, S of 20,000 lines", 15, 30, own_res_big_part),
+    "shared-ap-no-names-own-res": ("pages", "a shared appearance without resources using no name; pages' own "
+                                   "direct /Resources, each with one entry its own", 500, 1000,
+                                   lambda d, n: shared_ap_own_res(d, n, "0 0 1 rg 0 0 40 40 re f")),
+    "shared-big-ap-own-res": ("pages", "the same, the appearance 40 MB", 5, 10, shared_big_ap_own_res),
+    "direct-t3-in-font-object": ("pages", "a direct Type 3 font in a /Font object, its glyph using 2,000 names; "
+                                 "pages' own direct /Resources differ elsewhere", 1000, 2000,
+                                 direct_t3_in_font_object),
 }
 
 # ---- running ------------------------------------------------------------------------------
@@ -1476,6 +1568,9 @@ def run_look(name, folder, args, settings):
     return not failed, "; ".join(notes) or "same in gs, mutool, pdftoppm", cmd
 
 
+DECODED = {"shared-big-ap-own-res"}
+
+
 def run_cost(name, folder, args, settings):
     rows, notes, failed = [], [], False
     for size in ("small", "large"):
@@ -1484,7 +1579,10 @@ def run_cost(name, folder, args, settings):
         insize = os.path.getsize(path)
         outsize = os.path.getsize(out) if os.path.exists(out) and seconds is not None else 0
         copy = os.path.join(folder, "qpdf-copy.pdf")
-        base, _, _, _ = measure(["qpdf", path, copy], args.timeout, args.memory)
+        # Appearances are decoded as they are copied: where one is most of the
+        # input, qpdf is timed decoding the file too.
+        decode = ["--stream-data=uncompress"] if name in DECODED else []
+        base, _, _, _ = measure(["qpdf"] + decode + [path, copy], args.timeout, args.memory)
         rows.append((seconds, peak, outsize, insize, status, cmd))
         if seconds is not None and base is not None and seconds > 1 and seconds > 5 * base:
             notes.append("%s: %.1f x the time of qpdf copying the file (%.2f s)" % (size, seconds / base, base))

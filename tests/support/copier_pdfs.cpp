@@ -198,9 +198,9 @@ int pdf_objects::add(const std::string& body) {
 
 void pdf_objects::replace(int object, const std::string& body) { objects_.at(static_cast<size_t>(object - 1)) = body; }
 
-int pdf_objects::add_page(const std::string& resources, int contents) {
+int pdf_objects::add_page(const std::string& resources, int contents, const std::string& entries) {
     const int page = add(small_page + (resources.empty() ? "" : " /Resources " + resources) + " /Contents " +
-                         ref(contents) + " >>");
+                         ref(contents) + entries + " >>");
     kids_ += (kids_.empty() ? "" : " ") + ref(page);
     ++count_;
     return page;

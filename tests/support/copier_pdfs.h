@@ -61,8 +61,8 @@ public:
     // The body of `object`, given once what it refers to is numbered.
     void replace(int object, const std::string& body);
     // A 200 × 200 page; `resources` is its /Resources value as text (none
-    // when empty).
-    int add_page(const std::string& resources, int contents);
+    // when empty); `entries` more entries of the page (" /Annots [...]").
+    int add_page(const std::string& resources, int contents, const std::string& entries = "");
     // Entries the page tree holds for its pages to inherit ("/Resources ...").
     void inherit(const std::string& entries) { inherited_ = entries; }
     std::string pdf();

@@ -69,6 +69,19 @@ private:
     std::vector<std::string> objects_;
 };
 
+// A Type 3 font without resources, written as a direct dictionary, of two
+// glyphs over their unit squares: "a" drawing `a`, "b" drawing `b`.
+std::string direct_type3(one_page& p, const std::string& a, const std::string& b) {
+    const auto glyph = [&](const std::string& draws) {
+        return ref(p.add(stream_object("1000 0 d0 q 1000 0 0 1000 0 0 cm " + draws + " Q")));
+    };
+    return "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+           "/CharProcs << /a " +
+           glyph(a) + " /b " + glyph(b) +
+           " >> /Encoding << /Type /Encoding /Differences [97 /a /b] >> /FirstChar 97 /LastChar 98 "
+           "/Widths [1000 1000] >>";
+}
+
 // What a page draws in the square of 80 points at (x, y).
 std::string at(int x, int y, const std::string& draws) {
     return "q 80 0 0 80 " + std::to_string(x) + " " + std::to_string(y) + " cm " + draws + " Q\n";
@@ -197,6 +210,62 @@ std::vector<reader_rule_input> reader_rule_inputs() {
                        p.pdf("", "/Font << /T " + font + " >>", show_at(20, 20, "T")),
                        {{60, 60, red}}});
     }
+    // The page's direct font /T, without resources, met again through the
+    // page's names: glyph "a" reaches /T, whose "b" draws the page's /Im0.
+    // MuPDF draws no glyph of a font from inside a glyph of that font.
+    const std::string show_b = "BT /T 1 Tf 0 0 Td (b) Tj ET";
+    {
+        one_page p;
+        all.push_back({"a direct font's glyph showing a glyph of the font",
+                       p.pdf("", "/Font << /T " + direct_type3(p, show_b, "/Im0 Do") + " >>", show_at(20, 20, "T")),
+                       {{60, 60, std::nullopt}}});
+    }
+    {
+        one_page p;
+        const int f = p.add(stream_object(show_b, "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));
+        all.push_back({"a direct font's glyph drawing a form without resources that shows the font",
+                       p.pdf("/F " + ref(f), "/Font << /T " + direct_type3(p, "/F Do", "/Im0 Do") + " >>",
+                             show_at(20, 20, "T")),
+                       {{60, 60, std::nullopt}}});
+    }
+    {
+        one_page p;
+        const int cell = p.add(stream_object("q 200 0 0 200 0 0 cm " + show_b + " Q",
+                                             "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
+                                             "/BBox [0 0 200 200] /XStep 200 /YStep 200"));
+        all.push_back({"a direct font's glyph filling with a pattern without resources that shows the font",
+                       p.pdf("", "/Pattern << /P " + ref(cell) + " >> /Font << /T " +
+                                     direct_type3(p, "/Pattern cs /P scn 0 0 1 1 re f", "/Im0 Do") + " >>",
+                             show_at(20, 20, "T")),
+                       {{60, 60, std::nullopt}}});
+    }
+    {
+        one_page p;
+        const int white = p.add(stream_object(std::string("\xff\xff\xff", 3),
+                                              "/Type /XObject /Subtype /Image /Width 1 /Height 1 "
+                                              "/ColorSpace /DeviceRGB /BitsPerComponent 8"));
+        const int group = p.add(stream_object("q 100 0 0 200 0 0 cm " + show_b + " Q",
+                                              "/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
+                                              "/Group << /S /Transparency /CS /DeviceRGB >>"));
+        all.push_back({"a direct font's glyph setting a soft mask whose group shows the font",
+                       p.pdf("/Wh " + ref(white),
+                             "/ExtGState << /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " +
+                                 ref(group) + " >> >> >> /Font << /T " +
+                                 direct_type3(p, "q /SM gs 0 0 1 rg 0 0 1 1 re f Q", "/Wh Do") + " >>",
+                             show_at(20, 20, "T")),
+                       {{40, 60, std::nullopt}, {80, 60, std::nullopt}}});
+    }
+    {
+        one_page p;
+        const int appearance = p.add(stream_object("BT /T 80 Tf 0 0 Td (a) Tj ET",
+                                                   "/Type /XObject /Subtype /Form /BBox [0 0 80 80]"));
+        const int annot = p.add("<< /Type /Annot /Subtype /Stamp /Rect [20 20 100 100] /F 4 /AP << /N " +
+                                ref(appearance) + " >> >>");
+        all.push_back({"an appearance without resources showing a direct font whose glyph shows the font",
+                       p.pdf("", "/Font << /T " + direct_type3(p, show_b, "/Im0 Do") + " >>", "0 0 m\n",
+                             " /Annots [" + ref(annot) + "]"),
+                       {{60, 60, std::nullopt}}});
+    }
     return all;
 }
 
@@ -248,6 +317,56 @@ std::string form_over_a_form_without_resources_pdf(int pages) {
                        ref(o.add(stream_object(std::string(1, static_cast<char>(i % 256)), pixel))) +
                        " >> >>",
                    content);
+    return o.pdf();
+}
+
+std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
+    pdf_objects o;
+    const int helvetica = o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    std::string fonts, uses = "BT";
+    for (int i = 0; i < 200; ++i) {
+        fonts += " /F" + std::to_string(i) + " " + ref(helvetica);
+        uses += " /F" + std::to_string(i) + " 1 Tf";
+    }
+    uses += " ET 0 0 1 1 re f";
+    std::string font_t, page_content = "0 0 m 1 1 l S", page_entries;
+    if (shape == bound_by::glyph || shape == bound_by::direct_glyph) {
+        const int glyph = o.add(stream_object("1000 0 d0 " + uses));
+        if (shape == bound_by::glyph) {
+            font_t = " /T " + ref(type3_font(o, glyph));
+        } else {
+            font_t = " /T << /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 "
+                     "0.001 0 0] /CharProcs << /a " +
+                     ref(glyph) +
+                     " >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 /LastChar 97 "
+                     "/Widths [1000] >>";
+        }
+        page_content = "BT /T 80 Tf 10 10 Td (a) Tj ET";
+    }
+    std::string states = "<< >>";
+    if (shape == bound_by::soft_mask) {
+        const int group = o.add(stream_object(uses, "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Name "
+                                                    "/Group /Group << /S /Transparency /CS /DeviceRGB >>"));
+        states = "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) + " >> >> >>";
+        page_content = "q /SM gs 0 0 1 rg 10 10 100 100 re f Q";
+    }
+    if (shape == bound_by::appearance || shape == bound_by::no_names) {
+        const int appearance =
+            o.add(stream_object(shape == bound_by::appearance ? uses : "0 0 1 rg 0 0 40 40 re f",
+                                "/Type /XObject /Subtype /Form /BBox [0 0 40 40] /Name /Stamp"));
+        page_entries = " /Annots [" +
+                       ref(o.add("<< /Type /Annot /Subtype /Stamp /Rect [20 20 60 60] /F 4 /AP << /N " +
+                                 ref(appearance) + " >> >>")) +
+                       "]";
+    }
+    const int font_object = o.add("<<" + font_t + fonts + " >>");
+    const int state_object = o.add(states);
+    const int content = o.add(stream_object(page_content));
+    for (int i = 0; i < pages; ++i) {
+        const std::string resources = "<< /Font " + ref(font_object) + " /ExtGState " + ref(state_object) +
+                                      " /Properties << /P" + std::to_string(i) + " << >> >> >>";
+        o.add_page(resources, content, page_entries);
+    }
     return o.pdf();
 }
 

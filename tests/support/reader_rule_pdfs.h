@@ -57,4 +57,17 @@ std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unre
 // /Im0; each page binds an /Im0 of its own.
 std::string form_over_a_form_without_resources_pdf(int pages);
 
+// `pages` 200 × 200 pages, each with direct resources of its own that differ
+// in one /Properties entry and name one /Font object of 200 fonts, /F0 …,
+// and one /ExtGState object; content without resources uses all 200 names,
+// drawn by each page as:
+enum class bound_by {
+    glyph,         // a glyph of the Type 3 font /T (in /Font) without resources
+    direct_glyph,  // the same, /T a direct dictionary in /Font
+    soft_mask,     // the group (/Name /Group) of a soft mask /SM in /ExtGState
+    appearance,    // the appearance (/Name /Stamp) of a stamp every page shows
+    no_names,      // the same appearance drawing a square, no name
+};
+std::string pages_binding_names_alike_pdf(int pages, bound_by shape);
+
 } // namespace test_support

@@ -158,6 +158,12 @@ std::optional<size_t> inline_image_end(std::string_view data, size_t from, const
 } // namespace
 
 bool resource_names_in(std::string_view data, std::set<resource_name>& names) {
+    return resource_names_in(data, [&](const char* category, const std::string& name) {
+        names.emplace(category, name);
+    });
+}
+
+bool resource_names_in(std::string_view data, const name_found& found) {
     // Read in place: the data may be a glyph or form of many megabytes.
     Buffer in_place(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
     auto input = std::make_shared<BufferInputSource>("content", &in_place, false);
@@ -170,7 +176,7 @@ bool resource_names_in(std::string_view data, std::set<resource_name>& names) {
         return t.getType() == QPDFTokenizer::tt_name ? t.getValue() : std::string();
     };
     const auto add = [&](const char* category, const std::string& name) {
-        if (!name.empty()) names.emplace(category, name);
+        if (!name.empty()) found(category, name);
     };
     for (;;) {
         QPDFTokenizer::Token t = tokenizer.readToken(input, "content", true);

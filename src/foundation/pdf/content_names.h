@@ -3,6 +3,7 @@
 // with, so that only those are given to it.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,5 +27,8 @@ using resource_name = std::pair<std::string, std::string>;
 // filter encodes when that ends itself): it may then use any name; what was
 // found before is added all the same.
 bool resource_names_in(std::string_view data, std::set<resource_name>& names);
+// The same, each name handed to `found` as it is met (repeats too).
+using name_found = std::function<void(const char* category, const std::string& name)>;
+bool resource_names_in(std::string_view data, const name_found& found);
 
 } // namespace pdf_detail

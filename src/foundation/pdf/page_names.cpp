@@ -15,8 +15,6 @@ namespace pdf_detail {
 
 namespace {
 
-using name_texts = std::set<std::pair<std::string, std::string>>;
-
 // The categories content looks names up in.
 const char* const categories[] = {"/ColorSpace", "/ExtGState", "/Font",   "/Pattern",
                                   "/Properties", "/Shading",   "/XObject"};
@@ -73,8 +71,10 @@ page_names::page_names() {
 }
 
 page_names::name page_names::intern(const std::string& category, const std::string& key) {
-    auto [it, added] = name_index_.emplace(std::make_pair(category, key), static_cast<name>(texts_.size()));
-    if (added) texts_.push_back(it->first);
+    // Content may name thousands of resources: known by one hashed text.
+    (((interned_ = category) += ' ') += key);
+    auto [it, added] = name_index_.try_emplace(interned_, static_cast<name>(texts_.size()));
+    if (added) texts_.emplace_back(category, key);
     return it->second;
 }
 
@@ -132,18 +132,24 @@ page_names::set page_names::read_content(QPDFObjectHandle stream) {
     work_.glyph_bytes_decoded += data.size();
     if (sink.stopped && owner) own_warnings_[owner] += owner->numWarnings() - sink.warnings_at_stop;
     if (!read || sink.stopped) return all_names;
-    name_texts found;
+    return in_data(data);
+}
+
+page_names::set page_names::in_data(std::string_view data) {
+    // Every name starts with a slash: content of plain drawing (an
+    // appearance of many megabytes, say) is not tokenized for none.
+    if (data.find('/') == std::string_view::npos) return no_names;
+    std::vector<name> names;
     bool readable = false;
     try {
-        readable = resource_names_in(data, found);
+        readable = resource_names_in(
+            data, [&](const char* category, const std::string& key) { names.push_back(intern(category, key)); });
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         readable = false;
     }
     if (!readable) return all_names;
-    std::vector<name> names;
-    for (const auto& [category, key] : found) names.push_back(intern(category, key));
     return intern_set(std::move(names));
 }
 
@@ -157,11 +163,20 @@ std::size_t page_names::own_warnings(const QPDF* input) const {
 void page_names::set_page(QPDFObjectHandle resources) {
     resources_ = resources.isDictionary() ? resources : QPDFObjectHandle();
     page_ = nullptr;
+    category_ids_known_ = 0;
 }
 
 page_names::resolved& page_names::current() {
     if (page_) return *page_;
-    identity id{{nullptr, QPDFObjGen()}, 0};
+    identity id{{nullptr, QPDFObjGen()}, resources_identity()};
+    auto [it, added] = pages_.try_emplace(id);
+    if (added) it->second.resources = resources_;
+    page_ = &it->second;
+    return *page_;
+}
+
+// The page's resources by what they hold, 0 for none.
+std::uint32_t page_names::resources_identity() {
     if (resources_.isIndirect()) {
         // Known by what it holds, as a direct one is: pages that each have
         // an object of their own, all alike, share one resolution. Each
@@ -175,14 +190,35 @@ page_names::resolved& page_names::current() {
             work_.text_written += held.size();
             known = resources_ids_.emplace(object, id_of(text + held)).first;
         }
-        id.second = known->second;
-    } else if (resources_.isDictionary()) {
-        id.second = value_id(resources_);
+        return known->second;
     }
-    auto [it, added] = pages_.try_emplace(id);
-    if (added) it->second.resources = resources_;
-    page_ = &it->second;
-    return *page_;
+    return resources_.isDictionary() ? value_id(resources_) : 0;
+}
+
+page_names::categories_mask page_names::category_of(name n) const {
+    if (n == every_name) return static_cast<categories_mask>(~0u);
+    const std::string& category = texts_[n].first;
+    for (size_t c = 0; c < std::size(categories); ++c)
+        if (category == categories[c]) return static_cast<categories_mask>(1u << c);
+    return static_cast<categories_mask>(1u << std::size(categories));
+}
+
+void page_names::bound_key(std::string& out, set s, categories_mask mask) {
+    out.clear();
+    append_u32(out, s);
+    out += static_cast<char>(mask);
+    for (unsigned c = 0; c < 8; ++c) {
+        if (!(mask & (1u << c))) continue;
+        if (!(category_ids_known_ & (1u << c))) {
+            if (c == std::size(categories))
+                category_ids_[c] = resources_identity();
+            else
+                category_ids_[c] =
+                    value_id(resources_.isDictionary() ? resources_.getKey(categories[c]) : QPDFObjectHandle());
+            category_ids_known_ = static_cast<categories_mask>(category_ids_known_ | (1u << c));
+        }
+        append_u32(out, category_ids_[c]);
+    }
 }
 
 QPDFObjectHandle page_names::lookup(name n) {
@@ -235,7 +271,17 @@ std::vector<page_names::name> page_names::all_of(QPDFObjectHandle resources) {
 }
 
 std::uint32_t page_names::key(set s, const names_of_value& names_of) {
-    return drawn(current(), set_node | s, names_of);
+    std::string memo;
+    std::vector<categories_mask>& masks = masks_[s];
+    for (categories_mask mask : masks) {
+        bound_key(memo, s, mask);
+        if (auto known = bound_.find(memo); known != bound_.end()) return known->second;
+    }
+    const reach r = drawn(current(), set_node | s, names_of);
+    if (std::find(masks.begin(), masks.end(), r.looked_up) == masks.end()) masks.push_back(r.looked_up);
+    bound_key(memo, s, r.looked_up);
+    bound_.emplace(std::move(memo), r.id);
+    return r.id;
 }
 
 // What `start` (a name, or a set of names as set_node | set) draws on the
@@ -246,20 +292,22 @@ std::uint32_t page_names::key(set s, const names_of_value& names_of) {
 // Nodes that reach each other (strongly connected, found as Tarjan does) are
 // known together: by what each is (a name by what it resolves to) and what
 // each leads to, those outside the group by what they draw.
-std::uint32_t page_names::drawn(resolved& page, std::uint64_t start, const names_of_value& names_of) {
+page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const names_of_value& names_of) {
     if (auto known = page.drawn.find(start); known != page.drawn.end()) return known->second;
     struct node {
         std::uint64_t key;
         std::uint32_t value;
         std::vector<std::uint64_t> next;
         size_t at, low;
+        categories_mask looked_up;
     };
     std::vector<node> nodes;
     std::unordered_map<std::uint64_t, size_t> seen; // in nodes
     std::vector<size_t> stack, frames;
     const auto open = [&](std::uint64_t key) {
-        node x{key, 0, {}, 0, nodes.size()};
+        node x{key, 0, {}, 0, nodes.size(), 0};
         set leads_to = no_names;
+        if (!(key & set_node)) x.looked_up = category_of(static_cast<name>(key));
         if (key & set_node) {
             for (name n : members(static_cast<set>(key))) x.next.push_back(n);
         } else if (key == every_name) {
@@ -297,23 +345,26 @@ std::uint32_t page_names::drawn(resolved& page, std::uint64_t start, const names
             std::sort(group.begin(), group.end(),
                       [&](size_t a, size_t b) { return nodes[a].key < nodes[b].key; });
             std::string text = "C";
+            categories_mask looked_up = 0;
             for (size_t member : group) {
                 const node& x = nodes[member];
+                looked_up = static_cast<categories_mask>(looked_up | x.looked_up);
                 append_u64(text, x.key);
                 append_u32(text, x.value);
                 append_u32(text, static_cast<std::uint32_t>(x.next.size()));
                 for (std::uint64_t m : x.next) {
                     auto outside = page.drawn.find(m);
                     if (outside != page.drawn.end()) {
-                        append_u32(text, outside->second);
+                        append_u32(text, outside->second.id);
+                        looked_up = static_cast<categories_mask>(looked_up | outside->second.looked_up);
                     } else {
                         append_u32(text, 0xffffffffu); // in the group
                         append_u64(text, m);
                     }
                 }
             }
-            const std::uint32_t id = id_of(text);
-            for (size_t member : group) page.drawn.emplace(nodes[member].key, id);
+            const reach r{id_of(text), looked_up};
+            for (size_t member : group) page.drawn.emplace(nodes[member].key, r);
             stack.resize(from);
         }
         if (!frames.empty()) nodes[frames.back()].low = std::min(nodes[frames.back()].low, nodes[f].low);

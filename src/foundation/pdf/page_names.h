@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     // that would hide a name. Read once per job. Throws std::bad_alloc,
     // nothing else of the library's.
     set in_content(QPDFObjectHandle stream);
+    // The names decoded content `data` looks up; all_names when it cannot
+    // be read. Throws std::bad_alloc, nothing else.
+    set in_data(std::string_view data);
     // Decoded content past this is not read: enough for any real glyph or
     // form, and a bound on what a damaged or hostile one costs.
     static constexpr std::size_t content_budget = 16u << 20;
@@ -86,32 +90,53 @@ public:
     // resolve to uses in turn, resolves alike (an indirect object by object,
     // a direct value by what it holds). every_name stands for all the
     // page's names.
+    // Pages whose resources differ only where the names of `s`, and those
+    // they reach, are not looked up share the key and the work: it is known
+    // by what the categories of resources those names were looked up in
+    // hold (/Font, /XObject ...), and worked out again only for a page that
+    // binds one of them otherwise.
     std::uint32_t key(set s, const names_of_value& names_of);
+    // An id for what `value` is: an indirect object by object, a direct
+    // value by what it holds.
+    std::uint32_t identity_of(QPDFObjectHandle value) { return value_id(value); }
 
     copier_work& work() { return work_; }
     const copier_work& work() const { return work_; }
 
 private:
     // What names resolve to in one page resources object.
+    // Of the categories of resources (a bit each; the last for anything
+    // else of the resources), those that a walk looked names up in.
+    using categories_mask = std::uint8_t;
+    struct reach {
+        std::uint32_t id;
+        categories_mask looked_up;
+    };
     struct resolved {
         QPDFObjectHandle resources;
         // By name, and by set of names (see drawn): an id for what it
         // resolves to, with everything reached through the names that uses
-        // in turn.
-        std::unordered_map<std::uint64_t, std::uint32_t> drawn;
+        // in turn, and the categories that took.
+        std::unordered_map<std::uint64_t, reach> drawn;
     };
     // A page resources object, direct or not, by what it holds (pages that
     // each have or write the same one share it), none as {}.
     using identity = std::pair<std::pair<const QPDF*, QPDFObjGen>, std::uint32_t>;
     resolved& current();
-    std::uint32_t drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
+    std::uint32_t resources_identity();
+    reach drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
+    categories_mask category_of(name n) const;
+    // The key of set `s` looked up in the categories of `mask`, by what the
+    // page's resources hold there.
+    void bound_key(std::string& out, set s, categories_mask mask);
     std::uint32_t id_of(const std::string& text);
     std::uint32_t value_id(QPDFObjectHandle value);
     std::vector<name> all_of(QPDFObjectHandle resources);
     set read_content(QPDFObjectHandle stream);
 
     std::deque<std::pair<std::string, std::string>> texts_;
-    std::map<std::pair<std::string, std::string>, name> name_index_;
+    std::unordered_map<std::string, name> name_index_; // by category, a space and key
+    std::string interned_;                             // the text of the name being interned
     std::deque<std::vector<name>> sets_;
     std::map<std::vector<name>, set> set_index_;
     std::map<std::vector<set>, set> joins_;
@@ -121,6 +146,13 @@ private:
     QPDFObjectHandle resources_;
     resolved* page_ = nullptr; // resources_'s, once asked for
     std::map<identity, resolved> pages_;
+    // The page's categories by what they hold (valid where the bit of
+    // category_ids_known_ is set), for bound_key.
+    std::uint32_t category_ids_[8] = {};
+    categories_mask category_ids_known_ = 0;
+    // Keys of sets by bound_key, and for each set the masks its walks took.
+    std::unordered_map<std::string, std::uint32_t> bound_;
+    std::unordered_map<set, std::vector<categories_mask>> masks_;
     // Values, groups of names resolved together and keys, as texts, by id.
     std::unordered_map<std::string, std::uint32_t> ids_;
     // The ids of direct values met whose text is at least remembered_text

@@ -441,12 +441,25 @@ struct pdf_document::impl {
     std::unordered_map<std::string, int> page_forms;
     // Appearances of the current input's annotations, written: by stream, and
     // whether a field's (given what it uses of the form's default resources).
-    // An appearance without resources, drawn with the page's, is known by those too.
-    std::map<std::tuple<QPDFObjGen, bool, std::string>, int> appearances;
-    // Resources objects of the current input by what they hold: the first
-    // one's reference, by text and by object.
-    std::unordered_map<std::string, std::string> resources_by_text;
-    std::map<QPDFObjGen, std::string> alike_resources;
+    // One without resources, drawn with the page's, is known too by the key
+    // of what the names it uses draw on the page (out->page_key); one with
+    // resources by any_page.
+    static constexpr std::uint32_t any_page = 0xffffffffu;
+    std::map<std::tuple<QPDFObjGen, bool, std::uint32_t>, int> appearances;
+    // What such an appearance, read once, looks up in the page's resources:
+    // nothing when it has resources of its own once a field's defaults are
+    // added (`own`).
+    struct appearance_use {
+        bool own;
+        pdf_detail::page_names::set names;
+    };
+    std::map<std::pair<QPDFObjGen, bool>, appearance_use> appearance_uses;
+    // Appearance streams of input `appearances_of` that more than one
+    // annotation shows, or one on more than one page: only they are read for
+    // the names they use. Found once per input, at its first annotation.
+    const QPDF* appearances_of = nullptr;
+    std::set<QPDFObjGen> shown_again;
+    bool shown_more_than_once(QPDFObjectHandle appearance);
 
     std::vector<int> kids;                                              // written pages
     std::vector<std::vector<pdf_detail::content_store::part>> finished; // their content streams
@@ -549,8 +562,8 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->resource_objects.clear();
     d->direct_resources.clear();
     d->appearances.clear();
-    d->resources_by_text.clear();
-    d->alike_resources.clear();
+    d->appearance_uses.clear();
+    d->appearances_of = nullptr;
     d->font = -1;
     d->color_space = 0;
 }
@@ -632,8 +645,9 @@ void pdf_document::open_import_file(const std::string& path) {
     d->in_stops.reset();
     d->imported.clear();
     d->appearances.clear();
-    d->resources_by_text.clear();
-    d->alike_resources.clear();
+    d->appearance_uses.clear();
+    d->appearances_of = nullptr;
+    d->shared_contents_of = nullptr; // a new input may be read at the old one's address
     d->field_warnings = 0;
     d->fields_drawn = false;
     try {
@@ -845,30 +859,25 @@ QPDFObjectHandle with_defaults(QPDFObjectHandle own, QPDFObjectHandle defaults, 
 // their data is decoded, once only. A field's appearance gets, beside its own
 // resources, only what its content names of the form's defaults. One left
 // without resources gets the page's `resources`, where readers look its
-// names up: the form drawing it on the sheet has only the annotations'.
+// names up: the form drawing it on the sheet has only the annotations'. It
+// is written once for all pages on which the names it uses draw alike,
+// whatever else their resources hold; the first such page's stand for the
+// others.
 int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsigned long long& total,
                                      QPDFObjectHandle resources) {
     QPDFObjectHandle stream = form.appearance, defaults = form.defaults;
     const bool field = defaults.isDictionary();
-    std::string page_resources;
-    if (!stream.getDict().getKey("/Resources").isDictionary()) {
-        page_resources = resources_text(resources, {}, true);
-        // Pages that each have a resources object of their own, all alike,
-        // share one copy: the first such object stands for the others. Each
-        // object is written out once.
-        if (resources.isIndirect()) {
-            auto known = alike_resources.find(resources.getObjGen());
-            if (known == alike_resources.end()) {
-                const std::string& first =
-                    resources_by_text.emplace(resources.unparseResolved(), page_resources).first->second;
-                known = alike_resources.emplace(resources.getObjGen(), first).first;
-            }
-            page_resources = known->second;
-        }
+    const std::pair<QPDFObjGen, bool> which{stream.getObjGen(), field};
+    // One shown once is written once: what it uses is not read.
+    const bool bare = !stream.getDict().getKey("/Resources").isDictionary() && shown_more_than_once(stream);
+    auto use = bare ? appearance_uses.find(which) : appearance_uses.end();
+    const bool known_use = bare && use != appearance_uses.end();
+    std::uint32_t drawn = any_page;
+    if (known_use && !use->second.own) drawn = out->page_key(use->second.names);
+    if (!bare || known_use) {
+        auto known = appearances.find({which.first, field, drawn});
+        if (known != appearances.end()) return known->second;
     }
-    const std::tuple<QPDFObjGen, bool, std::string> key{stream.getObjGen(), field, page_resources};
-    auto known = appearances.find(key);
-    if (known != appearances.end()) return known->second;
     if (!pdf_detail::decoders_fit(stream) ||
         (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
         throw too_large(page);
@@ -888,17 +897,50 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
             dict.replaceKey("/Resources", resources);
         }
     }
-    std::string entries;
     const bool own_resources = dict.getKey("/Resources").isDictionary();
+    if (!own_resources && !bare) drawn = any_page - 1; // shown once: none looks it up again
+    if (bare && !known_use) {
+        const appearance_use found{own_resources, own_resources ? pdf_detail::page_names::no_names
+                                                                : out->names_used(data)};
+        appearance_uses.emplace(which, found);
+        out->undo([this, which] { appearance_uses.erase(which); });
+        if (!own_resources) drawn = out->page_key(found.names);
+    }
+    std::string entries;
     std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL"};
     if (!own_resources) drop.emplace_back("/Resources");
     out->append_entries(entries, dict, drop);
-    if (!own_resources) entries += (entries.empty() ? "/Resources " : " /Resources ") + page_resources;
+    if (!own_resources)
+        entries += (entries.empty() ? "/Resources " : " /Resources ") + resources_text(resources, {}, true);
     const int number = out->new_number();
     out->put_stream(number, entries, data);
+    const std::tuple<QPDFObjGen, bool, std::uint32_t> key{which.first, field, drawn};
     appearances.emplace(key, number);
     out->undo([this, key] { appearances.erase(key); });
     return number;
+}
+
+bool pdf_document::impl::shown_more_than_once(QPDFObjectHandle appearance) {
+    if (appearances_of != in) {
+        shown_again.clear();
+        std::set<QPDFObjGen> shown;
+        const auto count = [&](QPDFObjectHandle stream) {
+            if (stream.isStream() && !shown.insert(stream.getObjGen()).second) shown_again.insert(stream.getObjGen());
+        };
+        for (QPDFObjectHandle& page : in_page_objects) {
+            QPDFObjectHandle annots = page.getKey("/Annots");
+            if (!annots.isArray()) continue;
+            for (QPDFObjectHandle& annot : annots.getArrayAsVector()) {
+                QPDFObjectHandle normal = annot.isDictionary() ? annot.getKey("/AP") : QPDFObjectHandle();
+                if (normal.isDictionary()) normal = normal.getKey("/N");
+                if (normal.isStream()) count(normal);
+                if (normal.isDictionary())
+                    for (auto& [state, stream] : normal.ditems()) count(stream);
+            }
+        }
+        appearances_of = in;
+    }
+    return shown_again.count(appearance.getObjGen()) > 0;
 }
 
 // The page's form, written as `number`; `entries` are its dictionary's own

@@ -753,6 +753,21 @@ int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object, names_
     return number;
 }
 
+// The copy of a Type 3 font without resources written as a direct
+// dictionary, whose glyphs look up the names of `set` in the page: known,
+// as an indirect one is, by what it holds and by what those names draw on
+// the page, so a font met again while its own resources are written is
+// referred to, and pages that bind its names alike share one copy.
+int pdf_writer::direct_font_copy(QPDFObjectHandle font, page_names::set set) {
+    auto [it, added] = direct_fonts_.emplace(
+        std::make_pair(walk_.identity_of(font), walk_.key(set, names_of_value_)), 0);
+    if (!added) return it->second;
+    const int number = it->second = new_number();
+    undo([this, copy = it->first] { direct_fonts_.erase(copy); });
+    pending_.push_back({font, number, names_in::drawer, set});
+    return number;
+}
+
 // The /Resources entry of the copy of content that draws from its page:
 // the page's entries for the names it looks up (all of them for content
 // that cannot be read), drawn from the page; none when the page has none
@@ -830,16 +845,20 @@ void pdf_writer::append_direct(std::string& out, QPDFObjectHandle value, names_i
     }
     case ::ot_dictionary: {
         const content_kind kind = kind_of(value);
-        // A Type 3 font without resources written inside another object is
-        // given its own as one written apart is (write_pending).
-        std::string own;
-        if (kind == content_kind::resourceless_type3 && !value.isIndirect())
-            own = own_resources(names_of(value, context));
+        if (kind == content_kind::resourceless_type3 && !value.isIndirect()) {
+            // A Type 3 font without resources written inside another object
+            // gets resources of its own, as one written apart does; so it is
+            // written apart: those resources may name the font itself, which
+            // only a reference can hold.
+            const page_names::set set = names_of(value, context);
+            if (set != page_names::no_names) {
+                out += reference(direct_font_copy(value, set));
+                break;
+            }
+        }
         out += "<<";
-        if (!own.empty()) (out += ' ') += own;
         for (auto& [key, item] : value.ditems()) {
             if (item.isNull()) continue; // a null entry is an absent one
-            if (!own.empty() && key == "/Resources") continue;
             out += ' ';
             append_name(out, key);
             out += ' ';
@@ -974,11 +993,13 @@ void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_vie
         return;
     }
     std::string text;
-    if (extra.empty()) {
+    if (extra.empty() && object.isIndirect()) {
         append_direct(text, object, context);
     } else {
-        text = "<< ";
-        text += extra;
+        // With resources of its own, or a direct font written apart, which
+        // would otherwise come back as a reference to itself.
+        text = "<<";
+        if (!extra.empty()) (text += ' ') += extra;
         append_entries(text, object, {"/Resources"}, inner_context(kind_of(object), context));
         text += " >>";
     }

@@ -106,6 +106,12 @@ public:
     // everything else once per job. Everything referred to while a page is
     // imported is written under that page's resources.
     void set_page_resources(QPDFObjectHandle resources);
+    // The names decoded content `data` looks up, and a key for what they
+    // draw, looked up in the resources of the page being imported: content
+    // drawn with the page's resources by reference comes out alike on pages
+    // whose keys are equal (page_names::key).
+    page_names::set names_used(std::string_view data) { return walk_.in_data(data); }
+    std::uint32_t page_key(page_names::set set) { return walk_.key(set, names_of_value_); }
     // What the walk for page names has done in this job.
     const copier_work& work() const { return walk_.work(); }
     // The warnings the PDF library recorded for `input` because the copier
@@ -214,6 +220,7 @@ private:
     // The /Resources entry of the copy of content that draws from its page.
     std::string own_resources(page_names::set set);
     int page_copy(const source_key& key, QPDFObjectHandle object, names_in context, page_names::set set);
+    int direct_font_copy(QPDFObjectHandle font, page_names::set set);
     void write_copy(int number, QPDFObjectHandle object, std::string_view extra, names_in context);
     void copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
                      const std::vector<std::string>& drop, names_in context);
@@ -261,6 +268,9 @@ private:
     // The others, once per context and key of what their names draw
     // (page_names::key).
     std::map<std::tuple<source_key, names_in, std::uint32_t>, int> page_copies_;
+    // Type 3 fonts without resources written as direct dictionaries, by what
+    // they hold and the key of what their glyphs' names draw.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> direct_fonts_;
     std::map<std::pair<source_key, names_in>, page_names::set> names_; // by object and context
     // Objects that, drawn from the page, reach content without resources
     // drawn from the page: only they are copied apart for it.

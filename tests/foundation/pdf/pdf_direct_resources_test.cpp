@@ -80,3 +80,39 @@ TEST(pdf_direct_resources, a_form_with_resources_over_one_without_is_copied_once
     EXPECT_EQ(count_objects(out, "/Name", "/Outer"), 1);
     EXPECT_EQ(work.names_resolved, 0u);
 }
+
+// Pages whose own resources differ only where content without resources
+// does not look: what it uses resolves alike on each, so twice the pages
+// resolve no more names and the content is copied once, with the entries
+// of the names it uses, or, an appearance, with the first page's resources.
+TEST(pdf_direct_resources, pages_binding_the_names_used_alike_share_one_copy) {
+    const struct {
+        const char* name;
+        bound_by shape;
+        const char* key;
+        const char* marker;
+    } cases[] = {
+        {"a glyph", bound_by::glyph, "/Subtype", "/Type3"},
+        {"a glyph of a direct font", bound_by::direct_glyph, "/Subtype", "/Type3"},
+        {"a soft mask's group", bound_by::soft_mask, "/Name", "/Group"},
+        {"an appearance", bound_by::appearance, "/Name", "/Stamp"},
+        {"an appearance using no name", bound_by::no_names, "/Name", "/Stamp"},
+    };
+    temp_folder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        copier_work work[2];
+        for (int i : {0, 1}) {
+            write_file(in, pages_binding_names_alike_pdf(i ? 40 : 20, c.shape));
+            work[i] = impose_counting(in, out);
+            const auto check = qpdf_check(out);
+            EXPECT_TRUE(check.ok) << check.output;
+            EXPECT_EQ(count_objects(out, c.key, c.marker), 1) << (i ? 40 : 20) << " pages";
+        }
+        EXPECT_EQ(work[1].names_resolved, work[0].names_resolved);
+        if (c.shape != bound_by::no_names) {
+            EXPECT_GE(work[0].names_resolved, 200u) << "the names used are followed";
+        }
+    }
+}
