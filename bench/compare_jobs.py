@@ -12,8 +12,10 @@ cannot be read, or whose predictor asks for rows of a gigabyte, pages sharing
 one content stream, pages inheriting a direct /Resources, text fields whose
 appearances use the form's /DR, a form with resources over one without, a
 soft mask's group without resources, stamps on pages inheriting resources, a
-footer every page's /Contents lists, closed or leaving its colour, a glyph
-through a chain of filters with rows of 16 MB), runs every module with a few settings files
+footer every page's /Contents lists, closed or leaving its colour, or after
+content that leaves a turned matrix, a glyph through a chain of filters with
+rows of 16 MB, a direct Type 3 font whose glyph shows another of its glyphs,
+stamps without resources shared by pages whose resources differ), runs every module with a few settings files
 on each through both programs with a fixed date, and compares exit status,
 messages, output names, header version, page count, MediaBox and the decoded
 content and matrix of every page and of every form it draws. Every output of
@@ -272,6 +274,42 @@ def make_resource_inputs(folder):
                          % (number(w), number(h), resources, content(doc, n), shared,
                             doc.flate("", "50 50 20 20 re f"))
                          for n in range(1, 4)])
+
+    # A direct Type 3 font without resources whose glyph "a" shows its glyph "b"
+    # through the page's names; "b" draws the page's image.
+    doc = pdf()
+    a = doc.flate("", glyph("BT /T3 1 Tf (b) Tj ET", coloured=True))
+    b = doc.flate("", glyph("q 1000 0 0 1000 0 0 cm /Im Do Q", coloured=True))
+    t3 = ("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+          " /CharProcs << /a %d 0 R /b %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b] >>"
+          " /FirstChar 97 /LastChar 98 /Widths [1000 1000] >>" % (a, b))
+    f1 = doc.add(helvetica)
+    save("directt3", doc, [page("<< /Font << /F1 %d 0 R /T3 %s >> /XObject << /Im %d 0 R >> >>"
+                                % (f1, t3, image(doc, c)), content(doc, n, shows_a))
+                           for n, c in ((1, (0, 255, 255, 0)), (2, (255, 0, 255, 0)))])
+
+    # One stamp without resources on every page, each page's resources its own:
+    # one stamp shows text in the pages' /F1, the other draws a square.
+    doc = pdf()
+    f1 = doc.add(helvetica)
+    text = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "BT /F1 12 Tf 5 20 Td (Stamp) Tj ET")
+    square = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "0 1 0 0 k 0 0 60 60 re f")
+    annots = " /Annots [%d 0 R %d 0 R]" % tuple(
+        doc.add("<< /Type /Annot /Subtype /Stamp /Rect [%d 700 %d 760] /F 4 /AP << /N %d 0 R >> >>"
+                % (x, x + 60, ap)) for x, ap in ((300, text), (400, square)))
+    save("sharedstampsown", doc, [page("<< /Font << /F1 %d 0 R >> /Properties << /P%d << >> >> >>" % (f1, n),
+                                       content(doc, n), annots) for n in range(1, 4)])
+
+    # A footer every page lists after its own content, which leaves a flipped
+    # and scaled matrix in force, closed by a last part.
+    doc = pdf()
+    shared = doc.flate("", "q 0 0 0 1 k 50 20 495 10 re f Q")
+    resources = "<< /Font << /F1 %d 0 R >> >>" % doc.add(helvetica)
+    save("sharedpartcm", doc, ["/MediaBox [0 0 %s %s] /Resources %s /Contents [%d 0 R %d 0 R %d 0 R]"
+                               % (number(w), number(h), resources,
+                                  doc.flate("", b"q 0.75 0 0 -0.75 0 %s cm " % number(h).encode()
+                                            + page_content(n, w, h)), shared, doc.flate("", "Q"))
+                               for n in range(1, 4)])
 
     # A glyph decoded through eight filters whose rows ask for 16 MB each.
     doc = pdf()
