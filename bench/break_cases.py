@@ -1429,6 +1429,108 @@ def check(path, damaged=False):
     return clean or (damaged and stream_damage), (r.stdout + r.stderr)[-600:]
 
 
+# ---- structure cost cases: streams the PDF library decodes on its own ----------------------
+# Written byte by byte, as their cross-reference sections must be: N counts
+# the filters of rows of 100 MB chained (the bomb: MB its object stream
+# inflates to). The inputs are hostile by design, so qpdf --check is not run
+# on them (it would decode them); the job must refuse them at small cost.
+
+def structure_pdf(shape, n):
+    page = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>"
+    row = 100 << 20
+    names = b" ".join([b"/FlateDecode"] * n)
+    if shape == "xref-escaped":
+        names = names.replace(b"/FlateDecode", b"/Fl#61te#44ecode")
+    chain = b"/Filter [ %s ] /DecodeParms [ %s ]" % (names, b" ".join([b"<< /Predictor 12 /Columns %d >>" % row] * n))
+
+    def chained(data):
+        for _ in range(n):
+            data = zlib.compress(b"\0" + data)
+        return data
+
+    out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+    at = {}
+
+    def add(num, body):
+        at[num] = len(out)
+        out.extend(b"%d 0 obj\n%s\nendobj\n" % (num, body))
+
+    def stream(data, entries):
+        return b"<< /Length %d %s >>\nstream\n%s\nendstream" % (len(data), entries, data)
+
+    objstm = shape.startswith("objstm-")
+    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+    add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
+    if not objstm:
+        add(3, page)
+    add(4, stream(b"0 0 1 rg 50 50 100 100 re f", b""))
+    if shape == "xref-after-small":
+        for num in range(10, 4000):
+            out.extend(b"%d 0 obj\n<< >>\nendobj\n" % num)
+
+    def entries(size):
+        e = bytes([0, 0, 0, 0, 0, 255, 255])
+        for num in range(1, size):
+            if num == 3 and objstm:
+                e += bytes([2, 0, 0, 0, 5, 0, 0])
+            elif num in at:
+                e += bytes([1]) + at[num].to_bytes(4, "big") + bytes(2)
+            else:
+                e += bytes(7)
+        return e
+
+    if objstm:
+        data = b"3 0 " + page
+        head = b"/Type /ObjStm /N 1 /First 4"
+        if shape == "objstm-bomb":
+            z = zlib.compressobj()
+            bomb = z.compress(data + b"\n")
+            blanks = b" " * (1 << 20)
+            for _ in range(n):
+                bomb += z.compress(blanks)
+            bomb = zlib.compress(bomb + z.flush())
+            add(5, stream(bomb, head + b" /Filter [ /FlateDecode /FlateDecode ]"))
+        elif shape == "objstm-filter-object":
+            add(7, b"[ %s ]" % names)
+            add(8, chain[chain.index(b"/DecodeParms") + 13:])
+            add(5, stream(chained(data), head + b" /Filter 7 0 R /DecodeParms 8 0 R"))
+        else:
+            add(7, b"1")
+            add(5, stream(chained(data), b"/Type /ObjStm /N 7 0 R /First 4 " + chain))
+        start = len(out)
+        add(6, stream(entries(9), b"/Type /XRef /Size 9 /W [1 4 2] /Root 1 0 R"))
+    else:
+        d = b"/Type /XRef /Size 6 /W [1 4 2] /Root 1 0 R "
+        if shape in ("xref-comment", "table-prev-xref-comment"):
+            d = b"% 9 0 obj << /Length 1 >> stream\n" + d
+        if shape == "xref-string":
+            d += b"/Note (9 0 obj << >> stream) "
+        start = len(out)
+        add(5, stream(chained(entries(6)), d + chain))
+        if shape == "table-prev-xref-comment":
+            prev, start = start, len(out)
+            out.extend(b"xref\n0 6\n0000000000 65535 f\r\n")
+            for num in range(1, 6):
+                out.extend(b"%010d 00000 n\r\n" % at[num])
+            out.extend(b"trailer\n<< /Size 6 /Root 1 0 R /Prev %d >>\n" % prev)
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
+# name: (what N counts, what the case is, N small, N large)
+STRUCTURE_COSTS = {
+    "objstm-filter-object": ("filters", "an object stream whose /Filter and /DecodeParms are objects", 8, 20),
+    "objstm-count-object": ("filters", "an object stream whose /N is an object", 8, 20),
+    "xref-comment": ("filters", "a cross-reference stream's dictionary holding a comment", 8, 20),
+    "xref-string": ("filters", "a cross-reference stream's dictionary holding a string", 8, 20),
+    "xref-escaped": ("filters", "a cross-reference stream whose filters' names are escaped", 8, 20),
+    "xref-after-small": ("filters", "a cross-reference stream after 4,000 small objects", 8, 20),
+    "table-prev-xref-comment": ("filters", "a table whose /Prev leads to a cross-reference stream holding a "
+                                "comment", 8, 20),
+    "objstm-bomb": ("MB", "an object stream inflating that far", 512, 1024),
+}
+
+
 def damaged(name):
     return name.startswith("predictor-")
 
@@ -1620,6 +1722,12 @@ def run_cost(name, folder, args, settings):
 
 def make(folder, name):
     made = []
+    if name in STRUCTURE_COSTS:
+        _, _, small, large = STRUCTURE_COSTS[name]
+        for size, n in (("small", small), ("large", large)):
+            with open(os.path.join(folder, "%s-%s.pdf" % (name, size)), "wb") as f:
+                f.write(structure_pdf(name, n))
+        return
     if name in LOOKS:
         doc = pdf()
         root = LOOKS[name][1](doc)
@@ -1647,7 +1755,7 @@ def main():
     cli.add_argument("--memory", type=int, default=4096, help="MB of address space a job may take")
     cli.add_argument("--dpi", type=int, default=36, help="resolution of the renders")
     args = cli.parse_args()
-    every = list(LOOKS) + list(COSTS)
+    every = list(LOOKS) + list(COSTS) + list(STRUCTURE_COSTS)
     names = args.only.split(",") if args.only else every
     for name in names:
         if name not in every:
@@ -1662,7 +1770,8 @@ def main():
     for name in names:
         make(args.outdir, name)
         if not args.job:
-            print("%s: %s" % (name, (LOOKS.get(name) or COSTS[name][:2])[-1 if name in COSTS else 0]))
+            what = LOOKS.get(name) or COSTS.get(name, STRUCTURE_COSTS.get(name))[:2]
+            print("%s: %s" % (name, what[-1 if name not in LOOKS else 0]))
             continue
         runner = run_look if name in LOOKS else run_cost
         ok, said, cmd = runner(name, args.outdir, args, settings)

@@ -2,6 +2,10 @@
 
 #include "support/hostile_pdfs.h"
 
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
+
+#include <algorithm>
 #include <vector>
 
 namespace test_support {
@@ -158,6 +162,128 @@ std::string structure_chain_pdf(structure_in where, int filters, std::uint32_t r
                " >>\n";
         break;
     }
+    }
+    return pdf + "startxref\n" + std::to_string(start) + "\n%%EOF\n";
+}
+
+const char* structure_cost_name(structure_cost shape) {
+    switch (shape) {
+    case structure_cost::object_stream_filter_object:
+        return "an object stream whose filters are objects";
+    case structure_cost::object_stream_count_object:
+        return "an object stream whose /N is an object";
+    case structure_cost::xref_comment:
+        return "a cross-reference stream's dictionary holding a comment";
+    case structure_cost::xref_string:
+        return "a cross-reference stream's dictionary holding a string";
+    case structure_cost::xref_escaped_filter:
+        return "a cross-reference stream whose filters' names are escaped";
+    case structure_cost::xref_after_small_objects:
+        return "a cross-reference stream after many small objects";
+    case structure_cost::table_prev_to_xref_comment:
+        return "a table whose /Prev leads to a cross-reference stream holding a comment";
+    case structure_cost::object_stream_bomb:
+        return "an object stream inflating far";
+    }
+    return "";
+}
+
+std::string structure_cost_pdf(structure_cost shape, int filters, std::uint32_t row) {
+    using sc = structure_cost;
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>";
+    std::string chain = predictor_chain(filters, row);
+    if (shape == sc::xref_escaped_filter)
+        for (size_t at = chain.find("/FlateDecode"); at != std::string::npos; at = chain.find("/FlateDecode", at))
+            chain.replace(at, 12, "/Fl#61te#44ecode");
+    const auto chained = [&](std::string data) {
+        // PNG rows of type 0 (as they are), the last one filled with null bytes
+        for (int i = 0; i < filters; ++i) {
+            std::string rows;
+            for (size_t at = 0; at < data.size(); at += row) {
+                const std::string part = data.substr(at, row);
+                rows += '\0' + part + std::string(std::min<size_t>(row, data.size()) - part.size(), '\0');
+            }
+            data = deflate(rows);
+        }
+        return data;
+    };
+    std::string pdf = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<std::uint32_t> at(10, 0);
+    const auto add = [&](int number, const std::string& object) {
+        at[static_cast<size_t>(number)] = static_cast<std::uint32_t>(pdf.size());
+        pdf += std::to_string(number) + " 0 obj\n" + object + "\nendobj\n";
+    };
+    const bool in_stream = shape == sc::object_stream_filter_object || shape == sc::object_stream_count_object ||
+                           shape == sc::object_stream_bomb;
+    add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    add(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
+    if (!in_stream) add(3, page);
+    add(4, stream_object("0 0 1 rg 50 50 100 100 re f"));
+    if (shape == sc::xref_after_small_objects)
+        for (int n = 10; n < 4000; ++n) pdf += std::to_string(n) + " 0 obj\n<< >>\nendobj\n";
+    const auto entries = [&](int size) {
+        std::string data = xref_entry(0, 0, 65535);
+        for (int n = 1; n < size; ++n)
+            data += n == 3 && in_stream               ? xref_entry(2, 5, 0)
+                    : at[static_cast<size_t>(n)] == 0 ? xref_entry(0, 0, 0)
+                                                      : xref_entry(1, at[static_cast<size_t>(n)], 0);
+        return data;
+    };
+    std::uint32_t start = 0;
+    if (in_stream) {
+        const std::string header = "3 0 ";
+        std::string entries_5 = "/Type /ObjStm /N 1 /First " + std::to_string(header.size());
+        std::string data = header + page;
+        if (shape == sc::object_stream_bomb) {
+            // the page, then `row` blanks, deflated as they come
+            std::string z;
+            Pl_String sink("sink", nullptr, z);
+            Pl_Flate flate("deflate", &sink, Pl_Flate::a_deflate);
+            data += '\n';
+            flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+            const std::string blanks(1u << 20, ' ');
+            for (std::uint32_t left = row; left > 0;) {
+                const std::uint32_t n = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(blanks.size()));
+                flate.write(reinterpret_cast<const unsigned char*>(blanks.data()), n);
+                left -= n;
+            }
+            flate.finish();
+            data = z;
+            for (int i = 1; i < filters; ++i) data = deflate(data);
+            std::string names;
+            for (int i = 0; i < filters; ++i) names += " /FlateDecode";
+            add(5, stream_object(data, entries_5 + " /Filter [" + names + " ]"));
+        } else if (shape == sc::object_stream_filter_object) {
+            const size_t parms = chain.find("/DecodeParms");
+            add(7, chain.substr(8, parms - 9));   // the array after /Filter
+            add(8, chain.substr(parms + 13));     // the array after /DecodeParms
+            add(5, stream_object(chained(data), entries_5 + " /Filter 7 0 R /DecodeParms 8 0 R"));
+        } else {
+            add(7, "1");
+            add(5, stream_object(chained(data), "/Type /ObjStm /N 7 0 R /First " + std::to_string(header.size()) +
+                                                    " " + chain));
+        }
+        start = static_cast<std::uint32_t>(pdf.size());
+        at[6] = start;
+        add(6, stream_object(entries(9), "/Type /XRef /Size 9 /W [1 4 2] /Root 1 0 R"));
+    } else {
+        std::string dict = "/Type /XRef /Size 6 /W [1 4 2] /Root 1 0 R ";
+        if (shape == sc::xref_comment || shape == sc::table_prev_to_xref_comment)
+            dict = "% 9 0 obj << /Length 1 >> stream\n" + dict;
+        if (shape == sc::xref_string) dict += "/Note (9 0 obj << >> stream) ";
+        const std::uint32_t stream = static_cast<std::uint32_t>(pdf.size());
+        at[5] = stream;
+        add(5, stream_object(chained(entries(6)), dict + chain));
+        start = stream;
+        if (shape == sc::table_prev_to_xref_comment) {
+            start = static_cast<std::uint32_t>(pdf.size());
+            std::string table = "xref\n0 6\n0000000000 65535 f\r\n";
+            for (int n = 1; n < 6; ++n) {
+                const std::string offset = std::to_string(at[static_cast<size_t>(n)]);
+                table += std::string(10 - offset.size(), '0') + offset + " 00000 n\r\n";
+            }
+            pdf += table + "trailer\n<< /Size 6 /Root 1 0 R /Prev " + std::to_string(stream) + " >>\n";
+        }
     }
     return pdf + "startxref\n" + std::to_string(start) + "\n%%EOF\n";
 }

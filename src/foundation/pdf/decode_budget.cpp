@@ -119,22 +119,26 @@ QPDFObjectHandle direct_copy(QPDFObjectHandle value, int depth = 0) {
     return QPDFObjectHandle::newNull();
 }
 
-// Counts what it is given; past the limit, stops the decoder.
+// Counts what it is given, keeping it when asked; past the limit, stops
+// the decoder.
 class counting_sink : public Pipeline {
 public:
-    explicit counting_sink(std::uint64_t limit) : Pipeline("decoded size", nullptr), left_(limit) {}
-    void write(unsigned char const*, size_t len) override {
+    counting_sink(std::uint64_t& left, std::string* keep)
+        : Pipeline("decoded size", nullptr), left_(left), keep_(keep) {}
+    void write(unsigned char const* data, size_t len) override {
         if (len > left_) {
             over = true;
             throw std::length_error("decoded past the limit");
         }
         left_ -= len;
+        if (keep_) keep_->append(reinterpret_cast<const char*>(data), len);
     }
     void finish() override {}
     bool over = false;
 
 private:
-    std::uint64_t left_;
+    std::uint64_t& left_;
+    std::string* keep_;
 };
 
 // Keeps what it is given.
@@ -164,16 +168,21 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
     } catch (const std::exception&) {
         return true;
     }
+    std::uint64_t left = limit;
+    return decode_within(stored, stream.getDict(), qpdf_dl_generalized, left);
+}
+
+bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
+                   std::uint64_t& left, std::string* out) {
     QPDF scratch;
+    scratch.setSuppressWarnings(true);
     scratch.emptyPDF();
     QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, stored);
-    std::string().swap(stored);
-    QPDFObjectHandle dict = stream.getDict();
     for (const char* key : {"/Filter", "/DecodeParms"})
         copy.getDict().replaceKey(key, direct_copy(dict.getKey(key)));
-    counting_sink count(limit);
+    counting_sink count(left, out);
     try {
-        copy.pipeStreamData(&count, nullptr, 0, qpdf_dl_generalized, true, false);
+        copy.pipeStreamData(&count, nullptr, 0, level, true, false);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {}

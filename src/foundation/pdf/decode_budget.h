@@ -12,6 +12,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 
 #include <cstdint>
+#include <string>
 
 namespace pdf_detail {
 
@@ -41,6 +42,13 @@ inline bool decoders_fit(QPDFObjectHandle stream) { return decoder_memory(stream
 // worked out from its data as stored, decoded by its filters alone. A
 // stream that cannot be decoded is left to its reader.
 bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit);
+
+// Decodes `stored` by the /Filter and /DecodeParms of `dict` at `level`,
+// appending to `out` when given; false once it has decoded more than `left`
+// bytes, which it lowers by what it decoded. Data that cannot be decoded
+// counts as far as it went. Warnings on the scratch copy stay silent.
+bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
+                   std::uint64_t& left, std::string* out = nullptr);
 
 // Content the library holds whole before it passes it on (the appearance
 // of a form field it draws the value into, through a token filter that

@@ -572,13 +572,12 @@ void pdf_document::impl::read_input(const std::string& path) {
     auto source = std::make_shared<pdf_detail::file_source>(open_regular_file(path), path);
     if (!starts_like_pdf(source->descriptor()))
         throw pdf_error(pdf_error::not_pdf, "The file is not a PDF document.", path);
-    // streams the library would decode as it opens the file or reads its objects
-    if (!pdf_detail::structure_streams_fit(source)) throw pdf_error(pdf_error::damaged, damaged_text, path);
     auto q = std::make_unique<QPDF>();
     q->setSuppressWarnings(true);
     q->setAttemptRecovery(true);
     try {
-        q->processInputSource(source);
+        // streams the library decodes as it opens the file or reads its objects
+        if (!pdf_detail::open_within_budget(*q, source)) throw pdf_error(pdf_error::damaged, damaged_text, path);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password.", path);

@@ -2,282 +2,468 @@
 
 #include "foundation/pdf/decode_budget.h"
 
-#include <qpdf/QPDF.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <map>
 #include <new>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace pdf_detail {
 
-namespace {
-
-bool regular(char c) {
-    switch (c) {
-    case '\0':
-    case '\t':
-    case '\n':
-    case '\f':
-    case '\r':
-    case ' ':
-    case '(':
-    case ')':
-    case '<':
-    case '>':
-    case '[':
-    case ']':
-    case '{':
-    case '}':
-    case '/':
-    case '%':
-        return false;
-    default:
-        return true;
-    }
+std::uint64_t structure_budget(qpdf_offset_t file_size) {
+    const auto size = static_cast<std::uint64_t>(std::max<qpdf_offset_t>(file_size, 0));
+    return (4ull << 20) + std::min<std::uint64_t>(size, 1ull << 40) * 32;
 }
 
-// The bytes [start, end) of another source, so that a dictionary left open
-// is read no further than up to its `stream` keyword.
-class window_source : public InputSource {
-public:
-    window_source(std::shared_ptr<InputSource> in, qpdf_offset_t start, qpdf_offset_t end)
-        : in_(std::move(in)), start_(start), end_(end), pos_(start) {}
+namespace {
 
-    qpdf_offset_t findAndSkipNextEOL() override {
-        char c = 0;
-        while (read(&c, 1) == 1 && c != '\n' && c != '\r') {}
-        const qpdf_offset_t eol = pos_ < end_ ? pos_ - 1 : end_;
-        while (read(&c, 1) == 1 && (c == '\n' || c == '\r')) {}
-        if (pos_ < end_ || (c != '\n' && c != '\r')) unreadCh(c);
-        return eol;
-    }
+bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The file from its header on, as the library reads one with bytes before
+// its header: every offset in it counts from the header.
+class shifted_source : public InputSource {
+public:
+    shifted_source(std::shared_ptr<InputSource> in, qpdf_offset_t shift) : in_(std::move(in)), shift_(shift) {}
+    qpdf_offset_t findAndSkipNextEOL() override { return in_->findAndSkipNextEOL() - shift_; }
     std::string const& getName() const override { return in_->getName(); }
-    qpdf_offset_t tell() override { return pos_; }
+    qpdf_offset_t tell() override { return in_->tell() - shift_; }
     void seek(qpdf_offset_t offset, int whence) override {
-        const qpdf_offset_t to = whence == SEEK_SET   ? offset
-                                 : whence == SEEK_END ? end_ + offset
-                                                      : pos_ + offset;
-        if (to < start_) throw std::runtime_error(getName() + ": a position before the dictionary");
-        pos_ = to;
+        if (whence == SEEK_SET) {
+            if (offset < 0) throw std::runtime_error(getName() + ": a position before the start");
+            in_->seek(offset > LLONG_MAX - shift_ ? LLONG_MAX : offset + shift_, SEEK_SET);
+        } else {
+            in_->seek(offset, whence);
+        }
+        if (in_->tell() < shift_) throw std::runtime_error(getName() + ": a position before the start");
     }
-    void rewind() override { pos_ = start_; }
+    void rewind() override { in_->seek(shift_, SEEK_SET); }
     size_t read(char* buffer, size_t length) override {
-        last_offset = pos_;
-        if (pos_ >= end_) return 0;
-        length =
-            static_cast<size_t>(std::min<qpdf_offset_t>(static_cast<qpdf_offset_t>(length), end_ - pos_));
-        in_->seek(pos_, SEEK_SET);
-        const size_t got = in_->read(buffer, length);
-        pos_ += static_cast<qpdf_offset_t>(got);
-        return got;
+        last_offset = tell();
+        return in_->read(buffer, length);
     }
-    void unreadCh(char) override {
-        if (pos_ > start_) --pos_;
-    }
+    void unreadCh(char ch) override { in_->unreadCh(ch); }
 
 private:
     std::shared_ptr<InputSource> in_;
-    qpdf_offset_t start_, end_, pos_;
+    qpdf_offset_t shift_;
 };
 
-// Whether the object read from `start` up to `end` is the dictionary of a
-// stream the library decodes on its own, with decoders past the budget.
-// The library takes a cross-reference stream by its /Type, an object stream
-// by its integer /N and /First whatever its type; names compare decoded.
-bool past_budget(const std::shared_ptr<InputSource>& source, QPDF& scratch, qpdf_offset_t start,
-                 qpdf_offset_t end) {
-    auto window = std::make_shared<window_source>(source, start, end);
-    QPDFTokenizer tokenizer;
-    bool empty = false;
-    QPDFObjectHandle dict;
-    try {
-        dict = QPDFObjectHandle::parse(window, "stream dictionary", tokenizer, empty, nullptr, &scratch);
-        if (!dict.isDictionary()) return false;
-        const bool xref = dict.isDictionaryOfType("/XRef");
-        const bool objects = dict.getKey("/N").isInteger() && dict.getKey("/First").isInteger();
-        return (xref || objects) && decoder_memory(dict, qpdf_dl_specialized) > decoder_budget;
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        return false; // left to the library
+// Where the library takes the file to start: at the first "%PDF-" in its
+// first kilobyte followed by a version, else at its first byte.
+qpdf_offset_t header_offset(InputSource& in) {
+    std::string head(1024 + 16, '\0');
+    in.seek(0, SEEK_SET);
+    head.resize(in.read(head.data(), head.size()));
+    for (size_t at = head.find("%PDF-"); at != std::string::npos && at <= 1024; at = head.find("%PDF-", at + 1)) {
+        size_t p = at + 5;
+        if (p >= head.size() || !digit(head[p])) continue;
+        while (p < head.size() && digit(head[p])) ++p;
+        if (p + 1 < head.size() && head[p] == '.' && digit(head[p + 1])) return static_cast<qpdf_offset_t>(at);
     }
+    return 0;
 }
 
-// `count` bytes of `source` from `at` (fewer at its end).
-std::string read_at(const std::shared_ptr<InputSource>& source, qpdf_offset_t at, size_t count) {
-    std::string text(count, '\0');
-    source->seek(at, SEEK_SET);
-    text.resize(source->read(text.data(), count));
-    return text;
-}
-
-bool white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; }
-
-// A number of digits at `p` of `text`, moving `p` past it; -1 when none
-// (or too long to be an offset or a count).
-long long digits_at(const std::string& text, size_t& p) {
-    long long n = 0;
-    size_t from = p;
-    while (p < text.size() && p - from < 15 && text[p] >= '0' && text[p] <= '9')
-        n = n * 10 + (text[p++] - '0');
-    return p == from || (p < text.size() && text[p] >= '0' && text[p] <= '9') ? -1 : n;
-}
-
-// Whether the file's last cross-reference section, as its last startxref
-// gives it, is a table whose trailer names no other section (/Prev) and no
-// stream (/XRefStm): the library then decodes no stream of its own (a table
-// that does not read is rebuilt from the objects, without decoding any), and
-// the file need not be searched. Anything unclear answers false.
-bool a_table_alone(const std::shared_ptr<InputSource>& source, qpdf_offset_t size) {
-    constexpr size_t tail_size = 1024;
-    const qpdf_offset_t tail_at = std::max<qpdf_offset_t>(0, size - static_cast<qpdf_offset_t>(tail_size));
-    const std::string tail = read_at(source, tail_at, tail_size);
-    const size_t mark = tail.rfind("startxref");
-    if (mark == std::string::npos) return false;
-    size_t p = mark + 9;
-    while (p < tail.size() && white(tail[p])) ++p;
-    const long long table = digits_at(tail, p);
-    const qpdf_offset_t ends = tail_at + static_cast<qpdf_offset_t>(mark);
-    if (table < 0 || table >= ends) return false;
-    // The table's sections, each "first count" and count entries of 20
-    // bytes, then the trailer: read up to the startxref, no further than a
-    // bound. A table of any other shape is searched as a whole file is.
-    constexpr size_t most = 4u << 20;
-    if (ends - table > static_cast<qpdf_offset_t>(most)) return false;
-    const std::string text = read_at(source, table, static_cast<size_t>(ends - table));
-    if (text.compare(0, 4, "xref") != 0) return false;
-    p = 4;
-    for (;;) {
-        while (p < text.size() && white(text[p])) ++p;
-        if (text.compare(p, 7, "trailer") == 0) break;
-        const long long first = digits_at(text, p);
-        while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
-        const long long count = digits_at(text, p);
-        if (first < 0 || count < 0) return false;
-        while (p < text.size() && (text[p] == ' ' || text[p] == '\t')) ++p;
-        if (p < text.size() && text[p] == '\r') ++p;
-        if (p < text.size() && text[p] == '\n') ++p;
-        if (static_cast<unsigned long long>(count) > (text.size() - p) / 20) return false;
-        p += static_cast<size_t>(count) * 20;
+// Whether `h` is or holds, `depth` levels down, a reference.
+bool holds_reference(QPDFObjectHandle h, int depth) {
+    if (h.isIndirect()) return true;
+    if (depth == 0) return false;
+    if (h.isArray()) {
+        for (QPDFObjectHandle& item : h.getArrayAsVector())
+            if (holds_reference(item, depth - 1)) return true;
+    } else if (h.isDictionary()) {
+        for (auto& [key, item] : h.getDictAsMap())
+            if (holds_reference(item, depth - 1)) return true;
     }
-    const std::string trailer = text.substr(p);
-    return trailer.find("/Prev") == std::string::npos && trailer.find("/XRefStm") == std::string::npos &&
-           trailer.find('#') == std::string::npos;
+    return false;
 }
+
+enum class verdict { go_on, stop, past };
+
+// The library's reading of the cross-reference sections from startxref:
+// each table up to its trailer, each stream with its data; its /Prev and a
+// table's /XRefStm lead on. Where the library gives up (and rebuilds the
+// table from the objects, decoding no stream) the walk stops too.
+class section_walk {
+public:
+    section_walk(std::shared_ptr<InputSource> in, std::uint64_t& left) : in_(std::move(in)), left_(left) {
+        scratch_.setSuppressWarnings(true);
+        scratch_.emptyPDF();
+    }
+
+    bool fits() {
+        std::optional<qpdf_offset_t> at = startxref();
+        std::set<qpdf_offset_t> visited;
+        while (at && *at != 0) {
+            if (!visited.insert(*at).second) break;
+            const verdict v = section(*at, at);
+            if (v == verdict::past) return false;
+            if (v == verdict::stop) break;
+        }
+        // The library reads the encryption dictionary as it opens the file: one
+        // held in an object stream would be decoded there, unchecked.
+        if (trailer_.isDictionary()) {
+            QPDFObjectHandle encrypt = trailer_.getKey("/Encrypt");
+            if (encrypt.isIndirect() && in_object_streams_.count(encrypt.getObjectID())) return false;
+        }
+        return true;
+    }
+
+private:
+    QPDFTokenizer::Token token() { return tokenizer_.readToken(in_, "structure", true); }
+    QPDFObjectHandle object() {
+        bool empty = false;
+        return QPDFObjectHandle::parse(in_, "structure", tokenizer_, empty, nullptr, &scratch_);
+    }
+
+    // The offset after the last "startxref" of the file's last 1054 bytes
+    // that an integer follows.
+    std::optional<qpdf_offset_t> startxref() {
+        in_->seek(0, SEEK_END);
+        const qpdf_offset_t end = in_->tell();
+        const qpdf_offset_t from = end > 1054 ? end - 1054 : 0;
+        std::string tail(static_cast<size_t>(end - from), '\0');
+        in_->seek(from, SEEK_SET);
+        tail.resize(in_->read(tail.data(), tail.size()));
+        for (size_t at = tail.rfind("startxref"); at != std::string::npos;
+             at = at == 0 ? std::string::npos : tail.rfind("startxref", at - 1)) {
+            in_->seek(from + static_cast<qpdf_offset_t>(at), SEEK_SET);
+            if (!token().isWord("startxref")) continue;
+            const QPDFTokenizer::Token n = token();
+            if (!n.isInteger()) continue;
+            try {
+                return std::stoll(n.getValue());
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+
+    verdict section(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
+        next.reset();
+        in_->seek(offset, SEEK_SET);
+        char c = 0;
+        while (in_->read(&c, 1) == 1 && space(c) && c != '\0') {}
+        if (!(space(c) && c != '\0')) in_->unreadCh(c);
+        const qpdf_offset_t start = in_->tell();
+        char mark[6] = {};
+        in_->read(mark, 5);
+        try {
+            if (std::strncmp(mark, "xref", 4) == 0 && space(mark[4]) && mark[4] != '\0') {
+                in_->seek(start + 4, SEEK_SET);
+                while (in_->read(&c, 1) == 1 && space(c) && c != '\0') {}
+                in_->unreadCh(c);
+                return table(in_->tell(), next);
+            }
+            return stream(offset, next);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return verdict::stop; // the library gives up on the section as well
+        }
+    }
+
+    // A line of a table: "first count", or an entry "offset generation n|f".
+    static bool numbers(const std::string& line, size_t fields, long long* values, size_t& used) {
+        size_t p = 0;
+        while (p < line.size() && space(line[p]) && line[p] != '\0') ++p;
+        for (size_t f = 0; f < fields; ++f) {
+            if (p >= line.size() || !digit(line[p])) return false;
+            const size_t from = p;
+            while (p < line.size() && digit(line[p])) ++p;
+            if (p - from > 18) return false;
+            values[f] = std::stoll(line.substr(from, p - from));
+            if (p >= line.size() || !space(line[p]) || line[p] == '\0') return false;
+            while (p < line.size() && space(line[p]) && line[p] != '\0') ++p;
+        }
+        used = p;
+        return true;
+    }
+
+    verdict table(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
+        in_->seek(offset, SEEK_SET);
+        for (;;) {
+            std::string line(50, '\0');
+            line.resize(in_->read(line.data(), 50));
+            line.resize(std::strlen(line.c_str()));
+            long long first[2];
+            size_t used = 0;
+            if (!numbers(line + '\0', 2, first, used) || first[0] > INT_MAX || first[1] > INT_MAX)
+                return verdict::stop;
+            in_->seek(in_->getLastOffset() + static_cast<qpdf_offset_t>(used), SEEK_SET);
+            for (long long i = 0; i < first[1]; ++i) {
+                const std::string entry = in_->readLine(30) + '\0';
+                long long fields[2];
+                if (!numbers(entry, 2, fields, used) || (entry[used] != 'n' && entry[used] != 'f'))
+                    return verdict::stop;
+            }
+            const qpdf_offset_t pos = in_->tell();
+            if (token().isWord("trailer")) break;
+            in_->seek(pos, SEEK_SET);
+        }
+        QPDFObjectHandle trailer = object();
+        if (!trailer.isDictionary()) return verdict::stop;
+        for (const char* key : {"/Size", "/XRefStm", "/Prev"})
+            if (trailer.getKey(key).isIndirect()) return verdict::past; // only direct values are taken
+        if (!trailer_.isInitialized()) {
+            trailer_ = trailer;
+            if (!trailer.getKey("/Size").isInteger()) return verdict::stop;
+        }
+        QPDFObjectHandle xref_stream = trailer.getKey("/XRefStm");
+        if (!xref_stream.isNull()) {
+            if (!xref_stream.isInteger()) return verdict::stop;
+            std::optional<qpdf_offset_t> ignored;
+            const verdict v = stream(xref_stream.getIntValue(), ignored);
+            if (v != verdict::go_on) return v;
+        }
+        QPDFObjectHandle prev = trailer.getKey("/Prev");
+        if (prev.isNull()) return verdict::go_on;
+        if (!prev.isInteger()) return verdict::stop;
+        next = prev.getIntValue();
+        return verdict::go_on;
+    }
+
+    // Where the data of a stream whose dictionary ends at the reading
+    // position starts, past `stream` and its end of line; nullopt when no
+    // `stream` follows.
+    std::optional<qpdf_offset_t> data_start() {
+        if (!token().isWord("stream")) return std::nullopt;
+        char c = 0;
+        for (;;) {
+            if (in_->read(&c, 1) == 0) break;
+            if (c == '\n') break;
+            if (c == '\r') {
+                if (in_->read(&c, 1) != 0 && c != '\n') in_->unreadCh(c);
+                break;
+            }
+            if (space(c) && c != '\0') continue;
+            in_->unreadCh(c);
+            break;
+        }
+        return in_->tell();
+    }
+
+    // The data's length as the library takes it: /Length when `endstream`
+    // follows it, else up to the first `endstream` or `endobj` after it.
+    size_t data_length(QPDFObjectHandle length, qpdf_offset_t start) {
+        in_->seek(0, SEEK_END);
+        const qpdf_offset_t end = in_->tell();
+        if (length.isInteger() && length.getIntValue() >= 0 && length.getIntValue() <= end - start) {
+            in_->seek(start + length.getIntValue(), SEEK_SET);
+            if (token().isWord("endstream")) return static_cast<size_t>(length.getIntValue());
+        }
+        constexpr size_t block = 64 * 1024;
+        for (qpdf_offset_t at = start; at < end; at += block) {
+            std::string text(block + 8, '\0');
+            in_->seek(at, SEEK_SET);
+            text.resize(in_->read(text.data(), text.size()));
+            for (size_t p = text.find("end"); p != std::string::npos && p < block; p = text.find("end", p + 1)) {
+                in_->seek(at + static_cast<qpdf_offset_t>(p), SEEK_SET);
+                const QPDFTokenizer::Token t = tokenizer_.readToken(in_, "structure", true, 20);
+                if (t.isWord("endstream") || t.isWord("endobj")) return static_cast<size_t>(at + p - start);
+            }
+        }
+        return 0;
+    }
+
+    verdict stream(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
+        next.reset();
+        in_->seek(offset, SEEK_SET);
+        if (!token().isInteger()) return verdict::stop;
+        if (!token().isInteger()) return verdict::stop;
+        if (!token().isWord("obj")) return verdict::stop;
+        QPDFObjectHandle dict = object();
+        if (!dict.isDictionary()) return verdict::stop;
+        const std::optional<qpdf_offset_t> start = data_start();
+        if (!start) return verdict::stop;
+        // What the library reads of the dictionary here must be direct:
+        // a reference would be read through the entries found so far.
+        for (const char* key : {"/Type", "/Length", "/Filter", "/DecodeParms", "/W", "/Index", "/Size", "/Prev"})
+            if (holds_reference(dict.getKey(key), 3)) return verdict::past;
+        if (!dict.isDictionaryOfType("/XRef")) return verdict::stop;
+        if (!trailer_.isInitialized()) trailer_ = dict;
+        if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return verdict::past;
+        std::string stored(data_length(dict.getKey("/Length"), *start), '\0');
+        in_->seek(*start, SEEK_SET);
+        stored.resize(in_->read(stored.data(), stored.size()));
+        std::string entries;
+        if (!decode_within(stored, dict, qpdf_dl_specialized, left_, &entries)) return verdict::past;
+        note_entries(dict, entries);
+        QPDFObjectHandle prev = dict.getKey("/Prev");
+        if (prev.isInteger()) next = prev.getIntValue();
+        return prev.isNull() || prev.isInteger() ? verdict::go_on : verdict::stop;
+    }
+
+    // The objects the stream's entries place in object streams.
+    void note_entries(QPDFObjectHandle dict, const std::string& data) {
+        QPDFObjectHandle w = dict.getKey("/W"), index = dict.getKey("/Index");
+        if (!w.isArray() || w.getArrayNItems() < 3) return;
+        size_t width[3], size = 0;
+        for (int i = 0; i < 3; ++i) {
+            QPDFObjectHandle item = w.getArrayItem(i);
+            if (!item.isInteger() || item.getIntValue() < 0 || item.getIntValue() > 8) return;
+            width[i] = static_cast<size_t>(item.getIntValue());
+            size += width[i];
+        }
+        if (size == 0) return;
+        std::vector<long long> ranges;
+        if (index.isArray()) {
+            for (QPDFObjectHandle& item : index.getArrayAsVector()) {
+                if (!item.isInteger()) return;
+                ranges.push_back(item.getIntValue());
+            }
+        } else if (dict.getKey("/Size").isInteger()) {
+            ranges = {0, dict.getKey("/Size").getIntValue()};
+        }
+        size_t at = 0;
+        for (size_t r = 0; r + 1 < ranges.size(); r += 2) {
+            for (long long n = 0; n < ranges[r + 1] && at + size <= data.size(); ++n, at += size) {
+                int type = width[0] == 0 ? 1 : 0;
+                for (size_t k = 0; k < width[0]; ++k) type = type * 256 + static_cast<unsigned char>(data[at + k]);
+                if (type == 2 && ranges[r] >= 0 && ranges[r] + n <= INT_MAX)
+                    in_object_streams_.insert(static_cast<int>(ranges[r] + n));
+            }
+        }
+    }
+
+    std::shared_ptr<InputSource> in_;
+    std::uint64_t& left_;
+    QPDF scratch_; // where references in what is parsed point: nowhere
+    QPDFTokenizer tokenizer_;
+    QPDFObjectHandle trailer_;
+    std::set<int> in_object_streams_;
+};
+
+// The object streams the library's entries name, each checked before the
+// library decodes it: what it reads to get at one (the stream's object, a
+// /Length it resolves with it, what its dictionary refers to) may sit in
+// another object stream, checked first.
+class object_stream_check {
+public:
+    object_stream_check(QPDF& q, std::shared_ptr<InputSource> in, std::uint64_t& left)
+        : q_(q), in_(std::move(in)), left_(left), table_(q.getXRefTable()) {
+        scratch_.setSuppressWarnings(true);
+        scratch_.emptyPDF();
+    }
+
+    bool fits() {
+        std::set<int> streams;
+        for (auto& [og, entry] : table_)
+            if (entry.getType() == 2) streams.insert(entry.getObjStreamNumber());
+        for (int number : streams)
+            if (!check(number)) return false;
+        return true;
+    }
+
+private:
+    // Whether the library reading `h` decodes only object streams checked.
+    bool readable(QPDFObjectHandle h) {
+        if (!h.isIndirect()) return true;
+        const QPDFObjGen og = h.getObjGen();
+        if (!read_.insert(og).second) return true; // read already, or being read: the library's loop ends there
+        const auto entry = table_.find(og);
+        if (entry == table_.end()) return true; // null
+        if (entry->second.getType() == 2) return check(entry->second.getObjStreamNumber());
+        if (entry->second.getType() != 1) return true;
+        // Read at its offset, a stream's /Length is resolved with it.
+        try {
+            in_->seek(entry->second.getOffset(), SEEK_SET);
+            const QPDFTokenizer::Token number = tokenizer_.readToken(in_, "object", true);
+            const QPDFTokenizer::Token generation = tokenizer_.readToken(in_, "object", true);
+            if (!number.isInteger() || !generation.isInteger() || !tokenizer_.readToken(in_, "object", true).isWord("obj") ||
+                std::stoll(number.getValue()) != og.getObj() || std::stoll(generation.getValue()) != og.getGen())
+                return true; // the library rebuilds its table by the objects' text: left to it
+            bool empty = false;
+            QPDFObjectHandle object = QPDFObjectHandle::parse(in_, "object", tokenizer_, empty, nullptr, &scratch_);
+            if (!object.isDictionary() || !tokenizer_.readToken(in_, "object", true).isWord("stream")) return true;
+            QPDFObjectHandle length = object.getKey("/Length");
+            if (length.isIndirect()) return readable(q_.getObject(length.getObjGen()));
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {}
+        return true;
+    }
+
+    // `h` and what it holds, `depth` levels down, read as the library reads them.
+    bool readable(QPDFObjectHandle h, int depth) {
+        if (!readable(h)) return false;
+        if (depth == 0) return true;
+        if (h.isArray()) {
+            for (QPDFObjectHandle& item : h.getArrayAsVector())
+                if (!readable(item, depth - 1)) return false;
+        } else if (h.isDictionary()) {
+            for (auto& [key, item] : h.getDictAsMap())
+                if (!readable(item, depth - 1)) return false;
+        }
+        return true;
+    }
+
+    bool check(int number) {
+        int& state = state_[number];
+        if (state == 2) return true;
+        if (state == 1) return false; // object streams needing each other to be read
+        state = 1;
+        QPDFObjectHandle stream = q_.getObject(number, 0);
+        if (!readable(stream)) return false;
+        if (!stream.isStream()) return done(number);
+        QPDFObjectHandle dict = stream.getDict();
+        for (const char* key : {"/Type", "/N", "/First"})
+            if (!readable(dict.getKey(key))) return false;
+        for (const char* key : {"/Filter", "/DecodeParms"})
+            if (!readable(dict.getKey(key), 3)) return false;
+        if (!dict.getKey("/N").isInteger() || !dict.getKey("/First").isInteger()) return done(number);
+        if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return false;
+        std::string stored; // as stored, decrypted
+        Pl_String keep("stored data", nullptr, stored);
+        try {
+            if (!stream.pipeStreamData(&keep, nullptr, 0, qpdf_dl_none, true, false)) return done(number);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return done(number);
+        }
+        if (!decode_within(stored, dict, qpdf_dl_specialized, left_)) return false;
+        return done(number);
+    }
+
+    bool done(int number) {
+        state_[number] = 2;
+        return true;
+    }
+
+    QPDF& q_;
+    std::shared_ptr<InputSource> in_;
+    std::uint64_t& left_;
+    std::map<QPDFObjGen, QPDFXRefEntry> table_;
+    std::map<int, int> state_; // 1: being checked, 2: checked
+    std::set<QPDFObjGen> read_;
+    QPDF scratch_;
+    QPDFTokenizer tokenizer_;
+};
 
 } // namespace
 
-bool structure_streams_fit(const std::shared_ptr<InputSource>& source) {
+bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source) {
     source->seek(0, SEEK_END);
-    if (a_table_alone(source, source->tell())) {
-        source->seek(0, SEEK_SET);
-        return true;
-    }
-    QPDF scratch; // where references in the dictionaries point: nowhere
-    scratch.setSuppressWarnings(true);
-    scratch.emptyPDF();
-
-    source->seek(0, SEEK_END);
-    const qpdf_offset_t size = source->tell();
-
-    // What is marked in the text: `obj` (a dictionary may start after it),
-    // `stream` (the dictionary before it is a stream's), and what the
-    // dictionaries checked here hold in some form: /XRef, /First, or an
-    // escape in a name that may spell either.
-    enum kind { obj, stream, sign };
-    static constexpr struct {
-        std::string_view text;
-        kind what;
-    } marks[] = {{"obj", obj}, {"stream", stream}, {"XRef", sign}, {"First", sign}, {"#", sign}};
-    constexpr size_t carry = 8; // more than a mark and the byte before it
-
-    // Where dictionaries may start since the last `stream`: the first few
-    // and the last few, since a string in a dictionary or in the data of the
-    // stream before may hold `obj` too.
-    std::vector<qpdf_offset_t> starts;
-    constexpr size_t kept = 16;
-    bool signed_ = false;
-
-    constexpr size_t chunk = 1u << 20;
-    // Room for a block and what is carried, set aside once and never
-    // cleared: a long file is read through it a block at a time.
-    const std::unique_ptr<char[]> room(new char[chunk + carry]);
-    size_t filled = 0;      // bytes of room holding the file
-    qpdf_offset_t base = 0; // the offset of room[0]
-    size_t carried = 0;
-    for (qpdf_offset_t at = 0; at < size;) {
-        const size_t want = static_cast<size_t>(std::min<qpdf_offset_t>(chunk, size - at));
-        const size_t old = filled;
-        source->seek(at, SEEK_SET);
-        const size_t got = source->read(room.get() + old, want);
-        filled = old + got;
-        at += static_cast<qpdf_offset_t>(got);
-        const bool last = got < want || at >= size;
-
-        // A mark is taken once the byte after it is read, in the first
-        // block that holds both. The signs are looked for only inside a
-        // dictionary not yet marked, so the data of streams is searched
-        // for `obj` and `stream` alone; each mark's next place is found
-        // once, from where the last one was taken.
-        const std::string_view text(room.get(), filled);
-        const auto next_of = [&](size_t m, size_t from) {
-            for (size_t p = text.find(marks[m].text, from); p != std::string_view::npos;
-                 p = text.find(marks[m].text, p + 1)) {
-                const size_t after = p + marks[m].text.size();
-                if (after >= text.size() && !last) break; // taken in the next block
-                if (after < carried) continue;            // taken in the last one
-                if (marks[m].what == sign) return p;
-                const bool before_ok = p == 0 ? base == 0 : !regular(text[p - 1]);
-                if (before_ok && (after >= text.size() || !regular(text[after]))) return p;
-            }
-            return std::string_view::npos;
-        };
-        constexpr size_t count = std::size(marks), unknown = std::string_view::npos - 1;
-        size_t next[count];
-        std::fill(std::begin(next), std::end(next), unknown);
-        for (size_t cursor = 0;;) {
-            const bool looking_for_signs = !starts.empty() && !signed_;
-            size_t first = std::string_view::npos, which = 0;
-            for (size_t m = 0; m < count; ++m) {
-                if (marks[m].what == sign && !looking_for_signs) continue;
-                if (next[m] == unknown || next[m] < cursor) next[m] = next_of(m, cursor);
-                if (next[m] < first) first = next[m], which = m;
-            }
-            if (first == std::string_view::npos) break;
-            cursor = first + 1;
-            const qpdf_offset_t offset = base + static_cast<qpdf_offset_t>(first);
-            if (marks[which].what == obj) {
-                if (starts.size() == kept) starts.erase(starts.begin() + kept / 2);
-                starts.push_back(offset + 3);
-            } else if (marks[which].what == sign) {
-                signed_ = true;
-            } else {
-                if (signed_)
-                    for (qpdf_offset_t start : starts)
-                        if (start < offset && past_budget(source, scratch, start, offset)) {
-                            source->seek(0, SEEK_SET);
-                            return false;
-                        }
-                starts.clear();
-                signed_ = false;
-            }
-        }
-        if (last) break;
-        const size_t keep = std::min(carry, filled);
-        std::memmove(room.get(), room.get() + filled - keep, keep);
-        filled = keep;
-        base += static_cast<qpdf_offset_t>(old + got - keep);
-        carried = keep;
-    }
+    std::uint64_t left = structure_budget(source->tell());
+    const qpdf_offset_t header = header_offset(*source);
+    std::shared_ptr<InputSource> in =
+        header == 0 ? source : std::make_shared<shifted_source>(source, header);
+    const bool sections_fit = section_walk(in, left).fits();
     source->seek(0, SEEK_SET);
-    return true;
+    if (!sections_fit) return false;
+    q.setSuppressWarnings(true);
+    q.processInputSource(source);
+    return object_stream_check(q, in, left).fits();
 }
 
 } // namespace pdf_detail

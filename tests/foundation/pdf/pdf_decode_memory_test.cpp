@@ -125,6 +125,20 @@ bool holds_glyph_as_stored(const std::string& in, const std::string& out) {
     return false;
 }
 
+// `pdf`, imposed in a child, is refused as damaged with a small peak and no output left.
+void expect_refused_as_damaged(const temp_folder& dir, const std::string& pdf) {
+    const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+    write_file(in, pdf);
+    std::remove(out.c_str());
+    const child_run run = impose_in_child(in, out);
+    if (measures_memory) {
+        EXPECT_LT(run.peak_kb, peak_bound_kb);
+    }
+    EXPECT_EQ(run.status, refused) << run.said;
+    EXPECT_EQ(run.said, "The PDF document is damaged and cannot be repaired.");
+    EXPECT_FALSE(file_exists(out));
+}
+
 } // namespace
 
 // 1, 8, 40 and 64 filters whose rows sit at 16 MB each, the most a glyph's
@@ -210,16 +224,7 @@ TEST(pdf_decode_memory, streams_the_library_decodes_itself_are_counted_before_it
                 if (escaped && filters != 2) continue;
                 SCOPED_TRACE(std::string(structure_in_name(where)) + ", " + std::to_string(filters) +
                              " filters" + (escaped ? ", escaped names" : ""));
-                const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-                write_file(in, structure_chain_pdf(where, filters, 100u << 20, escaped));
-                std::remove(out.c_str());
-                const child_run run = impose_in_child(in, out);
-                if (measures_memory) {
-                    EXPECT_LT(run.peak_kb, peak_bound_kb);
-                }
-                EXPECT_EQ(run.status, refused) << run.said;
-                EXPECT_EQ(run.said, "The PDF document is damaged and cannot be repaired.");
-                EXPECT_FALSE(file_exists(out));
+                expect_refused_as_damaged(dir, structure_chain_pdf(where, filters, 100u << 20, escaped));
             }
         }
     }
@@ -356,5 +361,26 @@ TEST(pdf_decode_memory, the_reckoning_follows_what_the_library_sets_aside) {
         EXPECT_EQ(taken_kb > budget_kb, c.past_budget) << taken_kb << " kB taken";
         EXPECT_GE(reckoned_kb + slack_kb, taken_kb);
         EXPECT_EQ(q.numWarnings(), 0u) << "the reckoning makes the library warn";
+    }
+}
+
+// Streams the PDF library decodes on its own cost what they hold, however
+// their dictionaries are written (references, comments, strings, escaped
+// names) or reached: rows of 100 MB chained by 1, 8 or 20 filters, and an
+// object stream inflating to 256 MB, are refused as damaged with a small
+// peak and no output left.
+TEST(pdf_decode_memory, structure_streams_cost_what_they_hold_not_what_their_text_shows) {
+    temp_folder dir;
+    using sc = structure_cost;
+    for (sc shape : {sc::object_stream_filter_object, sc::object_stream_count_object, sc::xref_comment,
+                     sc::xref_string, sc::xref_escaped_filter, sc::xref_after_small_objects,
+                     sc::table_prev_to_xref_comment, sc::object_stream_bomb}) {
+        for (int filters : {1, 8, 20}) {
+            if (shape == sc::object_stream_bomb && filters != 1) continue;
+            SCOPED_TRACE(std::string(structure_cost_name(shape)) + ", " + std::to_string(filters) + " filters");
+            expect_refused_as_damaged(dir, structure_cost_pdf(shape, shape == sc::object_stream_bomb ? 2 : filters,
+                                                              shape == sc::object_stream_bomb ? 256u << 20
+                                                                                              : 100u << 20));
+        }
     }
 }

@@ -1,58 +1,88 @@
-// The scan for streams the PDF library decodes on its own reads the file in
-// blocks: a dictionary is found wherever the blocks cut it.
+// The streams the PDF library decodes on its own are found as it finds
+// them, from startxref and through its entries, whatever their
+// dictionaries hold; what no entry reaches is never decoded and never
+// refused.
 #include "foundation/pdf/structure_streams.h"
 #include "support/decode_memory_pdfs.h"
+#include "support/hostile_pdfs.h"
 
 #include <gtest/gtest.h>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
 
 #include <cstring>
 #include <memory>
-#include <set>
 #include <string>
 
 using namespace test_support;
 
 namespace {
 
-bool fits(const std::string& pdf) {
+struct opened {
+    bool fits = false;
+    int pages = -1; // when it fits
+};
+
+opened open(const std::string& pdf) {
     auto data = std::make_shared<Buffer>(pdf.size());
     std::memcpy(data->getBuffer(), pdf.data(), pdf.size());
     auto source = std::make_shared<BufferInputSource>("in.pdf", data.get());
-    const bool fit = pdf_detail::structure_streams_fit(source);
-    EXPECT_EQ(source->tell(), 0);
-    return fit;
+    QPDF q;
+    q.setAttemptRecovery(true);
+    opened o;
+    o.fits = pdf_detail::open_within_budget(q, source);
+    if (o.fits) o.pages = static_cast<int>(q.getAllPages().size());
+    return o;
 }
 
 } // namespace
 
-// Filler before the stream's dictionary moves it across the end of the
-// first block (a megabyte) so that the block ends at each byte of `obj`, of
-// its type or /First, and of `stream`, and on either side; rows of 100 MB are
-// past the budget wherever it falls, rows of a few bytes never are.
-TEST(structure_streams, a_dictionary_cut_by_the_blocks_is_read_whole) {
-    for (structure_in where : {structure_in::xref_stream, structure_in::object_stream}) {
-        for (const std::uint32_t row : {5u, 100u << 20}) {
-            SCOPED_TRACE(std::string(structure_in_name(where)) + ", rows of " + std::to_string(row));
-            const std::string pdf = structure_chain_pdf(where, 2, row, false);
-            const size_t header = pdf.find('\n', pdf.find('\n') + 1) + 1;
-            const size_t object = pdf.find("5 0 obj");
-            ASSERT_NE(object, std::string::npos);
-            std::set<size_t> ends; // where the first block ends, in the unfilled file
-            for (const char* mark : {" obj", "XRef", "First", ">>\nstream\n"}) {
-                const size_t at = pdf.find(mark, object);
-                if (at > pdf.find("endobj", object)) continue; // not in this object
-                for (size_t end = at; end <= at + std::strlen(mark); ++end) ends.insert(end);
-            }
-            const size_t block = 1u << 20;
-            for (size_t end : ends) {
-                const std::string filler = "%" + std::string(block - end - 2, 'x') + "\n";
-                const std::string padded = pdf.substr(0, header) + filler + pdf.substr(header);
-                ASSERT_EQ(fits(padded), row == 5)
-                    << "the block ends " << end - object << " bytes into the object";
+// Rows of an entry's few bytes open (the page read through the stream); rows of
+// 100 MB are refused, however the dictionary is written or reached.
+TEST(structure_streams, streams_are_found_and_counted_as_the_library_reads_them) {
+    using sc = structure_cost;
+    for (sc shape : {sc::object_stream_filter_object, sc::object_stream_count_object, sc::xref_comment,
+                     sc::xref_string, sc::xref_escaped_filter, sc::xref_after_small_objects,
+                     sc::table_prev_to_xref_comment}) {
+        for (const std::uint32_t row : {7u, 100u << 20}) {
+            SCOPED_TRACE(std::string(structure_cost_name(shape)) + ", rows of " + std::to_string(row));
+            const opened o = open(structure_cost_pdf(shape, 2, row));
+            EXPECT_EQ(o.fits, row == 7);
+            if (o.fits) {
+                EXPECT_EQ(o.pages, 1);
             }
         }
+    }
+}
+
+// An object stream inflating to more than the budget is refused; one of a
+// few kilobytes opens.
+TEST(structure_streams, what_object_streams_decode_to_is_bounded) {
+    for (const std::uint32_t decoded : {4096u, 64u << 20}) {
+        SCOPED_TRACE(decoded);
+        const opened o = open(structure_cost_pdf(structure_cost::object_stream_bomb, 2, decoded));
+        EXPECT_EQ(o.fits, decoded == 4096);
+        if (o.fits) {
+            EXPECT_EQ(o.pages, 1);
+        }
+    }
+}
+
+// A stream of rows of 100 MB typed as a cross-reference or object stream
+// that no entry reaches, alone or after a table, is never decoded: the file
+// opens.
+TEST(structure_streams, a_stream_no_entry_reaches_is_not_refused) {
+    const std::string chain = predictor_chain(2, 100u << 20);
+    for (const std::string& entries : {"/Type /XRef /Size 6 /W [1 4 2] " + chain,
+                                       "/Type /ObjStm /N 1 /First 4 " + chain}) {
+        SCOPED_TRACE(entries.substr(0, 12));
+        const opened o = open(raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                                       "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                                       stream_object(deflate(std::string(8, '\0')), entries)}));
+        EXPECT_TRUE(o.fits);
+        EXPECT_EQ(o.pages, 1);
     }
 }
