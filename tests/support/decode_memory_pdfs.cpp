@@ -2,6 +2,9 @@
 
 #include "support/hostile_pdfs.h"
 
+#ifndef POINTERHOLDER_TRANSITION
+#define POINTERHOLDER_TRANSITION 4 // qpdf without the old PointerHolder API
+#endif
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
 
