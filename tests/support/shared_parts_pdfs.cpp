@@ -37,12 +37,19 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
               ref(o.add(stream_object("1 0 1 rg 0 0 30 30 re f",
                                       "/Type /XObject /Subtype /Form /BBox [0 0 30 30]"))) +
               " >> >>");
+    std::vector<std::size_t> listed_by_all(own.size(), 0);
     std::string kids;
     for (int p = 0; p < 3; ++p) {
         std::string contents;
         for (char c : order) {
-            const std::size_t stream =
-                c == 'S' ? part : o.add(stream_object(own[static_cast<std::size_t>(c - '0')]));
+            std::size_t stream = part;
+            if (c >= 'a' && c <= 'z') {
+                std::size_t& one = listed_by_all[static_cast<std::size_t>(c - 'a')];
+                if (one == 0) one = o.add(stream_object(own[static_cast<std::size_t>(c - 'a')]));
+                stream = one;
+            } else if (c != 'S') {
+                stream = o.add(stream_object(own[static_cast<std::size_t>(c - '0')]));
+            }
             contents += (contents.empty() ? "" : " ") + ref(stream);
         }
         const std::string resources = p == 2 && own_resources_on_last
@@ -57,7 +64,8 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" +
                   ref(layer) + "] >> >> >>";
     o.bodies[1] = "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
-                  " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) + " >> >> >>";
+                  " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) +
+                  " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> >> >> >>";
     return raw_pdf(o.bodies);
 }
 

@@ -10,10 +10,11 @@ namespace test_support {
 
 // Three pages of 200 × 200 whose /Contents arrays list `shared` (one
 // stream, compressed) and their own streams as `order` spells it: a digit k
-// is own[k] (each page its own copy of it), 'S' the shared stream; e.g.
-// "0S1". The page tree hands down /F1 (Helvetica), /Mark (a form filling a
-// blue square over [0 100 100 200]) and /L1, an optional-content group that
-// is off. With `own_resources_on_last` the third page has resources of its
+// is own[k] (each page its own copy of it), a letter a + k own[k] as one
+// stream every page lists, 'S' the shared stream; e.g. "0S1". The page tree
+// hands down /F1 (Helvetica), /Mark (a form filling a blue square over
+// [0 100 100 200]), /L1, an optional-content group that is off, and /G0, an
+// ExtGState setting the fill alpha to 0.4. With `own_resources_on_last` the third page has resources of its
 // own, in which /Mark is yellow. With `stamped` every page has a stamp that
 // prints, a magenta square over [160 10 190 40].
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
