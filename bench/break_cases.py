@@ -909,7 +909,23 @@ def before_shared_part(doc, before, part=FOOTER, after="", shared_before=False):
                      catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (layer, layer))
 
 
+def content_dictionary_oc(doc, listed):
+    """A blue band drawn by a content stream whose dictionary holds /OC naming a layer
+    that is off, which readers of content streams ignore: a part two pages list
+    ("part"), the whole content of two pages ("whole") or one page's ("single")."""
+    layer = doc.add("<< /Type /OCG /Name (Off) >>")
+    s = doc.flate("/OC %d 0 R" % layer, FOOTER)
+    own = doc.flate("", "1 0 0 rg 150 150 30 30 re f")
+    contents = {"part": "[%d 0 R %d 0 R]" % (own, s), "whole": "%d 0 R" % s, "single": "%d 0 R" % s}[listed]
+    return doc.pages([page(None, contents)] * (1 if listed == "single" else 2),
+                     catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (layer, layer))
+
+
 LOOKS.update({
+    "contents-dict-oc-part": ("a shared part whose stream dictionary holds /OC (layer off)",
+                              lambda d: content_dictionary_oc(d, "part")),
+    "contents-dict-oc-whole": ("the same, the whole content of two pages", lambda d: content_dictionary_oc(d, "whole")),
+    "contents-dict-oc-single": ("the same, one page's only content stream", lambda d: content_dictionary_oc(d, "single")),
     "before-part-flip": ("a part drawn after q and a flipping, scaling cm, closed by the part after it",
                          lambda d: before_shared_part(d, "q 0.5 0 0 -0.5 0 200 cm 1 0 0 rg 10 10 60 60 re f",
                                                       LOW_BAND, "Q")),

@@ -21,6 +21,14 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
                             const std::string& order, bool own_resources_on_last = false,
                             bool stamped = false);
 
+// Two pages of 200 × 200 drawing a blue band from a content stream whose
+// dictionary also holds `entries` (what a form's dictionary holds: an /OC,
+// a /Ref ...), which a content stream's readers leave unread. `listed` is
+// "part" (each page's /Contents [own stream], own a red square), "whole"
+// (the stream is each page's /Contents) or "single" (page 2 draws its own
+// stream). The catalog has /Off, an optional-content group that is off.
+std::string content_dictionary_pdf(const std::string& entries, const std::string& listed);
+
 // `pages` pages of 200 × 200, each `/Contents [own shared]`: its own stream
 // draws "Page i", the shared one `lines` lines of a footer band, wrapped in
 // q ... Q. With `own_resources` each page has resources of its own, all

@@ -147,6 +147,23 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
     }
 }
 
+// A content stream drawn as a form (a part pages share, a whole content
+// other pages show, a page's only stream) keeps of its dictionary only what
+// reads its data: a form's readers act on what a content stream's ignore.
+TEST(pdf_shared_parts, a_content_streams_dictionary_does_not_change_its_form) {
+    temp_folder dir;
+    for (const char* listed : {"part", "whole", "single"})
+        for (const char* entries : {"/OC 3 0 R", "/OC << /Type /OCMD /OCGs [3 0 R] >>"}) {
+            SCOPED_TRACE(std::string(listed) + ": " + entries);
+            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+            write_file(in, content_dictionary_pdf(entries, listed));
+            impose_each_page(in, out);
+            const auto check = qpdf_check(out);
+            ASSERT_TRUE(check.ok) << check.output;
+            expect_drawn_alike(in, out, {1});
+        }
+}
+
 TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
     const struct {
         const char* content;
