@@ -31,6 +31,9 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
         o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     const std::size_t blue = o.add(square_form("0 0 1")), yellow = o.add(square_form("1 1 0"));
     const std::size_t layer = o.add("<< /Type /OCG /Name (Hidden) >>");
+    const std::size_t mask = o.add(stream_object("1 g 0 0 100 200 re f 0.5 g 100 0 100 200 re f",
+                                                 "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group "
+                                                 "<< /S /Transparency /CS /DeviceRGB >>"));
     const std::size_t part = o.add(stream_object(deflate(shared), "/Filter /FlateDecode"));
     const std::size_t stamp =
         o.add("<< /Type /Annot /Subtype /Stamp /Rect [160 10 190 40] /F 4 /AP << /N " +
@@ -65,7 +68,8 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
                   ref(layer) + "] >> >> >>";
     o.bodies[1] = "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
                   " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) +
-                  " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> >> >> >>";
+                  " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> /SM << /SMask << /S /Luminosity /G " +
+                  ref(mask) + " >> >> >> >> >>";
     return raw_pdf(o.bodies);
 }
 

@@ -13,8 +13,9 @@ namespace test_support {
 // is own[k] (each page its own copy of it), a letter a + k own[k] as one
 // stream every page lists, 'S' the shared stream; e.g. "0S1". The page tree
 // hands down /F1 (Helvetica), /Mark (a form filling a blue square over
-// [0 100 100 200]), /L1, an optional-content group that is off, and /G0, an
-// ExtGState setting the fill alpha to 0.4. With `own_resources_on_last` the third page has resources of its
+// [0 100 100 200]), /L1, an optional-content group that is off, and the
+// ExtGStates /G0, setting the fill alpha to 0.4, and /SM, a soft mask whose
+// right half is grey. With `own_resources_on_last` the third page has resources of its
 // own, in which /Mark is yellow. With `stamped` every page has a stamp that
 // prints, a magenta square over [160 10 190 40].
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,

@@ -97,7 +97,6 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
         {"a line width and dash", "20 20 m 180 180 l S", {"12 w [10 5] 0 d 1 0 0 RG"}, "0S", 1},
         {"a font and spacing", "BT 10 20 Td (Foot) Tj ET", {"/F1 30 Tf 6 Tc 1 Tr"}, "0S", 1},
         {"a font set in a closed text object", "BT 10 20 Td (Foot) Tj ET", {"BT /F1 30 Tf ET"}, "0S", 1},
-        {"an alpha", footer, {"/G0 gs"}, "0S", 1},
         {"a layer that is off left open", footer, {"/OC /L1 BDC 1 0 0 rg 0 0 50 50 re f", "EMC"}, "0S1", 1},
         {"marked content left open", footer, {"/Span BMC", "EMC"}, "0S1", 1},
         {"a compatibility section left open", footer, {"BX", "EX"}, "0S1", 1},
@@ -128,6 +127,11 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
         {"a matrix that is itself a shared part", low_band, {"q 0.5 0 0 0.5 0 0 cm", "Q"}, "aS1", 0},
         {"a matrix after a q ... Q", low_band, {"q 0 1 0 rg Q 1 0 0 1 0 -200 cm"}, "0S", 0},
         {"a matrix moved a little, and a colour", "100 100 50 50 re f", {"0 1 0 rg 1 0 0 1 10 10 cm"}, "0S", 0},
+        // Joined: an ExtGState before it. Under a soft mask Ghostscript draws
+        // a form otherwise than the same content joined.
+        {"a soft mask", footer, {"/SM gs"}, "0S", 0},
+        {"an alpha", footer, {"/G0 gs"}, "0S", 0},
+        {"an alpha in a q left open", footer, {"q /G0 gs", "Q"}, "0S1", 0},
         // Joined: what comes before it leaves open what a form cannot be drawn in.
         {"after a text object left open", "(B) Tj", {"BT /F1 24 Tf 10 10 Td (A) Tj", "(C) Tj ET"}, "0S1", 0},
         {"after operands left waiting", "re f", {"0 0 1 rg 10 10 50 50"}, "0S", 0},
@@ -176,6 +180,8 @@ TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
         {"1 w", false, true},
         {"q 1 w", false, true},
         {"0 0 10 10 re W n", false, true},
+        {"/G0 gs", false, false},
+        {"q /G0 gs Q", true, true},
         // A form is not drawn where the matrix is not the content's own.
         {"1 0 0 1 5 5 cm", false, false},
         {"q 1 0 0 1 5 5 cm", false, false},
