@@ -933,6 +933,87 @@ LOOKS = {
                            lambda d: contents_hidden_state(d, "2 Tr 30 w 0 1 0 RG")),
 }
 
+# ---- look cases: the state a shared /Contents part finds --------------------------------
+# A shared part is drawn as a form only where that draws what joining draws: a form's
+# box and its patterns are taken in the matrix in force at its Do, and Ghostscript draws
+# a form under a soft mask otherwise than the same content joined.
+
+FOOTER = "q 0 0 1 rg 20 20 160 40 re f Q"
+LOW_BAND = "q 0 0 1 rg 20 250 160 100 re f Q"  # above the page until the matrix before it moves it
+
+
+def before_shared_part(doc, before, part=FOOTER, after="", shared_before=False):
+    """Three pages whose /Contents are [before S after], S the shared part `part`; with
+    `shared_before` every page lists one `before` stream. Page 4 lists S and a green
+    square of its own. The pages hand down /F1, /G0 (fill alpha 0.4), /SM (a soft mask,
+    the right half grey), /BM (multiply), /P0 (a red tiling) and /L1, a layer that is off."""
+    font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    mask = form(doc, "1 g 0 0 100 200 re f 0.5 g 100 0 100 200 re f", "<< >>",
+                " /Group << /S /Transparency /CS /DeviceRGB >>")
+    layer = doc.add("<< /Type /OCG /Name (Off) >>")
+    cell = tiling(doc, "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f")
+    s = doc.flate("", part)
+    one = doc.flate("", before)
+    pages = []
+    for _ in range(3):
+        parts = [one if shared_before else doc.flate("", before), s] + ([doc.flate("", after)] if after else [])
+        pages.append(page(None, "[%s]" % " ".join("%d 0 R" % p for p in parts)))
+    pages.append(page(None, "[%d 0 R %d 0 R]" % (s, doc.flate("", "0 1 0 rg 150 150 30 30 re f"))))
+    return doc.pages(pages, node_entries=" /Resources << /Font << /F1 %d 0 R >> /ExtGState << /G0 << /ca 0.4 >> /BM << /BM /Multiply >>"
+                     " /SM << /SMask << /S /Luminosity /G %d 0 R >> >> >>"
+                     " /Pattern << /P0 %d 0 R >> /Properties << /L1 %d 0 R >> >>" % (font, mask, cell, layer),
+                     catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (layer, layer))
+
+
+def content_dictionary_oc(doc, listed):
+    """A blue band drawn by a content stream whose dictionary holds /OC naming a layer
+    that is off, which readers of content streams ignore: a part two pages list
+    ("part"), the whole content of two pages ("whole") or one page's ("single")."""
+    layer = doc.add("<< /Type /OCG /Name (Off) >>")
+    s = doc.flate("/OC %d 0 R" % layer, FOOTER)
+    own = doc.flate("", "1 0 0 rg 150 150 30 30 re f")
+    contents = {"part": "[%d 0 R %d 0 R]" % (own, s), "whole": "%d 0 R" % s, "single": "%d 0 R" % s}[listed]
+    return doc.pages([page(None, contents)] * (1 if listed == "single" else 2),
+                     catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (layer, layer))
+
+
+LOOKS.update({
+    "contents-dict-oc-part": ("a shared part whose stream dictionary holds /OC (layer off)",
+                              lambda d: content_dictionary_oc(d, "part")),
+    "contents-dict-oc-whole": ("the same, the whole content of two pages", lambda d: content_dictionary_oc(d, "whole")),
+    "contents-dict-oc-single": ("the same, one page's only content stream", lambda d: content_dictionary_oc(d, "single")),
+    "before-part-flip": ("a part drawn after q and a flipping, scaling cm, closed by the part after it",
+                         lambda d: before_shared_part(d, "q 0.5 0 0 -0.5 0 200 cm 1 0 0 rg 10 10 60 60 re f",
+                                                      LOW_BAND, "Q")),
+    "before-part-scale": ("a part drawn after a scaling cm", lambda d: before_shared_part(d, "0.5 0 0 0.5 0 0 cm", LOW_BAND)),
+    "before-part-move": ("a part drawn after a translating cm", lambda d: before_shared_part(d, "1 0 0 1 0 -200 cm", LOW_BAND)),
+    "before-part-turn": ("a part drawn after a cm turning a quarter",
+                         lambda d: before_shared_part(d, "0 1 -1 0 400 0 cm", LOW_BAND)),
+    "before-part-q-cm": ("a part drawn after an unclosed q ... cm",
+                         lambda d: before_shared_part(d, "q 1 0 0 1 0 -200 cm", LOW_BAND, "Q")),
+    "before-part-shared-cm": ("a part drawn after a shared part that opens q and sets cm",
+                              lambda d: before_shared_part(d, "q 0.5 0 0 0.5 0 0 cm", LOW_BAND, "Q", True)),
+    "before-part-clip": ("a part drawn after a clip (W n)",
+                         lambda d: before_shared_part(d, "0 0 100 100 re W n 0 1 0 rg 0 0 200 200 re f")),
+    "before-part-pattern": ("a part fills with a pattern colour set before it",
+                            lambda d: before_shared_part(d, "/Pattern cs /P0 scn", "20 20 160 60 re f")),
+    "before-part-width": ("a part strokes with the width and dash set before it",
+                          lambda d: before_shared_part(d, "12 w [10 5] 0 d 1 0 0 RG", "20 20 m 180 180 l S")),
+    "before-part-font": ("a part shows text in the font, spacing and render mode set before it",
+                         lambda d: before_shared_part(d, "/F1 30 Tf 6 Tc 1 Tr", "BT 10 20 Td (Foot) Tj ET")),
+    "before-part-gs": ("a part fills under an alpha set before it", lambda d: before_shared_part(d, "/G0 gs")),
+    "before-part-smask": ("a part fills under a soft mask set before it", lambda d: before_shared_part(d, "/SM gs")),
+    "before-part-blend": ("a part fills in multiply blend mode over yellow",
+                          lambda d: before_shared_part(d, "1 1 0 rg 0 0 200 200 re f /BM gs")),
+    "before-part-wrapped": ("a part drawn after own content that turns the matrix inside q ... Q",
+                            lambda d: before_shared_part(d, "q 0.5 0 0 -0.5 0 200 cm 1 0 0 rg 10 10 60 60 re f Q")),
+    "before-part-open-q": ("a part drawn inside a q left open, a cm only in a closed one",
+                           lambda d: before_shared_part(d, "q q 0.5 0 0 0.5 0 0 cm Q", after="Q")),
+    "before-part-layer-off": ("a part drawn inside marked content of a layer that is off",
+                              lambda d: before_shared_part(d, "/OC /L1 BDC", after="EMC 0 1 0 rg 150 150 30 30 re f")),
+    "before-part-bx": ("a part drawn inside BX ... EX", lambda d: before_shared_part(d, "BX", after="EX")),
+})
+
 # ---- cost cases: what a job takes ---------------------------------------------------------
 
 

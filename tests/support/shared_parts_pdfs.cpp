@@ -31,33 +31,67 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
         o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     const std::size_t blue = o.add(square_form("0 0 1")), yellow = o.add(square_form("1 1 0"));
     const std::size_t layer = o.add("<< /Type /OCG /Name (Hidden) >>");
+    const std::size_t mask = o.add(stream_object("1 g 0 0 100 200 re f 0.5 g 100 0 100 200 re f",
+                                                 "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group "
+                                                 "<< /S /Transparency /CS /DeviceRGB >>"));
     const std::size_t part = o.add(stream_object(deflate(shared), "/Filter /FlateDecode"));
     const std::size_t stamp =
         o.add("<< /Type /Annot /Subtype /Stamp /Rect [160 10 190 40] /F 4 /AP << /N " +
               ref(o.add(stream_object("1 0 1 rg 0 0 30 30 re f",
                                       "/Type /XObject /Subtype /Form /BBox [0 0 30 30]"))) +
               " >> >>");
+    std::vector<std::size_t> listed_by_all(own.size(), 0);
     std::string kids;
     for (int p = 0; p < 3; ++p) {
         std::string contents;
         for (char c : order) {
-            const std::size_t stream =
-                c == 'S' ? part : o.add(stream_object(own[static_cast<std::size_t>(c - '0')]));
-            contents += (contents.empty() ? "" : " ") + ref(stream);
+            std::size_t stream = part;
+            if (c >= 'a' && c <= 'z') {
+                std::size_t& one = listed_by_all[static_cast<std::size_t>(c - 'a')];
+                if (one == 0) one = o.add(stream_object(own[static_cast<std::size_t>(c - 'a')]));
+                stream = one;
+            } else if (c != 'S') {
+                stream = o.add(stream_object(own[static_cast<std::size_t>(c - '0')]));
+            }
+            contents += std::string(contents.empty() ? "" : " ") + ref(stream);
         }
         const std::string resources = p == 2 && own_resources_on_last
                                           ? " /Resources << /Font << /F1 " + ref(font) +
                                                 " >> /XObject << /Mark " + ref(yellow) +
                                                 " >> /Properties << /L1 " + ref(layer) + " >> >>"
                                           : "";
-        kids += (p ? " " : "") +
+        kids += std::string(p ? " " : "") +
                 ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + contents +
                           "]" + resources + (stamped ? " /Annots [" + ref(stamp) + "]" : "") + " >>"));
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" +
                   ref(layer) + "] >> >> >>";
     o.bodies[1] = "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
-                  " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) + " >> >> >>";
+                  " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) +
+                  " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> /SM << /SMask << /S /Luminosity /G " +
+                  ref(mask) + " >> >> >> >> >>";
+    return raw_pdf(o.bodies);
+}
+
+std::string content_dictionary_pdf(const std::string& entries, const std::string& listed) {
+    objects o;
+    const std::size_t off = o.add("<< /Type /OCG /Name (Off) >>");
+    const std::size_t band = o.add(stream_object(deflate("q 0 0 1 rg 20 20 160 40 re f Q"),
+                                                 "/Filter /FlateDecode " + entries));
+    std::string kids;
+    for (int p = 0; p < 2; ++p) {
+        std::string contents = ref(band);
+        if (listed == "part")
+            contents = std::string("[") + ref(o.add(stream_object("1 0 0 rg 150 150 30 30 re f"))) + " " +
+                       ref(band) + "]";
+        else if (listed == "single" && p == 1)
+            contents = ref(o.add(stream_object("1 0 0 rg 150 150 30 30 re f")));
+        kids += std::string(p ? " " : "") +
+                ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents + " >>"));
+    }
+    o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(off) + "] /D << /OFF [" +
+                  ref(off) + "] >> >> >>";
+    o.bodies[1] = "<< /Type /Pages /Count 2 /Kids [" + kids + "] /Resources << >> >>";
     return raw_pdf(o.bodies);
 }
 
@@ -75,7 +109,7 @@ std::string shared_footer_pdf(int pages, int lines, bool own_resources) {
     for (int p = 1; p <= pages; ++p) {
         const std::size_t own =
             o.add(stream_object("BT /F1 12 Tf 20 100 Td (Page " + std::to_string(p) + ") Tj ET"));
-        kids += (p > 1 ? " " : "") +
+        kids += std::string(p > 1 ? " " : "") +
                 ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + ref(own) +
                           " " + ref(shared) + "]" +
                           (own_resources ? " /Resources << /Font << /F1 " + ref(font) +
@@ -116,7 +150,7 @@ std::string stamped_pages_pdf(int pages, int names, bool one_appearance, bool ow
             o.add("<< /Type /Annot /Subtype /Stamp /Rect [120 120 180 180] /F 4 /AP << /N " +
                   ref(appearance) + " >> >>");
         const std::string annots = ref(stamp) + (p == 1 ? " " + ref(marker_annot) : "");
-        kids += (p > 1 ? " " : "") +
+        kids += std::string(p > 1 ? " " : "") +
                 ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + ref(own) +
                           " /Annots [" + annots + "]" +
                           (own_objects ? " /Resources " + ref(o.add(resources)) : "") + " >>"));

@@ -10,15 +10,25 @@ namespace test_support {
 
 // Three pages of 200 × 200 whose /Contents arrays list `shared` (one
 // stream, compressed) and their own streams as `order` spells it: a digit k
-// is own[k] (each page its own copy of it), 'S' the shared stream; e.g.
-// "0S1". The page tree hands down /F1 (Helvetica), /Mark (a form filling a
-// blue square over [0 100 100 200]) and /L1, an optional-content group that
-// is off. With `own_resources_on_last` the third page has resources of its
+// is own[k] (each page its own copy of it), a letter a + k own[k] as one
+// stream every page lists, 'S' the shared stream; e.g. "0S1". The page tree
+// hands down /F1 (Helvetica), /Mark (a form filling a blue square over
+// [0 100 100 200]), /L1, an optional-content group that is off, and the
+// ExtGStates /G0, setting the fill alpha to 0.4, and /SM, a soft mask whose
+// right half is grey. With `own_resources_on_last` the third page has resources of its
 // own, in which /Mark is yellow. With `stamped` every page has a stamp that
 // prints, a magenta square over [160 10 190 40].
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
                             const std::string& order, bool own_resources_on_last = false,
                             bool stamped = false);
+
+// Two pages of 200 × 200 drawing a blue band from a content stream whose
+// dictionary also holds `entries` (what a form's dictionary holds: an /OC,
+// a /Ref ...), which a content stream's readers leave unread. `listed` is
+// "part" (each page's /Contents [own stream], own a red square), "whole"
+// (the stream is each page's /Contents) or "single" (page 2 draws its own
+// stream). The catalog has /Off, an optional-content group that is off.
+std::string content_dictionary_pdf(const std::string& entries, const std::string& listed);
 
 // `pages` pages of 200 × 200, each `/Contents [own shared]`: its own stream
 // draws "Page i", the shared one `lines` lines of a footer band, wrapped in

@@ -147,6 +147,7 @@ void content_balance::op(std::string_view w) {
         ++saves_;
     } else if (w == "Q") {
         close(saves_);
+        if (joins_at_ > saves_) joins_at_ = -1;
     } else if (w == "BT") {
         if (text_) lost_ = true; // text objects do not nest
         text_ = true;
@@ -171,6 +172,7 @@ void content_balance::op(std::string_view w) {
         // The graphics state after the content, text state included, unless
         // a q ... Q around it puts it back.
         if (saves_ == 0) changed_ = true;
+        if ((w == "cm" || w == "gs") && joins_at_ < 0) joins_at_ = saves_;
     } else if (!one_of(w, {"Do", "sh", "MP", "DP", "Tj", "TJ", "'", "Td", "Tm", "T*"})) {
         // An inline image (its data is not read here) or an operator readers
         // may take for anything.
@@ -183,7 +185,7 @@ bool content_balance::self_contained() const {
 }
 
 bool content_balance::form_may_follow() const {
-    return !lost_ && lex_ == top && nesting_ == 0 && operands_ == 0 && !text_ && !path_;
+    return !lost_ && lex_ == top && nesting_ == 0 && operands_ == 0 && !text_ && !path_ && joins_at_ < 0;
 }
 
 } // namespace pdf_detail

@@ -25,7 +25,11 @@ public:
     // operator, a stray token).
     bool self_contained() const;
     // Where the content read so far ends, a form may be drawn: every token
-    // whole, no operand waiting, no text object or path open.
+    // whole, no operand waiting, no text object or path open, and no cm or
+    // gs in force. A form's box is taken in the matrix in force at its Do,
+    // and so are the patterns it paints; under an ExtGState's soft mask
+    // some readers draw a form otherwise than the same content joined. The
+    // rest of the state it inherits as the content after it would.
     bool form_may_follow() const;
 
 private:
@@ -45,6 +49,7 @@ private:
     int saves_ = 0, marked_ = 0, compat_ = 0;
     bool text_ = false, path_ = false;
     bool changed_ = false;    // a state operator outside q ... Q
+    int joins_at_ = -1;       // the q depth of the outermost cm or gs in force, or -1
     bool unbalanced_ = false; // a Q, ET, EMC or EX closing what it did not open
     bool lost_ = false;       // read no further: it cannot be read with certainty
 };

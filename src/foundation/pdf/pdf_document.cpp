@@ -245,6 +245,17 @@ std::string forms_only(const std::vector<std::pair<std::string, int>>& forms) {
     return text + " >> >>";
 }
 
+// The entries of content stream `stream`'s dictionary that its copy drawn
+// as a form leaves out: all but those that read its data. Readers of a
+// content stream ignore the rest, readers of a form act on some (/OC hides
+// it, /Ref and /OPI stand for other content), and the form's own are given.
+std::vector<std::string> all_but_filters(QPDFObjectHandle stream) {
+    std::vector<std::string> keys;
+    for (const std::string& key : stream.getDict().getKeys())
+        if (key != "/Filter" && key != "/DecodeParms" && key != "/DL") keys.push_back(key);
+    return keys;
+}
+
 std::string rect_text(const pdf_rect& r) {
     std::string t = "[";
     for (double v : {r.left, r.bottom, r.right, r.top}) {
@@ -966,8 +977,7 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
                               contents.getDict().getKey("/Length").getIntValue() == 0;
     if (contents.isStream() && !empty_stream) {
         finish_entries({});
-        out->copy_stream(number, contents, entries,
-                         {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
+        out->copy_stream(number, contents, entries, all_but_filters(contents));
         return;
     }
     std::vector<QPDFObjectHandle> parts;
@@ -1109,8 +1119,7 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
     if (added) {
         form->second = out->new_number();
         out->undo([this, key = form->first] { content_forms.erase(key); });
-        out->copy_stream(form->second, part, drawn_with,
-                         {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
+        out->copy_stream(form->second, part, drawn_with, all_but_filters(part));
     }
     return form->second;
 }
@@ -1158,8 +1167,7 @@ int pdf_document::impl::shared_content_form(QPDFObjectHandle contents, const pdf
     if (added) {
         inner->second = out->new_number();
         out->undo([this, key = inner->first] { content_forms.erase(key); });
-        out->copy_stream(inner->second, contents, drawn_with,
-                         {"/Matrix", "/BBox", "/Resources", "/Group", "/Type", "/Subtype"});
+        out->copy_stream(inner->second, contents, drawn_with, all_but_filters(contents));
     }
     std::string content;
     if (annotations.empty()) {

@@ -64,6 +64,9 @@ void expect_drawn_alike(const std::string& in, const std::string& out, std::init
 // shows in every viewer.
 TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draws_the_same) {
     const std::string blue_square = "q 0 0 1 rg 100 100 50 50 re f Q";
+    const std::string footer = "q 0 0 1 rg 20 20 160 40 re f Q";
+    // A band above the page, drawn on it by the matrix the page sets first.
+    const std::string low_band = "q 0 0 1 rg 20 250 160 100 re f Q";
     const struct {
         const char* what;
         std::string shared;
@@ -75,7 +78,6 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
         {"own, then shared", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "0S", 1},
         {"shared, then own", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "S0", 1},
         {"the state goes on past it", blue_square, {"0 1 0 rg", "0 150 40 40 re f"}, "0S1", 1},
-        {"drawn in the state before it", "100 100 50 50 re f", {"0 1 0 rg 1 0 0 1 10 10 cm"}, "0S", 1},
         {"listed twice", "q 0 0 1 rg 100 100 30 30 re f Q", {"1 0 0 1 -60 -60 cm"}, "S0S", 1},
         {"text and marked content it closes",
          "q BT /F1 24 Tf 10 20 Td (Footer) Tj ET Q /OC /L1 BDC 0 0 200 200 re f EMC /Span BMC EMC",
@@ -84,7 +86,20 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          1},
         // One copy, without resources: each page's form gives it the page's /Mark.
         {"pages whose resources differ", "q /Mark Do Q", {"0 0 1 rg 150 0 40 40 re f"}, "0S", 1, true},
-        {"pages with a stamp", "q /Mark Do Q", {"1 0 0 1 20 0 cm 0 1 0 rg"}, "0S", 1, false, true},
+        {"pages with a stamp", "q /Mark Do Q", {"1 0 0 1 20 0 cm 0 1 0 rg"}, "S0", 1, false, true},
+        // Drawn apart: the state set before it is the state it draws in, as
+        // joined, in every reader; only the matrix must be the page's own.
+        {"own content turned in q ... Q", footer, {"q 0.5 0 0 -0.5 0 200 cm 1 0 0 rg 20 20 100 100 re f Q"}, "0S", 1},
+        {"a q left open, a matrix only inside one closed", footer, {"q q 0.5 0 0 0.5 0 0 cm Q", "Q"}, "0S1", 1},
+        {"a clip", footer, {"0 0 100 100 re W n 0 1 0 rg 0 0 200 200 re f"}, "0S", 1},
+        {"a clip in a q left open", footer, {"q 0 0 100 100 re W n", "Q"}, "0S1", 1},
+        {"a colour", "100 100 50 50 re f", {"0 1 0 rg"}, "0S", 1},
+        {"a line width and dash", "20 20 m 180 180 l S", {"12 w [10 5] 0 d 1 0 0 RG"}, "0S", 1},
+        {"a font and spacing", "BT 10 20 Td (Foot) Tj ET", {"/F1 30 Tf 6 Tc 1 Tr"}, "0S", 1},
+        {"a font set in a closed text object", "BT 10 20 Td (Foot) Tj ET", {"BT /F1 30 Tf ET"}, "0S", 1},
+        {"a layer that is off left open", footer, {"/OC /L1 BDC 1 0 0 rg 0 0 50 50 re f", "EMC"}, "0S1", 1},
+        {"marked content left open", footer, {"/Span BMC", "EMC"}, "0S1", 1},
+        {"a compatibility section left open", footer, {"BX", "EX"}, "0S1", 1},
         // Joined: what it leaves changed or open reaches what follows.
         {"leaves the fill colour", "0 0 1 rg 10 10 30 30 re f", {"60 60 50 50 re f"}, "S0", 0},
         {"leaves the matrix", "1 0 0 1 50 50 cm 0 0 20 20 re f", {"0 0 40 40 re f"}, "S0", 0},
@@ -101,6 +116,22 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          {"1 0 0 rg 150 150 40 40 re f"},
          "0S",
          0},
+        // Joined: what comes before it leaves the matrix changed. A form's
+        // box is taken in the matrix in force at its Do: drawn apart there,
+        // the part would be clipped.
+        {"a matrix turned and scaled, closed after", low_band, {"q 0.5 0 0 -0.5 0 200 cm", "Q"}, "0S1", 0},
+        {"a matrix scaled", low_band, {"0.5 0 0 0.5 0 0 cm"}, "0S", 0},
+        {"a matrix moved", low_band, {"1 0 0 1 0 -200 cm"}, "0S", 0},
+        {"a matrix turned a quarter", low_band, {"0 1 -1 0 400 0 cm"}, "0S", 0},
+        {"a q left open, then a matrix", low_band, {"q 1 0 0 1 0 -200 cm", "Q"}, "0S1", 0},
+        {"a matrix that is itself a shared part", low_band, {"q 0.5 0 0 0.5 0 0 cm", "Q"}, "aS1", 0},
+        {"a matrix after a q ... Q", low_band, {"q 0 1 0 rg Q 1 0 0 1 0 -200 cm"}, "0S", 0},
+        {"a matrix moved a little, and a colour", "100 100 50 50 re f", {"0 1 0 rg 1 0 0 1 10 10 cm"}, "0S", 0},
+        // Joined: an ExtGState before it. Under a soft mask Ghostscript draws
+        // a form otherwise than the same content joined.
+        {"a soft mask", footer, {"/SM gs"}, "0S", 0},
+        {"an alpha", footer, {"/G0 gs"}, "0S", 0},
+        {"an alpha in a q left open", footer, {"q /G0 gs", "Q"}, "0S1", 0},
         // Joined: what comes before it leaves open what a form cannot be drawn in.
         {"after a text object left open", "(B) Tj", {"BT /F1 24 Tf 10 10 Td (A) Tj", "(C) Tj ET"}, "0S1", 0},
         {"after operands left waiting", "re f", {"0 0 1 rg 10 10 50 50"}, "0S", 0},
@@ -120,6 +151,23 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
     }
 }
 
+// A content stream drawn as a form (a part pages share, a whole content
+// other pages show, a page's only stream) keeps of its dictionary only what
+// reads its data: a form's readers act on what a content stream's ignore.
+TEST(pdf_shared_parts, a_content_streams_dictionary_does_not_change_its_form) {
+    temp_folder dir;
+    for (const char* listed : {"part", "whole", "single"})
+        for (const char* entries : {"/OC 3 0 R", "/OC << /Type /OCMD /OCGs [3 0 R] >>"}) {
+            SCOPED_TRACE(std::string(listed) + ": " + entries);
+            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+            write_file(in, content_dictionary_pdf(entries, listed));
+            impose_each_page(in, out);
+            const auto check = qpdf_check(out);
+            ASSERT_TRUE(check.ok) << check.output;
+            expect_drawn_alike(in, out, {1});
+        }
+}
+
 TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
     const struct {
         const char* content;
@@ -131,6 +179,21 @@ TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
         {"/P << /MCID 3 >> BDC <414243> Tj EMC", true, true},
         {"1 w", false, true},
         {"q 1 w", false, true},
+        {"0 0 10 10 re W n", false, true},
+        {"/G0 gs", false, false},
+        {"q /G0 gs Q", true, true},
+        // A form is not drawn where the matrix is not the content's own.
+        {"1 0 0 1 5 5 cm", false, false},
+        {"q 1 0 0 1 5 5 cm", false, false},
+        {"q 1 0 0 1 5 5 cm Q", true, true},
+        {"q q 1 0 0 1 5 5 cm Q", false, true},
+        {"q 1 0 0 1 5 5 cm q Q", false, false},
+        {"1 0 0 1 5 5 cm q Q", false, false},
+        {"q 1 0 0 1 5 5 cm q 2 0 0 2 0 0 cm Q Q", true, true},
+        {"q Q 2 0 0 2 0 0 cm", false, false},
+        {"Q 2 0 0 2 0 0 cm", false, false},
+        {"/OC /L1 BDC", false, true},
+        {"BX", false, true},
         {"BT", false, false},
         {"0 0 m 5 5 l", false, false},
         {"1 2", false, false},
