@@ -1713,33 +1713,22 @@ STRUCTURE_COSTS = {
 # direct /Resources are alike compresses 50 to 80 times.
 
 
+def packed_by_qpdf(doc, root):
+    """The file of `doc` as qpdf writes it with object streams."""
+    with tempfile.TemporaryDirectory() as tmp:
+        plain, packed = os.path.join(tmp, "plain.pdf"), os.path.join(tmp, "packed.pdf")
+        doc.save(plain, root)
+        subprocess.run(["qpdf", "--object-streams=generate", "--compression-level=9", plain, packed], check=True)
+        return open(packed, "rb").read()
+
+
 def dense_object_stream(n):
-    """One object stream holding an array of n MB of one-byte names ("/"), named by
+    """An array of n MB of names ("/", written "/ "), in an object stream, named by
     the page's /Properties."""
-    out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
-    at = {}
-
-    def add(num, body):
-        at[num] = len(out)
-        out.extend(b"%d 0 obj\n%s\nendobj\n" % (num, body))
-
-    def stream(data, entries):
-        return b"<< /Length %d %s >>\nstream\n%s\nendstream" % (len(data), entries, data)
-
-    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
-    add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
-    add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
-           b" /Resources << /Properties << /P0 5 0 R >> >> >>")
-    add(4, stream(b"0 0 1 rg 50 50 100 100 re f", b""))
-    add(6, stream(zlib.compress(b"5 0 [" + b"/" * (n << 20) + b"]", 9), b"/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode"))
-    start = len(out)
-    rows = bytes([0, 0, 0, 0, 0, 255, 255])
-    for num in range(1, 7):
-        rows += bytes([2, 0, 0, 0, 6, 0, 0]) if num == 5 else bytes([1]) + at[num].to_bytes(4, "big") + bytes(2)
-    rows += bytes([1]) + start.to_bytes(4, "big") + bytes(2)
-    add(7, stream(zlib.compress(rows), b"/Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R /Filter /FlateDecode"))
-    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
-    return bytes(out)
+    doc = pdf()
+    names = doc.add("[" + "/" * (n << 19) + "]")
+    return packed_by_qpdf(doc, one_page(doc, "<< /Properties << /P0 %d 0 R >> >>" % names,
+                                        "0 0 1 rg 50 50 100 100 re f"))
 
 
 def alike_resources_in_object_streams(n):
@@ -1749,18 +1738,13 @@ def alike_resources_in_object_streams(n):
     fonts = " ".join("/F%d %d 0 R" % (i, doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"))
                      for i in range(400))
     content = doc.flate("", "BT /F1 12 Tf 10 10 Td (x) Tj ET")
-    root = doc.pages([page("<< /Font << %s >> >>" % fonts, "%d 0 R" % content)] * n)
-    with tempfile.TemporaryDirectory() as tmp:
-        plain, packed = os.path.join(tmp, "plain.pdf"), os.path.join(tmp, "packed.pdf")
-        doc.save(plain, root)
-        subprocess.run(["qpdf", "--object-streams=generate", plain, packed], check=True)
-        return open(packed, "rb").read()
+    return packed_by_qpdf(doc, doc.pages([page("<< /Font << %s >> >>" % fonts, "%d 0 R" % content)] * n))
 
 
 PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
                    "probe-objstm-alike-resources": alike_resources_in_object_streams}
 STRUCTURE_COSTS.update({
-    "probe-objstm-dense-names": ("MB", "an object stream of one array of one-byte names", 2, 4),
+    "probe-objstm-dense-names": ("MB", "an object stream of one array of names, two bytes each", 2, 4),
     "probe-objstm-alike-resources": ("pages", "pages' alike direct /Resources of 400 names in object streams "
                                      "(valid: must not be refused)", 1000, 2000),
 })
