@@ -1014,6 +1014,181 @@ LOOKS.update({
     "before-part-bx": ("a part drawn inside BX ... EX", lambda d: before_shared_part(d, "BX", after="EX")),
 })
 
+
+# ---- look cases: copies known by what their names draw (probe) ------------------------------
+# Pages whose resources differ in or beside what a shared appearance, a direct
+# Type 3 font or content without resources looks up.
+
+
+def two_pages_stamp(doc, ap, bindings, extra_page="", annots_per_page=1):
+    """Two or more pages, each binding /Im0 to its colour of `bindings`, each showing
+    stamp appearance `ap` (`annots_per_page` times)."""
+    content = "%d 0 R" % doc.flate("", "0 1 0 rg 5 5 10 10 re f")
+    pages = []
+    for c in bindings:
+        annots = " ".join("%d 0 R" % square_annot(doc, ap, 20 + 90 * k, 80) for k in range(annots_per_page))
+        pages.append(page(xo(Im0=c)[:-2] + extra_page + " >>", content, " /Annots [%s]" % annots))
+    return doc.pages(pages)
+
+
+def stamp_odd_resources(doc, resources):
+    """A stamp whose appearance's /Resources is `resources` (null, a number, a missing
+    object; None for none) drawing /Im0, on pages binding /Im0 red and blue."""
+    entries = "/Type /XObject /Subtype /Form /BBox [0 0 40 40]"
+    if resources is not None:
+        entries += " /Resources " + resources
+    ap = doc.flate(entries, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    return two_pages_stamp(doc, ap, (image(doc, RED), image(doc, BLUE)))
+
+
+def stamp_twice_on_page(doc):
+    """One appearance without resources shown twice on each of two pages."""
+    ap = ap_form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    return two_pages_stamp(doc, ap, (image(doc, RED), image(doc, BLUE)), annots_per_page=2)
+
+
+def stamp_on_pages_without_resources(doc, own):
+    """A stamp without resources naming /Im0, shown on a page binding it (red) and on
+    one without any resources (`own`: its /Resources is 5; None: absent)."""
+    red = image(doc, RED)
+    ap = ap_form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q 0 0 1 rg 0 0 10 10 re f")
+    content = "%d 0 R" % doc.flate("", "0 1 0 rg 5 5 10 10 re f")
+    return doc.pages([page(xo(Im0=red), content, " /Annots [%d 0 R]" % square_annot(doc, ap, 80, 80)),
+                      "/MediaBox [0 0 200 200] /Contents %s%s /Annots [%d 0 R]" % (
+                          content, " /Resources " + own if own else "", square_annot(doc, ap, 80, 80))])
+
+
+def stamp_unreadable(doc):
+    """A stamp without resources whose content cannot be read to its end (it may use
+    any name), on pages binding /Im0 red and blue."""
+    ap = doc.stream("/Type /XObject /Subtype /Form /BBox [0 0 40 40]",
+                    b"BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI x1 ) q 40 0 0 40 0 0 cm /Im0 Do Q")
+    return two_pages_stamp(doc, ap, (image(doc, RED), image(doc, BLUE)))
+
+
+def stamp_states_pages(doc):
+    """Check boxes on two pages share one /N dictionary of states without resources
+    (/On and /Off both draw /Im0, the latter with a frame); the pages bind /Im0 red
+    and blue, one box picks /On, the other /Off."""
+    on = ap_form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    off = ap_form(doc, "q 30 0 0 30 5 5 cm /Im0 Do Q 0 g 2 w 1 1 38 38 re S")
+    states = doc.add("<< /On %d 0 R /Off %d 0 R >>" % (on, off))
+    content = "%d 0 R" % doc.flate("", "0 1 0 rg 5 5 10 10 re f")
+    widgets, pages = [], []
+    for k, (c, state) in enumerate(((image(doc, RED), "/On"), (image(doc, BLUE), "/Off"),
+                                    (image(doc, GREEN), "/On"))):
+        w = doc.add("<< /Type /Annot /Subtype /Widget /FT /Btn /T (b%d) /V %s /AS %s /F 4 /Rect [80 80 120 120]"
+                    " /AP << /N %d 0 R >> >>" % (k, state, state, states))
+        widgets.append(w)
+        pages.append(page(xo(Im0=c), content, " /Annots [%d 0 R]" % w))
+    return doc.pages(pages, catalog_entries=" /AcroForm << /Fields [%s] >>" % " ".join("%d 0 R" % w for w in widgets))
+
+
+def widget_dr_pages(doc):
+    """A text field's appearance without resources shows /Helv (the form's /DR binds
+    it) and draws /Im0, which pages bind red and blue; the widget is on both."""
+    helv = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+    ap = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 100 60]",
+                   "q 100 0 0 30 0 0 cm /Im0 Do Q /Tx BMC BT /Helv 24 Tf 0 g 5 35 Td (Hi) Tj ET EMC")
+    content = "%d 0 R" % doc.flate("", "0 1 0 rg 5 5 10 10 re f")
+    widgets, pages = [], []
+    for k, c in enumerate((image(doc, RED), image(doc, BLUE))):
+        w = doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f%d) /V (Hi) /F 4 /Rect [50 70 150 130]"
+                    " /DA (/Helv 24 Tf 0 g) /AP << /N %d 0 R >> >>" % (k, ap))
+        widgets.append(w)
+        pages.append(page(xo(Im0=c), content, " /Annots [%d 0 R]" % w))
+    return doc.pages(pages, catalog_entries=" /AcroForm << /Fields [%s] /DR << /Font << /Helv %d 0 R >> >> >>"
+                     % (" ".join("%d 0 R" % w for w in widgets), helv))
+
+
+def second_level_category(doc, via):
+    """A glyph of a Type 3 font without resources (or a stamp without resources) draws
+    form B without resources, which sets /GS gs (alpha) and fills with /P0; the
+    pages share their /Font and /XObject objects and differ only in /ExtGState
+    (page 2) or /Pattern (page 3)."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    b = form(doc, "/GS gs /Pattern cs /P0 scn 0 0 40 40 re f")
+    pr = tiling(doc, "q 20 0 0 20 0 0 cm /I Do Q", xo(I=red))
+    pb = tiling(doc, "q 20 0 0 20 0 0 cm /I Do Q", xo(I=blue))
+    t = type3(doc, "q 25 0 0 25 0 0 cm /B Do Q")
+    fonts, xobjects = doc.add("<< /T %d 0 R >>" % t), doc.add("<< /B %d 0 R >>" % b)
+    gs_full, gs_faint = doc.add("<< /GS << /ca 1 >> >>"), doc.add("<< /GS << /ca 0.3 >> >>")
+    pat_red, pat_blue = doc.add("<< /P0 %d 0 R >>" % pr), doc.add("<< /P0 %d 0 R >>" % pb)
+    if via == "glyph":
+        content, extra = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160)), ""
+    else:
+        content = "%d 0 R" % doc.flate("", "0 1 0 rg 5 5 10 10 re f")
+        extra = " /Annots [%d 0 R]" % square_annot(doc, ap_form(doc, "/B Do"), 80, 80)
+    return doc.pages([page("<< /Font %d 0 R /XObject %d 0 R /ExtGState %d 0 R /Pattern %d 0 R >>"
+                           % (fonts, xobjects, g, p), content, extra)
+                      for g, p in ((gs_full, pat_red), (gs_faint, pat_red), (gs_full, pat_blue), (gs_full, pat_red))])
+
+
+def direct_t3_in_direct_t3(doc):
+    """A direct Type 3 font with resources holds, directly, a Type 3 font without
+    resources whose glyph draws /Im0; two pages write the outer font alike and bind
+    /Im0 red and blue (the outer font binds none)."""
+    inner = direct_type3_font(doc, "/Im0 Do", "0 0 m")
+    outer_proc = doc.flate("", "1000 0 d0 " + shown("In", 0, 0, 1000))
+    outer = ("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+             " /CharProcs << /a %d 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >>"
+             " /FirstChar 97 /LastChar 97 /Widths [1000] /Resources << /Font << /In %s >> >> >>" % (outer_proc, inner))
+    content = "%d 0 R" % doc.flate("", shown("Out", 20, 20, 160))
+    return doc.pages([page("<< /Font << /Out %s >> %s >>" % (outer, xo(Im0=c)[2:-2]), content)
+                      for c in (image(doc, RED), image(doc, BLUE))])
+
+
+def direct_t3_pages_differ(doc):
+    """Pages write one direct Type 3 font without resources alike; its glyph draws
+    /Im0, bound red, blue and red again (page 3 is page 1 written again)."""
+    font = direct_type3_font(doc, "/Im0 Do", "0 0 m")
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160))
+    return doc.pages([page("<< /Font << /T %s >> %s >>" % (font, xo(Im0=c)[2:-2]), content)
+                      for c in (image(doc, RED), image(doc, BLUE)) * 2])
+
+
+def stamp_inherited_and_own(doc):
+    """A stamp without resources on a page inheriting /Im0 (red) from the tree, and on
+    one binding /Im0 to blue itself, and on one binding it red itself."""
+    red, blue = image(doc, RED), image(doc, BLUE)
+    ap = ap_form(doc, "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    content = "%d 0 R" % doc.flate("", "0 1 0 rg 5 5 10 10 re f")
+    return doc.pages([page("", content, " /Annots [%d 0 R]" % square_annot(doc, ap, 80, 80)),
+                      page(xo(Im0=blue), content, " /Annots [%d 0 R]" % square_annot(doc, ap, 80, 80)),
+                      page(xo(Im0=red), content, " /Annots [%d 0 R]" % square_annot(doc, ap, 80, 80))],
+                     " /Resources " + xo(Im0=red))
+
+
+LOOKS.update({
+    "probe-ap-res-null": ("a stamp whose /Resources is null, on pages binding /Im0 differently",
+                          lambda d: stamp_odd_resources(d, "null")),
+    "probe-ap-res-number": ("the same, /Resources a number", lambda d: stamp_odd_resources(d, "5")),
+    "probe-ap-res-missing": ("the same, /Resources a missing object", lambda d: stamp_odd_resources(d, "999 0 R")),
+    "probe-ap-twice-on-page": ("a stamp without resources shown twice on each of two pages",
+                               stamp_twice_on_page),
+    "probe-ap-page-no-res": ("a shared stamp without resources on a page without /Resources",
+                             lambda d: stamp_on_pages_without_resources(d, None)),
+    "probe-ap-page-res-number": ("the same, the second page's /Resources a number",
+                                 lambda d: stamp_on_pages_without_resources(d, "5")),
+    "probe-ap-unreadable": ("a shared stamp without resources that cannot be read, pages binding /Im0 differently",
+                            stamp_unreadable),
+    "probe-ap-states": ("check boxes on three pages share a dictionary of states without resources",
+                        stamp_states_pages),
+    "probe-widget-dr-pages": ("a field appearance without resources uses /DR's font and the pages' /Im0",
+                              widget_dr_pages),
+    "probe-glyph-2nd-level": ("a glyph draws a form without resources that uses /GS and /P0; pages differ "
+                              "only there", lambda d: second_level_category(d, "glyph")),
+    "probe-stamp-2nd-level": ("the same drawn by a shared stamp without resources",
+                              lambda d: second_level_category(d, "stamp")),
+    "probe-direct-t3-in-direct-t3": ("a direct Type 3 font without resources inside a direct one with",
+                                     direct_t3_in_direct_t3),
+    "probe-direct-t3-pages": ("pages write one direct Type 3 font alike and bind its glyph's /Im0 differently",
+                              direct_t3_pages_differ),
+    "probe-ap-inherit-own": ("a shared stamp on pages inheriting /Im0 and binding it themselves",
+                             stamp_inherited_and_own),
+})
+
+
 # ---- cost cases: what a job takes ---------------------------------------------------------
 
 
@@ -1517,6 +1692,8 @@ def check(path, damaged=False):
 # on them (it would decode them); the job must refuse them at small cost.
 
 def structure_pdf(shape, n):
+    if shape in PROBE_STRUCTURE:
+        return PROBE_STRUCTURE[shape](n)
     page = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>"
     row = 100 << 20
     names = b" ".join([b"/FlateDecode"] * n)
@@ -1610,6 +1787,49 @@ STRUCTURE_COSTS = {
                                 "comment", 8, 20),
     "objstm-bomb": ("MB", "an object stream inflating that far", 512, 1024),
 }
+
+
+# ---- structure cost cases: what object streams make the library hold (probe) ---------------
+# A few kilobytes of object stream can inflate to megabytes of tokens, each a
+# parsed object of a few hundred bytes; and a valid file of many pages whose
+# direct /Resources are alike compresses 50 to 80 times.
+
+
+def packed_by_qpdf(doc, root):
+    """The file of `doc` as qpdf writes it with object streams."""
+    with tempfile.TemporaryDirectory() as tmp:
+        plain, packed = os.path.join(tmp, "plain.pdf"), os.path.join(tmp, "packed.pdf")
+        doc.save(plain, root)
+        subprocess.run(["qpdf", "--object-streams=generate", "--compression-level=9", plain, packed], check=True)
+        return open(packed, "rb").read()
+
+
+def dense_object_stream(n):
+    """An array of n MB of names ("/", written "/ "), in an object stream, named by
+    the page's /Properties."""
+    doc = pdf()
+    names = doc.add("[" + "/" * (n << 19) + "]")
+    return packed_by_qpdf(doc, one_page(doc, "<< /Properties << /P0 %d 0 R >> >>" % names,
+                                        "0 0 1 rg 50 50 100 100 re f"))
+
+
+def alike_resources_in_object_streams(n):
+    """n pages drawing one content stream, each with its own direct /Resources of 400
+    font names, alike; written by qpdf with object streams."""
+    doc = pdf()
+    fonts = " ".join("/F%d %d 0 R" % (i, doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"))
+                     for i in range(400))
+    content = doc.flate("", "BT /F1 12 Tf 10 10 Td (x) Tj ET")
+    return packed_by_qpdf(doc, doc.pages([page("<< /Font << %s >> >>" % fonts, "%d 0 R" % content)] * n))
+
+
+PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
+                   "probe-objstm-alike-resources": alike_resources_in_object_streams}
+STRUCTURE_COSTS.update({
+    "probe-objstm-dense-names": ("MB", "an object stream of one array of names, two bytes each", 2, 4),
+    "probe-objstm-alike-resources": ("pages", "pages' alike direct /Resources of 400 names in object streams "
+                                     "(valid: must not be refused)", 1000, 2000),
+})
 
 
 def damaged(name):

@@ -213,8 +213,8 @@ void page_names::bound_key(std::string& out, set s, categories_mask mask) {
             if (c == std::size(categories))
                 category_ids_[c] = resources_identity();
             else
-                category_ids_[c] =
-                    value_id(resources_.isDictionary() ? resources_.getKey(categories[c]) : QPDFObjectHandle());
+                category_ids_[c] = value_id(resources_.isDictionary() ? resources_.getKey(categories[c])
+                                                                      : QPDFObjectHandle::newNull());
             category_ids_known_ = static_cast<categories_mask>(category_ids_known_ | (1u << c));
         }
         append_u32(out, category_ids_[c]);

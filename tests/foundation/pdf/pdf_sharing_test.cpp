@@ -370,3 +370,30 @@ TEST(pdf_sharing, a_field_takes_only_the_default_resources_its_appearance_names)
         EXPECT_NE(page_text(out, sheet).find(last), std::string::npos) << page_text(out, sheet);
     }
 }
+
+// A stamp whose appearance has no resources, shown twice on a page that has
+// none either (no /Resources, or one that is not a dictionary): the names it
+// uses resolve to nothing, and the page is imposed all the same.
+TEST(pdf_sharing, a_stamp_shown_twice_on_a_page_without_resources_is_imposed) {
+    for (const char* resources : {"", " /Resources 5"}) {
+        SCOPED_TRACE(resources);
+        temp_folder dir;
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        const auto annot = [&](int x) {
+            return "<< /Type /Annot /Subtype /Square /F 4 /Rect [" + std::to_string(x) + " 20 " +
+                   std::to_string(x + 40) + " 60] /AP << /N 4 0 R >> >>";
+        };
+        write_file(in, raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100]") + resources +
+                                    " /Annots [5 0 R 6 0 R] >>",
+                                stream_object("0 0 1 rg 0 0 40 40 re f /Im0 Do",
+                                              "/Type /XObject /Subtype /Form /BBox [0 0 40 40]"),
+                                annot(20), annot(120)}));
+        ASSERT_NO_THROW(impose_each_page(in, out));
+        const auto check = qpdf_check(out);
+        EXPECT_TRUE(check.ok) << check.output;
+        rendered_page sheet(out, 1, 72);
+        EXPECT_EQ(sheet.pixel(40, 40), (rgb{0, 0, 255}));
+        EXPECT_EQ(sheet.pixel(140, 40), (rgb{0, 0, 255}));
+    }
+}
