@@ -32,6 +32,8 @@ public:
         objects_.push_back(body);
         return static_cast<int>(objects_.size());
     }
+    // Entries of the catalog besides its page tree.
+    void catalog(const std::string& entries) { objects_[0] = "<< /Type /Catalog /Pages 2 0 R " + entries + " >>"; }
     // Resources binding /Im0 to blue and /B.
     static std::string blue_b() {
         return "<< /XObject << /Im0 " + ref(blue_image) + " /B " + ref(form_b) + " >> >>";
@@ -265,6 +267,23 @@ std::vector<reader_rule_input> reader_rule_inputs() {
                        p.pdf("", "/Font << /T " + direct_type3(p, show_b, "/Im0 Do") + " >>", "0 0 m\n",
                              " /Annots [" + ref(annot) + "]"),
                        {{60, 60, std::nullopt}}});
+    }
+    {
+        // Readers look the names of a field's appearance without resources up
+        // in the page, and in the form's defaults where the page lacks them.
+        one_page p;
+        const int helvetica = p.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        const int appearance =
+            p.add(stream_object("q 80 0 0 40 0 0 cm /Im0 Do Q BT /Helv 30 Tf 0 g 5 50 Td (Hi) Tj ET",
+                                "/Type /XObject /Subtype /Form /BBox [0 0 80 80]"));
+        const int widget = p.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /F 4 /Rect [20 20 100 100] "
+                                 "/DA (/Helv 30 Tf 0 g) /AP << /N " +
+                                 ref(appearance) + " >> >>");
+        p.catalog("/AcroForm << /Fields [" + ref(widget) + "] /DR << /Font << /Helv " + ref(helvetica) +
+                  " >> >> >>");
+        all.push_back({"a field's appearance without resources, its font the form's default",
+                       p.pdf("", "", "0 0 m\n", " /Annots [" + ref(widget) + "]"),
+                       {{60, 40, red}}});
     }
     return all;
 }

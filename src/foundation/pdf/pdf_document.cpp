@@ -457,14 +457,8 @@ struct pdf_document::impl {
     // resources by any_page.
     static constexpr std::uint32_t any_page = 0xffffffffu;
     std::map<std::tuple<QPDFObjGen, bool, std::uint32_t>, int> appearances;
-    // What such an appearance, read once, looks up in the page's resources:
-    // nothing when it has resources of its own once a field's defaults are
-    // added (`own`).
-    struct appearance_use {
-        bool own;
-        pdf_detail::page_names::set names;
-    };
-    std::map<std::pair<QPDFObjGen, bool>, appearance_use> appearance_uses;
+    // What such an appearance, read once, looks up in the page's resources.
+    std::map<std::pair<QPDFObjGen, bool>, pdf_detail::page_names::set> appearance_uses;
     // Appearance streams of input `appearances_of` that more than one
     // annotation shows, or one on more than one page: only they are read for
     // the names they use. Found once per input, at its first annotation.
@@ -862,14 +856,43 @@ QPDFObjectHandle with_defaults(QPDFObjectHandle own, QPDFObjectHandle defaults, 
     return merged.isInitialized() ? merged : QPDFObjectHandle::newNull();
 }
 
+// The resources of a field's appearance without resources of its own,
+// whose names readers look up in the page's `page` resources and, where
+// those lack them, in the form's defaults `defaults`: the entries of the
+// names content `data` uses. Null when the page binds every one of them,
+// so that the page's resources serve as they are.
+QPDFObjectHandle page_or_defaults(QPDFObjectHandle page, QPDFObjectHandle defaults, const std::string& data) {
+    std::set<pdf_detail::resource_name> used;
+    if (!pdf_detail::resource_names_in(data, used)) return with_defaults(page, defaults, data);
+    const auto entry = [](QPDFObjectHandle resources, const pdf_detail::resource_name& name) {
+        QPDFObjectHandle category =
+            resources.isDictionary() ? resources.getKey(name.first) : QPDFObjectHandle::newNull();
+        return category.isDictionary() ? category.getKey(name.second) : QPDFObjectHandle::newNull();
+    };
+    QPDFObjectHandle merged = QPDFObjectHandle::newDictionary();
+    bool from_defaults = false;
+    for (const pdf_detail::resource_name& name : used) {
+        QPDFObjectHandle value = entry(page, name);
+        if (value.isNull()) {
+            value = entry(defaults, name);
+            if (value.isNull()) continue;
+            from_defaults = true;
+        }
+        if (!merged.hasKey(name.first)) merged.replaceKey(name.first, QPDFObjectHandle::newDictionary());
+        merged.getKey(name.first).replaceKey(name.second, value);
+    }
+    return from_defaults ? merged : QPDFObjectHandle::newNull();
+}
+
 } // namespace
 
 // A stream of the output holding the appearance `form` decoded. Decoded now:
 // the PDF library draws the values of form fields into their appearances as
 // their data is decoded, once only. A field's appearance gets, beside its own
-// resources, only what its content names of the form's defaults. One left
+// resources, only what its content names of the form's defaults. One
 // without resources gets the page's `resources`, where readers look its
-// names up: the form drawing it on the sheet has only the annotations'. It
+// names up (a field's, what it names of them, and of the defaults what the
+// page lacks): the form drawing it on the sheet has only the annotations'. It
 // is written once for all pages on which the names it uses draw alike,
 // whatever else their resources hold; the first such page's stand for the
 // others.
@@ -879,11 +902,13 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     const bool field = defaults.isDictionary();
     const std::pair<QPDFObjGen, bool> which{stream.getObjGen(), field};
     // One shown once is written once: what it uses is not read.
-    const bool bare = !stream.getDict().getKey("/Resources").isDictionary() && shown_more_than_once(stream);
+    const bool no_resources = !stream.getDict().getKey("/Resources").isDictionary();
+    const bool bare = no_resources && shown_more_than_once(stream);
     auto use = bare ? appearance_uses.find(which) : appearance_uses.end();
     const bool known_use = bare && use != appearance_uses.end();
-    std::uint32_t drawn = any_page;
-    if (known_use && !use->second.own) drawn = out->page_key(use->second.names);
+    // Shown once, none looks it up again.
+    std::uint32_t drawn = no_resources ? any_page - 1 : any_page;
+    if (known_use) drawn = out->page_key(use->second);
     if (!bare || known_use) {
         auto known = appearances.find({which.first, field, drawn});
         if (known != appearances.end()) return known->second;
@@ -901,20 +926,19 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     total += keep.count;
     QPDFObjectHandle dict = stream.getDict();
     if (field) {
-        QPDFObjectHandle resources = with_defaults(dict.getKey("/Resources"), defaults, data);
-        if (!resources.isNull()) {
+        QPDFObjectHandle merged = no_resources ? page_or_defaults(resources, defaults, data)
+                                               : with_defaults(dict.getKey("/Resources"), defaults, data);
+        if (!merged.isNull()) {
             dict = dict.shallowCopy();
-            dict.replaceKey("/Resources", resources);
+            dict.replaceKey("/Resources", merged);
         }
     }
     const bool own_resources = dict.getKey("/Resources").isDictionary();
-    if (!own_resources && !bare) drawn = any_page - 1; // shown once: none looks it up again
     if (bare && !known_use) {
-        const appearance_use found{own_resources, own_resources ? pdf_detail::page_names::no_names
-                                                                : out->names_used(data)};
-        appearance_uses.emplace(which, found);
+        const pdf_detail::page_names::set names = out->names_used(data);
+        appearance_uses.emplace(which, names);
         out->undo([this, which] { appearance_uses.erase(which); });
-        if (!own_resources) drawn = out->page_key(found.names);
+        drawn = out->page_key(names);
     }
     std::string entries;
     std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL"};
