@@ -1,6 +1,21 @@
 #include "single_copy/job_settings.h"
 
+#include "foundation/module1.h"
+#include "imposition/run_checks.h"
+#include "single_copy/single_copy_layout.h"
+
 namespace tessarin::single_copy {
+
+std::string gutter_check_message(const job_settings& s) {
+    const std::string& unit = s.unit.empty() ? Module1::pref_unit : s.unit;
+    if (std::string problem = gutter_problem("Gutter X", s.xg, unit); !problem.empty()) return problem;
+    return gutter_problem("Gutter Y", s.yg, unit);
+}
+
+std::string run_check_message(const job_settings& s) {
+    if (std::string problem = imposition::run_check_message(s); !problem.empty()) return problem;
+    return gutter_check_message(s);
+}
 
 std::string rotation_caption(const std::string& rows, const std::string& columns) {
     return rows.empty() && columns.empty() ? "Auto Rotate" : "Rotate";

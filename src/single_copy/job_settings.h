@@ -23,6 +23,14 @@ struct job_settings : imposition::frame_settings {
     std::string job_location = "Right Bottom"; // the chosen row's text, or "Bottom Right"
 };
 
+// Every entry of the gutter fields, in the job's unit: the message for the
+// first one that is not a length, or empty.
+std::string gutter_check_message(const job_settings& s);
+// The window's checks before a run, which the job runner makes too: the
+// shared ones on the sheet and print sizes, then the gutters; empty when the
+// run may go on.
+std::string run_check_message(const job_settings& s);
+
 // The caption the window gives the rotation box for these counts.
 std::string rotation_caption(const std::string& rows, const std::string& columns);
 

@@ -33,6 +33,11 @@ bool single_copy_engine::rotate_mode() const {
 
 bool single_copy_engine::run() {
     side_pages.clear();
+    if (std::string problem = gutter_check_message(js); !problem.empty()) return abort_pdf(problem);
+    // The single gutters are the lists' first entries, read as lengths with
+    // their units like every entry.
+    fs.xg = gutter_in_unit(js.xg.substr(0, js.xg.find(',')), unit).value_or("0");
+    fs.yg = gutter_in_unit(js.yg.substr(0, js.yg.find(',')), unit).value_or("0");
     if (!prepare_output("_single.pdf")) return false;
     const int n = open_input();
     if (n < 0) return false;
@@ -75,7 +80,9 @@ bool single_copy_engine::layout_grid() {
     };
     plmb = js.centre_page || js.equal_margins ? plm : back_margin((ocol - 1.0) * ogx);
 
-    const auto points = [this](const std::string& text) { return length(text); };
+    const auto points = [this](const std::string& entry) {
+        return length(gutter_in_unit(entry, unit).value_or("0"));
+    };
     gax.clear();
     gay.clear();
     gutter_x = gutter_y = 0;

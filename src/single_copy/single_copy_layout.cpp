@@ -3,6 +3,47 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "foundation/module1.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string trimmed(const std::string& s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && is_blank(s[b])) ++b;
+    while (e > b && is_blank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+std::vector<std::string> split_at_commas(const std::string& text) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        entries.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return entries;
+        start = comma + 1;
+    }
+}
+
+// Where the number at the start of `s` ends (a sign, digits, a point and
+// digits, at least one digit); 0 when `s` starts with none.
+std::size_t number_end(const std::string& s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    std::size_t digits = 0;
+    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+    }
+    return digits == 0 ? 0 : i;
+}
+
+} // namespace
+
 long long blanks_to_fill(long long entries, long long cells, bool duplex) {
     const long long per_sheet = cells * (duplex ? 2 : 1);
     if (per_sheet <= 0) return 0;
@@ -49,18 +90,30 @@ std::vector<double> gutter_list(const std::string& text, int gaps,
                                 const std::function<double(const std::string&)>& length) {
     std::vector<double> out;
     if (text.find(',') == std::string::npos || gaps < 1) return out;
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t comma = text.find(',', start);
-        entries.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string> entries = split_at_commas(text);
     out.reserve(static_cast<std::size_t>(gaps));
     for (int j = 0; j < gaps; ++j) {
         const std::size_t k = std::min(static_cast<std::size_t>(j), entries.size() - 1);
         out.push_back(length(entries[k]));
     }
     return out;
+}
+
+std::optional<std::string> gutter_in_unit(const std::string& entry, const std::string& unit) {
+    const std::string text = trimmed(entry);
+    if (text.empty()) return "0";
+    const std::size_t end = number_end(text);
+    if (end == 0) return std::nullopt;
+    if (end == text.size()) return text;
+    // The length fields' own conversion, so a list entry and a length field
+    // given the same text give the same length.
+    const std::string suffix = trimmed(text.substr(end));
+    if (!Module1::is_unit(suffix)) return std::nullopt;
+    return Module1::convert_units(text.substr(0, end) + suffix, unit);
+}
+
+std::string gutter_problem(const std::string& caption, const std::string& text, const std::string& unit) {
+    for (const std::string& entry : split_at_commas(text))
+        if (!gutter_in_unit(entry, unit)) return caption + ": \"" + trimmed(entry) + "\" is not a length.";
+    return {};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,14 @@ std::vector<std::vector<int>> plan_sides(const std::vector<int>& p_p, int ocol, 
 // no gap.
 std::vector<double> gutter_list(const std::string& text, int gaps,
                                 const std::function<double(const std::string&)>& length);
+
+// One entry of a gutter field as a number text in `unit`, taken as a length
+// field takes its text: a number in `unit`, or a number followed by "mm",
+// "in", "cm" or "pt" (blanks allowed between), converted into `unit` with two
+// decimals. Blanks around it are ignored; an empty entry is a gutter of 0.
+// Nothing when the entry is not a length ("abc", "5x", a unit alone).
+std::optional<std::string> gutter_in_unit(const std::string& entry, const std::string& unit);
+
+// The message for the first entry of a gutter field that is not a length,
+// the field named by `caption`; empty when every entry is one.
+std::string gutter_problem(const std::string& caption, const std::string& text, const std::string& unit);

@@ -8,6 +8,7 @@
 #include "foundation/widgets/color_picker.h"
 #include "foundation/widgets/measure.h"
 #include "imposition/run_checks.h"
+#include "single_copy/job_settings.h"
 #include "single_copy/single_copy_engine.h"
 
 #include <QCheckBox>
@@ -53,7 +54,8 @@ job_settings single_copy::settings() const {
 
 bool single_copy::start_check() { return passes(imposition::size_check_message(settings())); }
 
-bool single_copy::run_check() { return passes(imposition::run_check_message(settings())); }
+// The shared checks, then every gutter entry a length.
+bool single_copy::run_check() { return passes(tessarin::single_copy::run_check_message(settings())); }
 
 bool single_copy::impose(job_observer& observer) {
     const job_settings js = settings();

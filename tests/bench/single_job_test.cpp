@@ -29,6 +29,20 @@ const char* const sheet = "pref_unit=mm\n"
                           "job_location=Bottom Right\n"
                           "job_desc_size=10\n";
 
+// The copies on the first sheet of a job on four A4 pages with the sheet
+// above and `extra`; empty, after a failure, when the job fails.
+std::vector<test_support::placed_copy> first_sheet_copies(const std::string& extra) {
+    test_support::temp_folder dir;
+    const std::string in = dir.file("in.pdf"), settings = dir.file("job.txt");
+    test_support::make_a4_pdf(in, 4);
+    test_support::write_file(settings, std::string(sheet) + extra);
+    const auto r = job({"single", settings, in});
+    EXPECT_EQ(r.status, 0) << r.err;
+    if (r.status != 0) return {};
+    return test_support::placed_copies(
+        test_support::parse_content(test_support::page_content(dir.file("in_single.pdf"), 1)), 595.28, 841.89);
+}
+
 } // namespace
 
 TEST(tessarin_job_single, imposes_each_file_asking_to_pad_the_last_sheet) {
@@ -93,6 +107,8 @@ TEST(tessarin_job_single, the_window_checks_come_before_any_file) {
         {"sh_ht=0\n", "message: Please specify Sheet size and Print area\n"},
         {"prt_wd=\n", "message: Please specify Sheet size and Print area\n"},
         {"prt_wd=451\n", "message: Improper Print area\n"},
+        {"xg=5,abc\n", "message: Gutter X: \"abc\" is not a length.\n"},
+        {"yg=in\n", "message: Gutter Y: \"in\" is not a length.\n"},
     };
     for (const auto& [extra, err] : cases) {
         SCOPED_TRACE(extra);
@@ -108,6 +124,22 @@ TEST(tessarin_job_single, the_window_checks_come_before_any_file) {
     }
 }
 
+TEST(tessarin_job_single, a_gutter_takes_a_unit) {
+    // Two A4 columns: the second stands a page's width and the gutter, in
+    // points, right of the first.
+    const std::pair<const char*, double> cases[] = {
+        {"xg=1in\n", 72},
+        {"xg=0.5 in,9\n", 36},
+        {"xg=25.4\n", 72},
+    };
+    for (const auto& [extra, gutter] : cases) {
+        SCOPED_TRACE(extra);
+        const auto copies = first_sheet_copies(std::string("columns=2\nrows=1\n") + extra);
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_NEAR(copies[1].left - copies[0].left, 595.28 + gutter, 0.01);
+    }
+}
+
 TEST(tessarin_job_single, the_rotation_box_reads_rotate_while_a_count_is_given) {
     // Typed counts make the box "Rotate" and untick it; ticked again after
     // them, every page is turned a quarter. Without counts it is "Auto
@@ -119,15 +151,7 @@ TEST(tessarin_job_single, the_rotation_box_reads_rotate_while_a_count_is_given) 
     };
     for (const auto& [extra, turn] : cases) {
         SCOPED_TRACE(extra);
-        test_support::temp_folder dir;
-        const std::string in = dir.file("in.pdf"), settings = dir.file("job.txt");
-        test_support::make_a4_pdf(in, 4);
-        test_support::write_file(settings, std::string(sheet) + extra);
-        const auto r = job({"single", settings, in});
-        ASSERT_EQ(r.status, 0) << r.err;
-        const auto copies = test_support::placed_copies(
-            test_support::parse_content(test_support::page_content(dir.file("in_single.pdf"), 1)), 595.28,
-            841.89);
+        const auto copies = first_sheet_copies(extra);
         ASSERT_FALSE(copies.empty());
         EXPECT_EQ(copies[0].turn, turn);
     }

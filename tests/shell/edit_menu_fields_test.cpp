@@ -33,16 +33,17 @@ protected:
     }
 
     // The keyboard's ways into the menu: Alt+E opens the window's Edit menu
-    // from its bar, then the item's letter. `in_the_bar`: the menu is first
-    // closed by Escape, which leaves the keyboard in the bar, and opened
-    // again there by E.
-    void edit_by_keys(const std::string& w, char letter, bool in_the_bar = false) {
+    // from its bar, then the item's letter. `again`: the menu is first closed
+    // by Escape, which gives the keyboard back to the field, and opened again
+    // by Alt+E.
+    void edit_by_keys(const std::string& w, char letter, bool again = false) {
         QWindow* handle = window(w)->windowHandle();
         QTest::keyClick(handle, Qt::Key_E, Qt::AltModifier);
-        if (in_the_bar) {
+        if (again) {
             QTest::keyClick(handle, Qt::Key_Escape);
-            ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget())) << w << ": Escape left the bar";
-            QTest::keyClick(handle, Qt::Key_E);
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+                << w << ": Escape left the keyboard elsewhere than in the field";
+            QTest::keyClick(handle, Qt::Key_E, Qt::AltModifier);
         }
         auto* edit = window(w)->findChild<QMenu*>("EditMenu");
         ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); })) << w << ": Alt+E opened no menu";
@@ -80,7 +81,7 @@ TEST_F(edit_menu_fields, edit_from_the_keyboard_acts_where_the_user_left_the_fie
         QString typed;
         int start, length; // the cursor alone when 0 long
         char letter;       // the item's letter: p(aste), c(opy), d(elete)
-        bool in_the_bar;   // Alt+E, Escape, E
+        bool again;        // Alt+E, Escape, Alt+E
         QString clipboard, text_after, clipboard_after;
     };
     const QString words = "alpha gamma";
@@ -100,13 +101,13 @@ TEST_F(edit_menu_fields, edit_from_the_keyboard_acts_where_the_user_left_the_fie
         {"ups", "job_desc", words, 6, 5, 'p', false, "beta", "alpha beta", "beta"},
         {"ups", "job_desc", words, 6, 5, 'c', false, "-", words, "gamma"},
         {"ups", "job_desc", words, 6, 5, 'd', false, "-", "alpha ", "-"},
-        // The menu opened again from the bar that has the keyboard.
+        // The menu closed by Escape and opened again.
         {"ups", "sh_wd", "320", 1, 1, 'p', true, "9", "390", "9"},
         {"ups", "job_desc", words, 6, 5, 'c', true, "-", words, "gamma"},
     };
     for (const keyboard_case& c : cases) {
         const std::string w = c.window, f = c.field;
-        SCOPED_TRACE(w + " " + f + (c.in_the_bar ? " Alt+E, Escape, E " : " Alt+E ") + c.letter + " at " +
+        SCOPED_TRACE(w + " " + f + (c.again ? " Alt+E, Escape, Alt+E " : " Alt+E ") + c.letter + " at " +
                      std::to_string(c.start) + "+" + std::to_string(c.length));
         start_main();
         QLineEdit* target = enter(w, f, c.typed);
@@ -115,7 +116,7 @@ TEST_F(edit_menu_fields, edit_from_the_keyboard_acts_where_the_user_left_the_fie
         ASSERT_EQ(target->selectedText(), c.typed.mid(c.start, c.length));
         QApplication::clipboard()->setText(c.clipboard);
 
-        edit_by_keys(w, c.letter, c.in_the_bar);
+        edit_by_keys(w, c.letter, c.again);
         if (HasFatalFailure()) return;
 
         EXPECT_EQ(target->text(), c.text_after);
@@ -124,6 +125,59 @@ TEST_F(edit_menu_fields, edit_from_the_keyboard_acts_where_the_user_left_the_fie
         if (c.letter == 'c') {
             EXPECT_EQ(target->selectedText(), c.typed.mid(c.start, c.length)) << "the copied selection kept";
         }
+        close_windows();
+    }
+}
+
+// Escape closes the Edit menu, opened from the keyboard or with the mouse, and
+// gives the keys straight back to the field, with its cursor and selection:
+// what is typed next lands there, and the bar holds no title highlighted.
+TEST_F(edit_menu_fields, escape_from_the_edit_menu_gives_the_keys_back_to_the_field) {
+    struct escape_case {
+        const char* window;
+        const char* field;
+        QString typed;
+        int start, length; // the cursor alone when 0 long
+        bool by_mouse;     // the menu opened with the mouse, else with Alt+E
+        QString keys, text_after;
+    };
+    const QString words = "alpha gamma";
+    const escape_case cases[] = {
+        {"ups", "sh_wd", "320", 1, 0, false, "9", "3920"},
+        {"ups", "sh_wd", "320", 1, 1, false, "9", "390"},
+        {"ups", "job_desc", words, 6, 5, false, "beta", "alpha beta"},
+        {"centre_pin", "desc", words, 6, 0, false, "big ", "alpha big gamma"},
+        {"ups", "sh_wd", "320", 1, 1, true, "9", "390"},
+        {"centre_pin", "desc", words, 0, 5, true, "omega", "omega gamma"},
+    };
+    for (const escape_case& c : cases) {
+        const std::string w = c.window, f = c.field;
+        SCOPED_TRACE(w + " " + f + (c.by_mouse ? " menu opened with the mouse" : " Alt+E") + ", Escape, at " +
+                     std::to_string(c.start) + "+" + std::to_string(c.length));
+        start_main();
+        QLineEdit* target = enter(w, f, c.typed);
+        ASSERT_NE(target, nullptr);
+        run_step("select " + w + " " + f + " " + std::to_string(c.start) + " " + std::to_string(c.length));
+        auto* bar = window(w)->findChild<QMenuBar*>("MenuBar1");
+        auto* edit = window(w)->findChild<QMenu*>("EditMenu");
+        ASSERT_TRUE(bar && edit);
+        QWindow* handle = window(w)->windowHandle();
+        if (c.by_mouse) {
+            ASSERT_NE(open_edit_menu(w), nullptr);
+        } else {
+            QTest::keyClick(handle, Qt::Key_E, Qt::AltModifier);
+            ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); })) << "Alt+E opened no menu";
+        }
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), target);
+        EXPECT_FALSE(bar->hasFocus());
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        EXPECT_EQ(target->selectedText(), c.typed.mid(c.start, c.length));
+        EXPECT_EQ(target->cursorPosition(), c.start + c.length);
+        type(w, c.keys);
+        EXPECT_EQ(target->text(), c.text_after);
         close_windows();
     }
 }

@@ -126,13 +126,11 @@ protected:
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
             ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << step;
         } else if (verb == "menu-escape") {
-            // The first Escape closes the popup and leaves the keyboard in
-            // the bar, the second gives the focus back from the bar.
+            // Escape closes the popup and gives the keyboard back.
             QMenu* edit = open_edit_menu(name);
             ASSERT_NE(edit, nullptr);
-            QTest::keyClick(edit, Qt::Key_Escape);
-            ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << step;
             QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            ASSERT_EQ(QApplication::activePopupWidget(), nullptr) << step;
         } else if (verb == "activate") {
             QWidget* content = name == "main" ? static_cast<QMainWindow*>(w)->centralWidget()
                                               : w->findChild<QWidget*>("body");

@@ -1,9 +1,11 @@
 // The grid of a single-copy job: counts, both rotation modes, gutters and
 // gutter lists, margins of fronts and mirrored backs, the mark allowance and
 // the rounding of every length, read back from the placed pages.
+#include <clocale>
 #include <functional>
 
 #include "single_fixture.h"
+#include "support/comma_locale.h"
 
 using single_test::placed_page;
 
@@ -619,5 +621,80 @@ TEST_F(single_grid, lays_out_the_grid_each_setting_asks_for) {
             for (std::size_t k = 0; k < c.back_lefts.size(); ++k)
                 EXPECT_NEAR(back[k].left, c.back_lefts[k], eps) << "back column " << k + 1;
         }
+    }
+}
+
+// A gutter entry takes a unit as a length field does: a number with a unit is
+// converted into the job's unit with two decimals (12 pt is 4.23 mm, 11.99
+// points), a plain number is in the job's unit, an empty entry is 0. The
+// lists split at commas under a decimal-comma locale too.
+TEST_F(single_grid, gutter_entries_take_a_unit_as_the_length_fields_do) {
+    struct unit_case {
+        const char* xg;
+        const char* yg;
+        std::vector<double> across; // the two gaps between the three columns
+        double up;                  // the gap between the two rows
+    };
+    const unit_case cases[] = {
+        {"8.5in", "1in", {612, 612}, 72},
+        {"3", "3", {8.5, 8.5}, 8.5},
+        {"2cm, 5mm", "12pt", {56.69, 14.17}, 11.99},
+        {" 1 in , 2 mm ", "0.5 cm", {72, 5.67}, 14.17},
+        {", .5in", "2cm,", {0, 36}, 56.69},
+        {"12PT,8.5In", "", {11.99, 612}, 0},
+    };
+    s.unit = "mm"; // the sheet 600 × 800 mm
+    s.columns = "3";
+    s.rows = "2";
+    s.left_margin = s.bottom_margin = "10"; // 28.35 points
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    for (const unit_case& c : cases) {
+        for (const bool comma_locale : {false, true}) {
+            SCOPED_TRACE(std::string("Gutter X \"") + c.xg + "\", Y \"" + c.yg + "\"" +
+                         (comma_locale ? " under a decimal-comma locale" : ""));
+            s.xg = c.xg;
+            s.yg = c.yg;
+            make_pages(6, 100, 150);
+            // Only the job runs under that locale: the test reads the sheet in its own.
+            ASSERT_TRUE(!comma_locale || test_support::use_comma_locale()) << "no decimal-comma locale";
+            const bool ok = run();
+            std::setlocale(LC_ALL, previous.c_str());
+            ASSERT_TRUE(ok);
+            const auto front = placed(1);
+            ASSERT_EQ(front.size(), 6u);
+            const double lefts[] = {28.35, 28.35 + 100 + c.across[0], 28.35 + 200 + c.across[0] + c.across[1]};
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(front[k].left, lefts[k], eps) << "column " << k + 1;
+            EXPECT_NEAR(front[0].bottom, 28.35, eps);
+            EXPECT_NEAR(front[3].bottom, 28.35 + 150 + c.up, eps) << "row 2";
+        }
+    }
+}
+
+// An entry that is not a length stops the job before anything is written.
+TEST_F(single_grid, a_gutter_entry_that_is_not_a_length_is_refused) {
+    struct refused_case {
+        const char* xg;
+        const char* yg;
+        const char* message;
+    };
+    const refused_case cases[] = {
+        {"5,abc", "0", "Gutter X: \"abc\" is not a length."},
+        {"abc", "0", "Gutter X: \"abc\" is not a length."},
+        {"5x", "0", "Gutter X: \"5x\" is not a length."},
+        {"1, in ,2", "0", "Gutter X: \"in\" is not a length."},
+        {"1e3", "0", "Gutter X: \"1e3\" is not a length."},
+        {"5", "2mm, 3 inch", "Gutter Y: \"3 inch\" is not a length."},
+    };
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(std::string("Gutter X \"") + c.xg + "\", Y \"" + c.yg + "\"");
+        s.columns = "3";
+        s.rows = "2";
+        s.xg = c.xg;
+        s.yg = c.yg;
+        make_pages(6, 100, 150);
+        answers.messages.clear();
+        EXPECT_FALSE(engine.write_pdf(s, in, observer));
+        EXPECT_EQ(answers.messages, std::vector<std::string>{c.message});
+        expect_no_output();
     }
 }

@@ -5,11 +5,13 @@
 
 #include "foundation/file_types.h"
 #include "foundation/pdf/pdf_document.h"
+#include "support/engine_fixtures.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTest>
 #include <stdexcept>
 
 namespace single_window_test {
@@ -310,6 +312,53 @@ TEST_F(SingleCopyRun, AnExceptionInTheEngineEndsOnlyItsFile) {
     EXPECT_EQ(failing.messages[1], "Imposed PDF fits_single.pdf created.");
     EXPECT_FALSE(written("asks"));
     EXPECT_TRUE(written("fits"));
+}
+
+
+// A gutter typed key by key into the real field takes a unit, entry by entry,
+// as a length field does, in the window's unit: the run places the columns
+// that far apart. An entry that is not a length stops the run before any
+// file with the message for it.
+TEST_F(SingleCopyRun, GutterEntriesTypedWithAUnit) {
+    const struct {
+        const char* typed;
+        double first, second; // the gaps between the three columns, in points
+        std::string message;  // empty: the run goes on
+    } cases[] = {
+        {"8.5in", 612, 612, ""},
+        {"3", 8.5, 8.5, ""},
+        {"2cm, 5mm", 56.69, 14.17, ""},
+        {"12pt", 11.99, 11.99, ""},
+        {", 1in", 0, 72, ""},
+        {"5,abc", 0, 0, "Gutter X: \"abc\" is not a length."},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open();
+        show_active(w);
+        act("type rows 1");
+        act("type columns 3");
+        act("untick duplex");
+        QLineEdit* xg = field("xg");
+        QTest::mouseClick(xg, Qt::LeftButton);
+        QTest::keyClicks(xg, c.typed);
+        EXPECT_EQ(xg->text().toStdString(), c.typed);
+        const std::string name = "in" + std::to_string(n++);
+        script.messages.clear();
+        drop({small_pdf(name + ".pdf", 3)});
+        if (!c.message.empty()) {
+            EXPECT_EQ(script.messages, std::vector<std::string>{c.message});
+            EXPECT_FALSE(written(name));
+        } else {
+            const auto copies = test_support::placed_copies(
+                test_support::parse_content(test_support::page_content(out(name), 1)), 100, 100);
+            ASSERT_EQ(copies.size(), 3u);
+            EXPECT_NEAR(copies[1].left - copies[0].left, 100 + c.first, 0.01);
+            EXPECT_NEAR(copies[2].left - copies[1].left, 100 + c.second, 0.01);
+        }
+        close();
+    }
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 # The commands act at the cursor and on the selection left in a length field,
 # the book's description and a plain field; a click or Tab into a length field
 # selects its whole text. The same commands from the keyboard (Alt+E and the
-# item's letter); a window made inactive and active again, a drag into a
+# item's letter), and Escape from the menu giving the keys back to the field
+# for what is typed next; a window made inactive and active again, a drag into a
 # length field, a unit converted and undone in one step. Then the choosers'
 # titles, and two short message boxes against the narrowest frame in which
 # openbox draws their title whole, as the widget tests measure it on this
@@ -343,6 +344,44 @@ key_cases "MULTIPLE COPIES job description, Edit from the keyboard" "$ups" "alph
 front "$book"
 click "$book" 477 284
 key_cases "book description, Edit from the keyboard" "$book" "alpha gamma" 6 beta
+
+# Escape closes the Edit menu, opened by Alt+E or with the mouse, and gives
+# the keys back to the field: what is typed next lands at the cursor or over
+# the selection left there, as the bar draws no title taking the keys.
+# escape_case WHAT WINDOW TEXT KEYS HOW TYPED TEXT-AFTER (HOW: alt+e or mouse)
+escape_case() {
+    local x y bar
+    paste_into_focus "$2" "$3"
+    # shellcheck disable=SC2086 # one key name a word
+    xdotool key --delay 40 $4
+    sleep 0.2
+    if [ "$5" = mouse ]; then
+        read -r x y _ _ < <(client_area "$2")
+        bar=$(bar_height "$2")
+        xdotool mousemove $((x + 15)) $((y + bar / 2)) click 1
+    else
+        xdotool key alt+e
+    fi
+    sleep 0.4
+    xdotool key Escape
+    sleep 0.3
+    xdotool type --delay 60 "$6"
+    sleep 0.3
+    check "$1: \"$6\" typed after $5 and Escape" "$7" "$(focused_text "$2")"
+}
+
+front "$ups"
+click "$ups" 630 296
+click "$ups" 178 158
+escape_case "MULTIPLE COPIES sheet width, at the cursor" "$ups" 320 "Home Right" alt+e 9 3920
+escape_case "MULTIPLE COPIES sheet width, over the selection" "$ups" 320 "Home Right shift+Right" alt+e 9 390
+escape_case "MULTIPLE COPIES sheet width, over the selection" "$ups" 320 "Home Right shift+Right" mouse 9 390
+front "$book"
+click "$book" 477 284
+six="Home Right Right Right Right Right Right"
+escape_case "book description, at the cursor" "$book" "alpha gamma" "$six" alt+e "big " "alpha big gamma"
+escape_case "book description, over the selection" "$book" "alpha gamma" "$six shift+End" alt+e beta "alpha beta"
+escape_case "book description, over the selection" "$book" "alpha gamma" "$six shift+End" mouse beta "alpha beta"
 
 # Another window made active and this one again, by the window manager or by
 # Alt+Tab: the sheet width keeps its text, untidy or not, the selection "2"

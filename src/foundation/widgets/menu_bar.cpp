@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -99,11 +100,33 @@ bool can_act(const Edit* edit, MenuBar1::edit_command command) {
     return false;
 }
 
+// The Edit popup. Escape closes it and leaves the bar holding the keyboard,
+// a state the style draws as a bar at rest, so keys typed then would vanish;
+// the bar hands the keyboard straight back, to the control it took it from,
+// with its cursor and selection, as a menu that closes gives the focus back.
+class edit_popup : public QMenu {
+public:
+    edit_popup(const QString& title, QMenuBar* bar) : QMenu(title, bar), bar_(bar) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QMenu::keyPressEvent(event);
+        if (event->key() != Qt::Key_Escape || isVisible() || !bar_->hasFocus()) return;
+        // The bar's own Escape ends its keyboard mode and restores the focus.
+        QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar_, &leave);
+    }
+
+private:
+    QMenuBar* bar_;
+};
+
 } // namespace
 
 MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
     setObjectName("MenuBar1");
-    QMenu* edit_menu = addMenu("&Edit");
+    QMenu* edit_menu = new edit_popup("&Edit", this);
+    addMenu(edit_menu);
     edit_menu->setObjectName("EditMenu");
     edit_menu_ = edit_menu;
 

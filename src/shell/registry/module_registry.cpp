@@ -36,7 +36,8 @@ public:
 // window derives from them, the window's checks, then one engine call a file.
 template <
     class Settings, class Engine, bool (Engine::*method)(const Settings&, const std::string&, job_observer&),
-    const imposition::opening_table& (*opening)(), void (*derive)(Settings&) = nullptr, bool stops = true>
+    const imposition::opening_table& (*opening)(), void (*derive)(Settings&) = nullptr, bool stops = true,
+    std::string (*checks)(const Settings&) = nullptr>
 class engine_job : public opened_job<opening> {
 public:
     bool set(const std::string& name, const std::string& value) override {
@@ -45,7 +46,10 @@ public:
         if constexpr (derive != nullptr) derive(settings_);
         return true;
     }
-    std::string check() const override { return imposition::run_check_message(settings_); }
+    std::string check() const override {
+        if constexpr (checks != nullptr) return checks(settings_);
+        return imposition::run_check_message(settings_);
+    }
     bool stops_at_failure() const override { return stops; }
     bool run(const std::string& input, job_observer& observer, std::string& output) override {
         Engine engine;
@@ -82,12 +86,13 @@ using ups_job =
     engine_job<multiple_copies::job_settings, ups_engine, method, &multiple_copies::window_opening>;
 
 // The rotation box reads "Rotate" while a count is given; a failed file does
-// not stop the single-copy window's run.
+// not stop the single-copy window's run, whose checks add the gutters'.
 void single_copy_caption(single_copy::job_settings& s) {
     s.auto_rotate_caption = single_copy::rotation_caption(s.rows, s.columns);
 }
 using single_job = engine_job<single_copy::job_settings, single_copy_engine, &single_copy_engine::write_pdf,
-                              &single_copy::window_opening, &single_copy_caption, false>;
+                              &single_copy::window_opening, &single_copy_caption, false,
+                              &single_copy::run_check_message>;
 
 class book_job : public opened_job<&book::window_opening> {
 public:
