@@ -1691,6 +1691,19 @@ def check(path, damaged=False):
 # inflates to). The inputs are hostile by design, so qpdf --check is not run
 # on them (it would decode them); the job must refuse them at small cost.
 
+def object_adder(out, at):
+    """A function appending object `num` to `out`, noting its offset in `at`."""
+
+    def add(num, body):
+        at[num] = len(out)
+        out.extend(b"%d 0 obj\n%s\nendobj\n" % (num, body))
+    return add
+
+
+def raw_stream(data, entries):
+    return b"<< /Length %d %s >>\nstream\n%s\nendstream" % (len(data), entries, data)
+
+
 def structure_pdf(shape, n):
     if shape in PROBE_STRUCTURE:
         return PROBE_STRUCTURE[shape](n)
@@ -1708,13 +1721,8 @@ def structure_pdf(shape, n):
 
     out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
     at = {}
-
-    def add(num, body):
-        at[num] = len(out)
-        out.extend(b"%d 0 obj\n%s\nendobj\n" % (num, body))
-
-    def stream(data, entries):
-        return b"<< /Length %d %s >>\nstream\n%s\nendstream" % (len(data), entries, data)
+    add = object_adder(out, at)
+    stream = raw_stream
 
     objstm = shape.startswith("objstm-")
     add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
@@ -1818,14 +1826,8 @@ def dense_xref_stream(n):
     entries of one byte (/W [0 1 0], objects at offset 0, never read)."""
     out = bytearray(b"%PDF-1.7\n")
     at = {}
-
-    def add(num, body):
-        at[num] = len(out)
-        out.extend(b"%d 0 obj\n%s\nendobj\n" % (num, body))
-
-    def stream(data, entries):
-        return b"<< /Length %d %s >>\nstream\n%s\nendstream" % (len(data), entries, data)
-
+    add = object_adder(out, at)
+    stream = raw_stream
     add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
     add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
     add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>")
