@@ -1691,6 +1691,19 @@ def check(path, damaged=False):
 # inflates to). The inputs are hostile by design, so qpdf --check is not run
 # on them (it would decode them); the job must refuse them at small cost.
 
+def object_adder(out, at):
+    """A function appending object `num` to `out`, noting its offset in `at`."""
+
+    def add(num, body):
+        at[num] = len(out)
+        out.extend(b"%d 0 obj\n%s\nendobj\n" % (num, body))
+    return add
+
+
+def raw_stream(data, entries):
+    return b"<< /Length %d %s >>\nstream\n%s\nendstream" % (len(data), entries, data)
+
+
 def structure_pdf(shape, n):
     if shape in PROBE_STRUCTURE:
         return PROBE_STRUCTURE[shape](n)
@@ -1708,13 +1721,8 @@ def structure_pdf(shape, n):
 
     out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
     at = {}
-
-    def add(num, body):
-        at[num] = len(out)
-        out.extend(b"%d 0 obj\n%s\nendobj\n" % (num, body))
-
-    def stream(data, entries):
-        return b"<< /Length %d %s >>\nstream\n%s\nendstream" % (len(data), entries, data)
+    add = object_adder(out, at)
+    stream = raw_stream
 
     objstm = shape.startswith("objstm-")
     add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
@@ -1804,13 +1812,39 @@ def packed_by_qpdf(doc, root):
         return open(packed, "rb").read()
 
 
-def dense_object_stream(n):
-    """An array of n MB of names ("/", written "/ "), in an object stream, named by
-    the page's /Properties."""
+def dense_object_stream(n, token="/"):
+    """An array of n MB of `token` (names: "/", written "/ "), in an object stream,
+    named by the page's /Properties."""
     doc = pdf()
-    names = doc.add("[" + "/" * (n << 19) + "]")
+    names = doc.add("[" + token * ((n << 20) // (len(token) + 1)) + "]")
     return packed_by_qpdf(doc, one_page(doc, "<< /Properties << /P0 %d 0 R >> >>" % names,
                                         "0 0 1 rg 50 50 100 100 re f"))
+
+
+def dense_xref_stream(n):
+    """One page whose cross-reference stream is reached by /Prev of n million
+    entries of one byte (/W [0 1 0], objects at offset 0, never read)."""
+    out = bytearray(b"%PDF-1.7\n")
+    at = {}
+    add = object_adder(out, at)
+    stream = raw_stream
+    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+    add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
+    add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>")
+    add(4, stream(b"0 0 1 rg 50 50 100 100 re f", b""))
+    count = n * 1000000
+    dense = len(out)
+    add(5, stream(zlib.compress(bytes(count), 9), b"/Type /XRef /Size %d /Index [7 %d] /W [0 1 0] "
+                  b"/Filter /FlateDecode" % (7 + count, count)))
+    start = len(out)
+    e = bytes([0, 0, 0, 0, 0, 255, 255])
+    for num in range(1, 6):
+        e += bytes([1]) + at[num].to_bytes(4, "big") + bytes(2)
+    e += bytes([1]) + start.to_bytes(4, "big") + bytes(2)
+    add(6, stream(zlib.compress(e), b"/Type /XRef /Size 7 /W [1 4 2] /Root 1 0 R /Prev %d "
+                  b"/Filter /FlateDecode" % dense))
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
 
 
 def alike_resources_in_object_streams(n):
@@ -1824,11 +1858,17 @@ def alike_resources_in_object_streams(n):
 
 
 PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
-                   "probe-objstm-alike-resources": alike_resources_in_object_streams}
+                   "probe-objstm-alike-resources": alike_resources_in_object_streams,
+                   "objstm-dense-ints": lambda n: dense_object_stream(n, "0 "),
+                   "objstm-dense-dicts": lambda n: dense_object_stream(n, "<<>>"),
+                   "xref-dense-entries": dense_xref_stream}
 STRUCTURE_COSTS.update({
     "probe-objstm-dense-names": ("MB", "an object stream of one array of names, two bytes each", 2, 4),
     "probe-objstm-alike-resources": ("pages", "pages' alike direct /Resources of 400 names in object streams "
                                      "(valid: must not be refused)", 1000, 2000),
+    "objstm-dense-ints": ("MB", "an object stream of one array of integers, two bytes each", 2, 4),
+    "objstm-dense-dicts": ("MB", "an object stream of one array of empty dictionaries", 2, 4),
+    "xref-dense-entries": ("millions", "cross-reference entries of one byte each", 4, 8),
 })
 
 

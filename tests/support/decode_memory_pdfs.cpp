@@ -7,6 +7,8 @@
 #endif
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
 #include <vector>
@@ -289,6 +291,124 @@ std::string structure_cost_pdf(structure_cost shape, int filters, std::uint32_t 
         }
     }
     return pdf + "startxref\n" + std::to_string(start) + "\n%%EOF\n";
+}
+
+const char* dense_token_name(dense_token token) {
+    static const char* const names[] = {"names", "integers", "empty arrays", "empty strings", "empty dictionaries"};
+    return names[static_cast<int>(token)];
+}
+
+namespace {
+
+// A file of the catalog, the page tree and `page`, then `objects` (numbered
+// from 7 on) in object stream 4, with a cross-reference stream (5 0).
+// A file being written object by object, each at its offset.
+struct object_file {
+    std::string pdf = "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<std::uint32_t> at = std::vector<std::uint32_t>(7, 0);
+
+    std::uint32_t end() const { return static_cast<std::uint32_t>(pdf.size()); }
+    void add(int number, const std::string& object) {
+        at[static_cast<size_t>(number)] = end();
+        pdf += std::to_string(number) + " 0 obj\n" + object + "\nendobj\n";
+    }
+    // the catalog and a page tree of the one page 3 0
+    void tree() {
+        add(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        add(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
+    }
+    std::string ending(std::uint32_t start) const {
+        return pdf + "startxref\n" + std::to_string(start) + "\n%%EOF\n";
+    }
+};
+
+std::string with_object_stream(const std::string& page, const std::vector<std::string>& objects) {
+    object_file f;
+    f.tree();
+    f.add(3, page);
+    std::string header, data;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        header += std::to_string(7 + i) + " " + std::to_string(data.size()) + " ";
+        data += objects[i] + "\n";
+    }
+    f.add(4, stream_object(deflate(header + data), "/Type /ObjStm /N " + std::to_string(objects.size()) +
+                                                     " /First " + std::to_string(header.size()) +
+                                                     " /Filter /FlateDecode"));
+    const int size = 7 + static_cast<int>(objects.size());
+    std::string entries = xref_entry(0, 0, 65535);
+    for (int n = 1; n < size; ++n)
+        entries += n >= 7   ? xref_entry(2, 4, static_cast<unsigned>(n - 7))
+                   : n == 5 ? xref_entry(1, f.end(), 0)
+                   : n == 6 ? xref_entry(0, 0, 0)
+                            : xref_entry(1, f.at[static_cast<size_t>(n)], 0);
+    const std::uint32_t start = f.end();
+    f.add(5, stream_object(deflate(entries), "/Type /XRef /Size " + std::to_string(size) +
+                                                 " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode"));
+    return f.ending(start);
+}
+
+} // namespace
+
+std::string dense_tokens_pdf(dense_token token, std::uint32_t count) {
+    static const char* const written[] = {"/", "0 ", "[]", "()", "<<>>"};
+    const std::string one = written[static_cast<int>(token)];
+    std::string array = "[";
+    array.reserve(one.size() * count + 2);
+    for (std::uint32_t i = 0; i < count; ++i) array += one;
+    return with_object_stream(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /P0 7 0 R >> >> >>",
+        {array + " ]"});
+}
+
+std::string alike_resources_pdf(int pages) {
+    QPDF q;
+    q.emptyPDF();
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    for (int i = 0; i < 400; ++i)
+        fonts.replaceKey("/F" + std::to_string(i),
+                         q.makeIndirectObject(QPDFObjectHandle::parse(
+                             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")));
+    QPDFObjectHandle content = QPDFObjectHandle::newStream(&q, "BT /F1 12 Tf 10 10 Td (x) Tj ET");
+    QPDFObjectHandle kids = QPDFObjectHandle::newArray();
+    QPDFObjectHandle tree = q.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    for (int i = 0; i < pages; ++i) {
+        QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 200] >>");
+        page.replaceKey("/Parent", tree);
+        page.replaceKey("/Resources", QPDFObjectHandle::parse("<< >>"));
+        page.getKey("/Resources").replaceKey("/Font", fonts.shallowCopy());
+        page.replaceKey("/Contents", content);
+        kids.appendItem(q.makeIndirectObject(page));
+    }
+    tree.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    tree.replaceKey("/Kids", kids);
+    tree.replaceKey("/Count", QPDFObjectHandle::newInteger(pages));
+    q.getRoot().replaceKey("/Pages", tree);
+    QPDFWriter w(q);
+    w.setOutputMemory();
+    w.setObjectStreamMode(qpdf_o_generate);
+    w.write();
+    auto buffer = w.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+std::string dense_xref_pdf(std::uint32_t count) {
+    object_file f;
+    f.tree();
+    f.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+    f.add(4, stream_object("0 0 1 rg 50 50 100 100 re f"));
+    // an earlier stream of `count` entries of one byte, each an object at
+    // offset 0 (never read), then the one the file opens by
+    const std::uint32_t dense = f.end();
+    f.add(5, stream_object(deflate(std::string(count, '\0')),
+                           "/Type /XRef /Size " + std::to_string(7 + count) + " /Index [7 " +
+                               std::to_string(count) + "] /W [0 1 0] /Filter /FlateDecode"));
+    const std::uint32_t start = f.end();
+    std::string entries = xref_entry(0, 0, 65535);
+    for (int n = 1; n < 6; ++n) entries += xref_entry(1, f.at[static_cast<size_t>(n)], 0);
+    entries += xref_entry(1, start, 0);
+    f.add(6, stream_object(deflate(entries), "/Type /XRef /Size 7 /W [1 4 2] /Root 1 0 R /Prev " +
+                                                 std::to_string(dense) + " /Filter /FlateDecode"));
+    return f.ending(start);
 }
 
 std::string drawn_field_pdf(std::uint64_t decoded_size) {

@@ -2,6 +2,7 @@
 
 #include "foundation/pdf/decode_budget.h"
 
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
@@ -15,18 +16,66 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace pdf_detail {
 
-std::uint64_t structure_budget(qpdf_offset_t file_size) {
+std::uint64_t structure_decode_budget(qpdf_offset_t file_size) {
     const auto size = static_cast<std::uint64_t>(std::max<qpdf_offset_t>(file_size, 0));
-    return (4ull << 20) + std::min<std::uint64_t>(size, 1ull << 40) * 32;
+    return (4ull << 20) + std::min<std::uint64_t>(size, 1ull << 40) * 1032;
+}
+
+std::uint64_t structure_memory_budget(qpdf_offset_t file_size) {
+    const auto size = static_cast<std::uint64_t>(std::max<qpdf_offset_t>(file_size, 0));
+    return (128ull << 20) + std::min<std::uint64_t>(size, 1ull << 40) * 400;
 }
 
 namespace {
 
 bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// What the streams read so far cost: bytes left to decode and read, and what
+// the library holds of them.
+struct account {
+    std::uint64_t bytes_left;
+    std::uint64_t memory_budget;
+    std::uint64_t held = 0;
+
+    bool hold(std::uint64_t n) {
+        held += n;
+        return held <= memory_budget;
+    }
+    bool read(std::uint64_t n) {
+        if (n > bytes_left) return false;
+        bytes_left -= n;
+        return true;
+    }
+};
+
+// What the library (qpdf 11.3) holds, in bytes, measured by the peak resident
+// size of a process reading a million of each: an entry of its
+// cross-reference table; a parsed number, name, string or boolean; an array
+// or dictionary; a null; the first reference to an object (an entry of its
+// object cache) and any further one (in a dictionary, in an array); a
+// dictionary key (its map node); a
+// warning it records; each pair of an object stream's header while read.
+constexpr std::uint64_t xref_entry_cost = 96;
+constexpr std::uint64_t value_cost = 320;
+constexpr std::uint64_t container_cost = 384;
+constexpr std::uint64_t null_cost = 48;
+constexpr std::uint64_t first_reference_cost = 352;
+constexpr std::uint64_t reference_cost = 16;
+constexpr std::uint64_t array_reference_cost = 72;
+constexpr std::uint64_t key_cost = 112;
+constexpr std::uint64_t warning_cost = 1024;
+constexpr std::uint64_t header_pair_cost = 48;
+
+// Text past what a string keeps in place costs its length twice (the
+// object's copy, and the token's while it is read).
+std::uint64_t text_cost(const std::string& text) { return text.size() > 15 ? 2 * text.size() : 0; }
 
 // The file from its header on, as the library reads one with bytes before
 // its header: every offset in it counts from the header.
@@ -94,7 +143,7 @@ enum class verdict { go_on, stop, past };
 // table from the objects, decoding no stream) the walk stops too.
 class section_walk {
 public:
-    section_walk(std::shared_ptr<InputSource> in, std::uint64_t& left) : in_(std::move(in)), left_(left) {
+    section_walk(std::shared_ptr<InputSource> in, account& costs) : in_(std::move(in)), costs_(costs) {
         scratch_.setSuppressWarnings(true);
         scratch_.emptyPDF();
     }
@@ -296,51 +345,278 @@ private:
         in_->seek(*start, SEEK_SET);
         stored.resize(in_->read(stored.data(), stored.size()));
         std::string entries;
-        if (!decode_within(stored, dict, qpdf_dl_specialized, left_, &entries)) return verdict::past;
-        note_entries(dict, entries);
+        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &entries)) return verdict::past;
+        if (!costs_.hold(note_entries(dict, entries) * xref_entry_cost)) return verdict::past;
         QPDFObjectHandle prev = dict.getKey("/Prev");
         if (prev.isInteger()) next = prev.getIntValue();
         return prev.isNull() || prev.isInteger() ? verdict::go_on : verdict::stop;
     }
 
-    // The objects the stream's entries place in object streams.
-    void note_entries(QPDFObjectHandle dict, const std::string& data) {
+    // Notes the objects the stream's entries place in object streams;
+    // answers how many entries the library reads.
+    std::uint64_t note_entries(QPDFObjectHandle dict, const std::string& data) {
         QPDFObjectHandle w = dict.getKey("/W"), index = dict.getKey("/Index");
-        if (!w.isArray() || w.getArrayNItems() < 3) return;
+        if (!w.isArray() || w.getArrayNItems() < 3) return 0;
         size_t width[3], size = 0;
         for (int i = 0; i < 3; ++i) {
             QPDFObjectHandle item = w.getArrayItem(i);
-            if (!item.isInteger() || item.getIntValue() < 0 || item.getIntValue() > 8) return;
+            if (!item.isInteger() || item.getIntValue() < 0 || item.getIntValue() > 8) return 0;
             width[i] = static_cast<size_t>(item.getIntValue());
             size += width[i];
         }
-        if (size == 0) return;
+        if (size == 0) return 0;
         std::vector<long long> ranges;
         if (index.isArray()) {
             for (QPDFObjectHandle& item : index.getArrayAsVector()) {
-                if (!item.isInteger()) return;
+                if (!item.isInteger()) return 0;
                 ranges.push_back(item.getIntValue());
             }
         } else if (dict.getKey("/Size").isInteger()) {
             ranges = {0, dict.getKey("/Size").getIntValue()};
         }
         size_t at = 0;
+        std::uint64_t count = 0;
         for (size_t r = 0; r + 1 < ranges.size(); r += 2) {
-            for (long long n = 0; n < ranges[r + 1] && at + size <= data.size(); ++n, at += size) {
+            for (long long n = 0; n < ranges[r + 1] && at + size <= data.size(); ++n, at += size, ++count) {
                 int type = width[0] == 0 ? 1 : 0;
                 for (size_t k = 0; k < width[0]; ++k) type = type * 256 + static_cast<unsigned char>(data[at + k]);
                 if (type == 2 && ranges[r] >= 0 && ranges[r] + n <= INT_MAX)
                     in_object_streams_.insert(static_cast<int>(ranges[r] + n));
             }
         }
+        return count;
     }
 
     std::shared_ptr<InputSource> in_;
-    std::uint64_t& left_;
+    account& costs_;
     QPDF scratch_; // where references in what is parsed point: nowhere
     QPDFTokenizer tokenizer_;
     QPDFObjectHandle trailer_;
     std::set<int> in_object_streams_;
+};
+
+// What the library holds once it has parsed an object of an object stream,
+// read token by token as its parser takes them: the objects it makes, the
+// map nodes of dictionaries (keys, a name or one it makes up, taken in turn
+// from what the dictionary lists, two integers and R making one reference),
+// the entries its cache gets for objects first referred to, the warnings it
+// records; and while it parses, every token's object besides.
+class object_reading {
+public:
+    explicit object_reading(account& costs) : costs_(costs) { tokenizer_.allowEOF(); }
+
+    // Reads the object at the position of `in`; false once what is held,
+    // with `extra` held meanwhile, passes the budget, or what is read passes
+    // the bytes left.
+    bool read(const std::shared_ptr<InputSource>& in, std::uint64_t extra) {
+        stack_.clear();
+        full_ = 0;
+        warnings_ = 0;
+        steady_ = 0;
+        int bad_count = 0, good_count = 0;
+        qpdf_offset_t at = in->tell();
+        for (bool done = false; !done;) {
+            const QPDFTokenizer::Token t = tokenizer_.readToken(in, "object", true);
+            const qpdf_offset_t now = in->tell();
+            if (!costs_.read(static_cast<std::uint64_t>(std::max<qpdf_offset_t>(now - at, 0)))) return false;
+            at = now;
+            if (!t.getErrorMessage().empty()) ++warnings_;
+            bool bad = false, value = false, opens = false, closes = false, eof = false, stop = false;
+            element e{null_cost, kind::other, 0};
+            switch (t.getType()) {
+            case QPDFTokenizer::tt_eof:
+                bad = eof = true;
+                break;
+            case QPDFTokenizer::tt_array_close:
+            case QPDFTokenizer::tt_dict_close:
+                if (!stack_.empty() && stack_.back().dict == (t.getType() == QPDFTokenizer::tt_dict_close)) {
+                    closes = true;
+                } else {
+                    bad = value = true;
+                    ++warnings_;
+                }
+                break;
+            case QPDFTokenizer::tt_array_open:
+            case QPDFTokenizer::tt_dict_open:
+                if (stack_.size() >= 500) { // too deep: the parser gives up
+                    bad = true;
+                    ++warnings_;
+                    stop = true;
+                } else {
+                    opens = true;
+                }
+                break;
+            case QPDFTokenizer::tt_bool:
+            case QPDFTokenizer::tt_integer:
+            case QPDFTokenizer::tt_real:
+            case QPDFTokenizer::tt_name:
+            case QPDFTokenizer::tt_string:
+                value = true;
+                e = {value_cost + text_cost(t.getValue()), kind::other, 0};
+                if (t.getType() == QPDFTokenizer::tt_integer) {
+                    e.what = kind::integer;
+                    e.number = integer(t.getValue());
+                } else if (t.getType() == QPDFTokenizer::tt_name) {
+                    e.what = kind::name;
+                    e.number = static_cast<long long>(std::hash<std::string>{}(t.getValue()));
+                }
+                full_ += e.steady;
+                break;
+            case QPDFTokenizer::tt_null:
+                value = true;
+                break;
+            case QPDFTokenizer::tt_word:
+                value = true;
+                if (t.getValue() == "R" && !stack_.empty() && stack_.back().pending == 2 &&
+                    stack_.back().tail[0].what == kind::integer && stack_.back().tail[1].what == kind::integer) {
+                    frame& f = stack_.back();
+                    const long long number = f.tail[0].number, generation = f.tail[1].number;
+                    if (number > INT_MAX || number < INT_MIN || generation > INT_MAX || generation < INT_MIN)
+                        ++warnings_; // clamped, with a warning
+                    f.pending = 0;
+                    if (number > 0) {
+                        const bool first = referenced_.insert({number, generation}).second;
+                        e = {first ? first_reference_cost : f.dict ? reference_cost : array_reference_cost,
+                             kind::other, 0};
+                        full_ += e.steady;
+                    }
+                } else if (t.getValue() == "endobj" && stack_.empty()) {
+                    ++warnings_; // an empty object, taken as null
+                } else {
+                    bad = true; // taken as a string
+                    ++warnings_;
+                    e = {value_cost + text_cost(t.getValue()), kind::other, 0};
+                    full_ += e.steady;
+                }
+                break;
+            case QPDFTokenizer::tt_bad: // its warning is the tokenizer's
+                bad = value = true;
+                break;
+            default:
+                bad = value = true;
+                ++warnings_;
+                break;
+            }
+            if (bad) {
+                ++bad_count;
+                good_count = 0;
+            } else if (++good_count > 3) {
+                bad_count = 0;
+            }
+            if (bad_count > 5) { // too many errors: the parser gives up
+                ++warnings_;
+                stop = true;
+            }
+            if (stop) {
+                done = true;
+            } else if (eof) {
+                if (!stack_.empty()) ++warnings_;
+                done = true;
+            } else if (opens) {
+                stack_.emplace_back();
+                stack_.back().dict = t.getType() == QPDFTokenizer::tt_dict_open;
+                full_ += container_cost;
+            } else if (closes) {
+                const std::uint64_t steady = close(stack_.back());
+                stack_.pop_back();
+                if (stack_.empty()) {
+                    done = true;
+                    steady_ = steady;
+                } else {
+                    push(stack_.back(), {steady, kind::other, 0});
+                }
+            } else if (stack_.empty()) {
+                done = true;
+                steady_ = value ? e.steady : null_cost;
+            } else if (value) {
+                push(stack_.back(), e);
+            }
+            if (costs_.held + extra + full_ + warnings_ * warning_cost > costs_.memory_budget) return false;
+        }
+        // what is left open when the parser stops stays with the library
+        for (frame& f : stack_) steady_ += close(f);
+        return costs_.hold(steady_ + warnings_ * warning_cost);
+    }
+
+private:
+    enum class kind : unsigned char { integer, name, other };
+    struct element {
+        std::uint64_t steady;
+        kind what;
+        long long number; // an integer's value, a name's hash
+    };
+    // A container being read: its last two elements wait, as a reference
+    // may take them; those before are taken in as the library takes them.
+    struct frame {
+        bool dict = false;
+        bool expecting_key = true;
+        std::uint64_t steady = container_cost;
+        element tail[2];
+        int pending = 0;
+        std::unordered_set<long long> keys;
+    };
+
+    static long long integer(const std::string& text) {
+        long long n = 0;
+        size_t p = text[0] == '-' || text[0] == '+' ? 1 : 0;
+        const bool negative = text[0] == '-';
+        for (; p < text.size(); ++p) {
+            if (!digit(text[p])) break;
+            if (n > (LLONG_MAX - 9) / 10) return negative ? LLONG_MIN : LLONG_MAX;
+            n = n * 10 + (text[p] - '0');
+        }
+        return negative ? -n : n;
+    }
+
+    void push(frame& f, const element& e) {
+        if (f.pending == 2) {
+            take(f, f.tail[0]);
+            f.tail[0] = f.tail[1];
+            f.pending = 1;
+        }
+        f.tail[f.pending++] = e;
+    }
+
+    void take(frame& f, const element& e) {
+        if (!f.dict) {
+            f.steady += e.steady;
+            return;
+        }
+        if (f.expecting_key && e.what == kind::name) {
+            key(f, e.number);
+            f.expecting_key = false;
+            return;
+        }
+        if (f.expecting_key) { // a key made up for a value without one
+            ++warnings_;
+            key(f, --made_up_);
+        }
+        f.steady += e.steady;
+        f.expecting_key = true;
+    }
+
+    void key(frame& f, long long hash) {
+        if (!f.keys.insert(hash).second) ++warnings_; // the last of a duplicated key counts
+        f.steady += key_cost;
+        full_ += key_cost;
+    }
+
+    std::uint64_t close(frame& f) {
+        for (int i = 0; i < f.pending; ++i) take(f, f.tail[i]);
+        f.pending = 0;
+        if (f.dict && !f.expecting_key) { // a key without a value: null
+            ++warnings_;
+            f.steady += null_cost;
+        }
+        return f.steady;
+    }
+
+    account& costs_;
+    QPDFTokenizer tokenizer_;
+    std::vector<frame> stack_;
+    std::set<std::pair<long long, long long>> referenced_;
+    std::uint64_t full_ = 0, warnings_ = 0, steady_ = 0;
+    long long made_up_ = 0;
 };
 
 // The object streams the library's entries name, each checked before the
@@ -349,8 +625,8 @@ private:
 // another object stream, checked first.
 class object_stream_check {
 public:
-    object_stream_check(QPDF& q, std::shared_ptr<InputSource> in, std::uint64_t& left)
-        : q_(q), in_(std::move(in)), left_(left), table_(q.getXRefTable()) {
+    object_stream_check(QPDF& q, std::shared_ptr<InputSource> in, account& costs)
+        : q_(q), in_(std::move(in)), costs_(costs), table_(q.getXRefTable()), reading_(costs) {
         scratch_.setSuppressWarnings(true);
         scratch_.emptyPDF();
     }
@@ -431,8 +707,51 @@ private:
         } catch (const std::exception&) {
             return done(number);
         }
-        if (!decode_within(stored, dict, qpdf_dl_specialized, left_)) return false;
+        std::string decoded;
+        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded)) return false;
+        if (!objects_within(number, dict, decoded)) return false;
         return done(number);
+    }
+
+    // The library reads the header's pairs of object number and offset,
+    // then each object an entry places in this stream, once, the stream's
+    // data held meanwhile. A header it cannot read ends the stream's
+    // reading, as one of its objects it cannot read does.
+    bool objects_within(int number, QPDFObjectHandle dict, const std::string& data) {
+        const auto as_int = [](QPDFObjectHandle h) {
+            return static_cast<int>(std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX));
+        };
+        const int count = as_int(dict.getKey("/N")), first = as_int(dict.getKey("/First"));
+        auto in = std::make_shared<BufferInputSource>("object stream", data);
+        std::map<int, long long> offsets;
+        for (int i = 0; i < count; ++i) {
+            const qpdf_offset_t before = in->tell();
+            const QPDFTokenizer::Token n = tokenizer_.readToken(in, "object stream", true);
+            const QPDFTokenizer::Token offset = tokenizer_.readToken(in, "object stream", true);
+            if (!costs_.read(static_cast<std::uint64_t>(in->tell() - before))) return false;
+            if (!n.isInteger() || !offset.isInteger()) return true;
+            try {
+                const long long at = std::stoll(offset.getValue()) + first;
+                if (at > INT_MAX || at < INT_MIN) return true;
+                offsets[std::stoi(n.getValue())] = at;
+            } catch (const std::logic_error&) { // out of range: the library gives up
+                return true;
+            }
+        }
+        const std::uint64_t meanwhile = data.size() + offsets.size() * header_pair_cost;
+        for (const auto& [n, at] : offsets) {
+            const auto entry = table_.find(QPDFObjGen(n, 0));
+            if (entry == table_.end() || entry->second.getType() != 2 ||
+                entry->second.getObjStreamNumber() != number)
+                continue;
+            try {
+                in->seek(at, SEEK_SET);
+            } catch (const std::exception&) {
+                return true;
+            }
+            if (!reading_.read(in, meanwhile)) return false;
+        }
+        return true;
     }
 
     bool done(int number) {
@@ -442,8 +761,9 @@ private:
 
     QPDF& q_;
     std::shared_ptr<InputSource> in_;
-    std::uint64_t& left_;
+    account& costs_;
     std::map<QPDFObjGen, QPDFXRefEntry> table_;
+    object_reading reading_;
     std::map<int, int> state_; // 1: being checked, 2: checked
     std::set<QPDFObjGen> read_;
     QPDF scratch_;
@@ -454,16 +774,16 @@ private:
 
 bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source) {
     source->seek(0, SEEK_END);
-    std::uint64_t left = structure_budget(source->tell());
+    account costs{structure_decode_budget(source->tell()), structure_memory_budget(source->tell())};
     const qpdf_offset_t header = header_offset(*source);
     std::shared_ptr<InputSource> in =
         header == 0 ? source : std::make_shared<shifted_source>(source, header);
-    const bool sections_fit = section_walk(in, left).fits();
+    const bool sections_fit = section_walk(in, costs).fits();
     source->seek(0, SEEK_SET);
     if (!sections_fit) return false;
     q.setSuppressWarnings(true);
     q.processInputSource(source);
-    return object_stream_check(q, in, left).fits();
+    return object_stream_check(q, in, costs).fits();
 }
 
 } // namespace pdf_detail

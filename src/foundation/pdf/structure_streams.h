@@ -17,15 +17,21 @@
 
 namespace pdf_detail {
 
-// What a file's cross-reference and object streams may decode to in all:
-// a few megabytes, and more for a larger file, far beyond what writers
-// compress such streams by.
-std::uint64_t structure_budget(qpdf_offset_t file_size);
+// What reading a file's cross-reference and object streams may cost. Bytes:
+// what they decode to, and what of it is read, in all: a few megabytes, and
+// as much more as the most a Flate layer expands the file by. Memory: what
+// the library holds once it has read them (an entry of its table for each
+// cross-reference entry, a parsed object for each token of an object stream,
+// a few hundred bytes each), measured against the library's own, in a budget
+// that grows with the file beyond what writers compress alike objects by.
+std::uint64_t structure_decode_budget(qpdf_offset_t file_size);
+std::uint64_t structure_memory_budget(qpdf_offset_t file_size);
 
 // Opens `source` in `q` (warnings suppressed) and answers false, leaving
 // `q` not to be used, when a stream the library decodes on its own has
-// decoders past decoder_budget or the file's such streams decode to more
-// than structure_budget. The cross-reference streams are followed from
+// decoders past decoder_budget, or the file's such streams decode to more
+// than structure_decode_budget or make the library hold more than
+// structure_memory_budget. The cross-reference streams are followed from
 // startxref as the library follows them, before it reads them; the object
 // streams its cross-reference entries name are checked once it has read
 // those, before it reads any object, with what their dictionaries refer to

@@ -384,3 +384,29 @@ TEST(pdf_decode_memory, structure_streams_cost_what_they_hold_not_what_their_tex
         }
     }
 }
+
+// Object streams packing half a million or a million tokens into a few
+// kilobytes, each a parsed object of a few hundred bytes, and a
+// cross-reference stream of four million one-byte entries are refused as
+// damaged with a small peak; a valid file of 2,000 pages whose alike
+// resources compress some 50 times is imposed, with no damage reported.
+TEST(pdf_decode_memory, what_structure_streams_make_the_library_hold_is_bounded) {
+    temp_folder dir;
+    for (dense_token token : {dense_token::names, dense_token::integers, dense_token::empty_arrays,
+                              dense_token::empty_strings, dense_token::empty_dicts}) {
+        for (const std::uint32_t count : {500000u, 1000000u}) {
+            SCOPED_TRACE(std::to_string(count) + " " + dense_token_name(token));
+            expect_refused_as_damaged(dir, dense_tokens_pdf(token, count));
+        }
+    }
+    {
+        SCOPED_TRACE("four million cross-reference entries");
+        expect_refused_as_damaged(dir, dense_xref_pdf(4u << 20));
+    }
+    const std::string in = dir.file("alike.pdf"), out = dir.file("out.pdf");
+    write_file(in, alike_resources_pdf(2000));
+    const child_run run = impose_in_child(in, out);
+    ASSERT_EQ(run.status, imposed) << run.said;
+    EXPECT_EQ(run.said, "") << "no damage reported";
+    EXPECT_EQ(page_count(out), 2000);
+}

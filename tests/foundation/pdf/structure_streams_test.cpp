@@ -86,3 +86,39 @@ TEST(structure_streams, a_stream_no_entry_reaches_is_not_refused) {
         EXPECT_EQ(o.pages, 1);
     }
 }
+
+// Object streams cost what parsing them makes the library hold, not their
+// bytes: half a million or a million tokens of any kind, packed in a few
+// kilobytes, are refused; a thousand open. A file of 2,000 pages whose alike
+// resources the library itself packs some 50 times over opens, page by page.
+TEST(structure_streams, object_streams_cost_what_parsing_them_holds) {
+    for (dense_token token : {dense_token::names, dense_token::integers, dense_token::empty_arrays,
+                              dense_token::empty_strings, dense_token::empty_dicts}) {
+        for (const std::uint32_t count : {1000u, 500000u, 1000000u}) {
+            SCOPED_TRACE(std::to_string(count) + " " + dense_token_name(token));
+            const std::string pdf = dense_tokens_pdf(token, count);
+            EXPECT_LT(pdf.size(), 8000u);
+            const opened o = open(pdf);
+            EXPECT_EQ(o.fits, count == 1000);
+            if (o.fits) {
+                EXPECT_EQ(o.pages, 1);
+            }
+        }
+    }
+    const opened alike = open(alike_resources_pdf(2000));
+    EXPECT_TRUE(alike.fits);
+    EXPECT_EQ(alike.pages, 2000);
+}
+
+// A cross-reference stream costs an entry of the library's table for each
+// of its entries: four million of one byte each are refused, a thousand open.
+TEST(structure_streams, cross_reference_entries_cost_what_the_table_holds) {
+    for (const std::uint32_t count : {1000u, 4u << 20}) {
+        SCOPED_TRACE(count);
+        const opened o = open(dense_xref_pdf(count));
+        EXPECT_EQ(o.fits, count == 1000);
+        if (o.fits) {
+            EXPECT_EQ(o.pages, 1);
+        }
+    }
+}
