@@ -29,7 +29,7 @@ std::uint64_t structure_decode_budget(qpdf_offset_t file_size) {
 
 std::uint64_t structure_memory_budget(qpdf_offset_t file_size) {
     const auto size = static_cast<std::uint64_t>(std::max<qpdf_offset_t>(file_size, 0));
-    return (128ull << 20) + std::min<std::uint64_t>(size, 1ull << 40) * 400;
+    return (128ull << 20) + std::min<std::uint64_t>(size, 1ull << 40) * 1000;
 }
 
 namespace {

@@ -105,9 +105,15 @@ TEST(structure_streams, object_streams_cost_what_parsing_them_holds) {
             }
         }
     }
-    const opened alike = open(alike_resources_pdf(2000));
-    EXPECT_TRUE(alike.fits);
-    EXPECT_EQ(alike.pages, 2000);
+    // Alike objects compress far better than anything else a writer packs:
+    // what the library holds of them grows with the file, past any few
+    // hundred times its size.
+    for (const int pages : {2000, 8000}) {
+        SCOPED_TRACE(pages);
+        const opened alike = open(alike_resources_pdf(pages));
+        EXPECT_TRUE(alike.fits);
+        EXPECT_EQ(alike.pages, pages);
+    }
 }
 
 // A cross-reference stream costs an entry of the library's table for each
