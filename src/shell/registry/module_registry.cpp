@@ -90,9 +90,11 @@ using ups_job =
 void single_copy_caption(single_copy::job_settings& s) {
     s.auto_rotate_caption = single_copy::rotation_caption(s.rows, s.columns);
 }
+// Of this file's own, as the caption is: a function the compiler can tell is
+// there, which the sanitizers' build cannot of one defined elsewhere.
+std::string single_copy_checks(const single_copy::job_settings& s) { return single_copy::run_check_message(s); }
 using single_job = engine_job<single_copy::job_settings, single_copy_engine, &single_copy_engine::write_pdf,
-                              &single_copy::window_opening, &single_copy_caption, false,
-                              &single_copy::run_check_message>;
+                              &single_copy::window_opening, &single_copy_caption, false, &single_copy_checks>;
 
 class book_job : public opened_job<&book::window_opening> {
 public:
