@@ -40,7 +40,8 @@ std::vector<test_support::placed_copy> first_sheet_copies(const std::string& ext
     EXPECT_EQ(r.status, 0) << r.err;
     if (r.status != 0) return {};
     return test_support::placed_copies(
-        test_support::parse_content(test_support::page_content(dir.file("in_single.pdf"), 1)), 595.28, 841.89);
+        test_support::parse_content(test_support::page_content(dir.file("in_single.pdf"), 1)), 595.28,
+        841.89);
 }
 
 } // namespace

@@ -158,9 +158,8 @@ std::optional<size_t> inline_image_end(std::string_view data, size_t from, const
 } // namespace
 
 bool resource_names_in(std::string_view data, std::set<resource_name>& names) {
-    return resource_names_in(data, [&](const char* category, const std::string& name) {
-        names.emplace(category, name);
-    });
+    return resource_names_in(
+        data, [&](const char* category, const std::string& name) { names.emplace(category, name); });
 }
 
 bool resource_names_in(std::string_view data, const name_found& found) {

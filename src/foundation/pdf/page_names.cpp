@@ -142,8 +142,9 @@ page_names::set page_names::in_data(std::string_view data) {
     std::vector<name> names;
     bool readable = false;
     try {
-        readable = resource_names_in(
-            data, [&](const char* category, const std::string& key) { names.push_back(intern(category, key)); });
+        readable = resource_names_in(data, [&](const char* category, const std::string& key) {
+            names.push_back(intern(category, key));
+        });
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

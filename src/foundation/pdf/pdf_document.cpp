@@ -582,7 +582,8 @@ void pdf_document::impl::read_input(const std::string& path) {
     q->setAttemptRecovery(true);
     try {
         // streams the library decodes as it opens the file or reads its objects
-        if (!pdf_detail::open_within_budget(*q, source)) throw pdf_error(pdf_error::damaged, damaged_text, path);
+        if (!pdf_detail::open_within_budget(*q, source))
+            throw pdf_error(pdf_error::damaged, damaged_text, path);
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password.", path);
@@ -959,7 +960,8 @@ bool pdf_document::impl::shown_more_than_once(QPDFObjectHandle appearance) {
         shown_again.clear();
         std::set<QPDFObjGen> shown;
         const auto count = [&](QPDFObjectHandle stream) {
-            if (stream.isStream() && !shown.insert(stream.getObjGen()).second) shown_again.insert(stream.getObjGen());
+            if (stream.isStream() && !shown.insert(stream.getObjGen()).second)
+                shown_again.insert(stream.getObjGen());
         };
         for (QPDFObjectHandle& page : in_page_objects) {
             QPDFObjectHandle annots = page.getKey("/Annots");

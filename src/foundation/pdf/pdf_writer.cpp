@@ -759,8 +759,8 @@ int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object, names_
 // the page, so a font met again while its own resources are written is
 // referred to, and pages that bind its names alike share one copy.
 int pdf_writer::direct_font_copy(QPDFObjectHandle font, page_names::set set) {
-    auto [it, added] = direct_fonts_.emplace(
-        std::make_pair(walk_.identity_of(font), walk_.key(set, names_of_value_)), 0);
+    auto [it, added] =
+        direct_fonts_.emplace(std::make_pair(walk_.identity_of(font), walk_.key(set, names_of_value_)), 0);
     if (!added) return it->second;
     const int number = it->second = new_number();
     undo([this, copy = it->first] { direct_fonts_.erase(copy); });

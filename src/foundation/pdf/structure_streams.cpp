@@ -81,7 +81,8 @@ std::uint64_t text_cost(const std::string& text) { return text.size() > 15 ? 2 *
 // its header: every offset in it counts from the header.
 class shifted_source : public InputSource {
 public:
-    shifted_source(std::shared_ptr<InputSource> in, qpdf_offset_t shift) : in_(std::move(in)), shift_(shift) {}
+    shifted_source(std::shared_ptr<InputSource> in, qpdf_offset_t shift)
+        : in_(std::move(in)), shift_(shift) {}
     qpdf_offset_t findAndSkipNextEOL() override { return in_->findAndSkipNextEOL() - shift_; }
     std::string const& getName() const override { return in_->getName(); }
     qpdf_offset_t tell() override { return in_->tell() - shift_; }
@@ -112,11 +113,13 @@ qpdf_offset_t header_offset(InputSource& in) {
     std::string head(1024 + 16, '\0');
     in.seek(0, SEEK_SET);
     head.resize(in.read(head.data(), head.size()));
-    for (size_t at = head.find("%PDF-"); at != std::string::npos && at <= 1024; at = head.find("%PDF-", at + 1)) {
+    for (size_t at = head.find("%PDF-"); at != std::string::npos && at <= 1024;
+         at = head.find("%PDF-", at + 1)) {
         size_t p = at + 5;
         if (p >= head.size() || !digit(head[p])) continue;
         while (p < head.size() && digit(head[p])) ++p;
-        if (p + 1 < head.size() && head[p] == '.' && digit(head[p + 1])) return static_cast<qpdf_offset_t>(at);
+        if (p + 1 < head.size() && head[p] == '.' && digit(head[p + 1]))
+            return static_cast<qpdf_offset_t>(at);
     }
     return 0;
 }
@@ -315,7 +318,8 @@ private:
             std::string text(block + 8, '\0');
             in_->seek(at, SEEK_SET);
             text.resize(in_->read(text.data(), text.size()));
-            for (size_t p = text.find("end"); p != std::string::npos && p < block; p = text.find("end", p + 1)) {
+            for (size_t p = text.find("end"); p != std::string::npos && p < block;
+                 p = text.find("end", p + 1)) {
                 in_->seek(at + static_cast<qpdf_offset_t>(p), SEEK_SET);
                 const QPDFTokenizer::Token t = tokenizer_.readToken(in_, "structure", true, 20);
                 if (t.isWord("endstream") || t.isWord("endobj")) return static_cast<size_t>(at + p - start);
@@ -336,7 +340,8 @@ private:
         if (!start) return verdict::stop;
         // What the library reads of the dictionary here must be direct:
         // a reference would be read through the entries found so far.
-        for (const char* key : {"/Type", "/Length", "/Filter", "/DecodeParms", "/W", "/Index", "/Size", "/Prev"})
+        for (const char* key :
+             {"/Type", "/Length", "/Filter", "/DecodeParms", "/W", "/Index", "/Size", "/Prev"})
             if (holds_reference(dict.getKey(key), 3)) return verdict::past;
         if (!dict.isDictionaryOfType("/XRef")) return verdict::stop;
         if (!trailer_.isInitialized()) trailer_ = dict;
@@ -345,7 +350,8 @@ private:
         in_->seek(*start, SEEK_SET);
         stored.resize(in_->read(stored.data(), stored.size()));
         std::string entries;
-        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &entries)) return verdict::past;
+        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &entries))
+            return verdict::past;
         if (!costs_.hold(note_entries(dict, entries) * xref_entry_cost)) return verdict::past;
         QPDFObjectHandle prev = dict.getKey("/Prev");
         if (prev.isInteger()) next = prev.getIntValue();
@@ -379,7 +385,8 @@ private:
         for (size_t r = 0; r + 1 < ranges.size(); r += 2) {
             for (long long n = 0; n < ranges[r + 1] && at + size <= data.size(); ++n, at += size, ++count) {
                 int type = width[0] == 0 ? 1 : 0;
-                for (size_t k = 0; k < width[0]; ++k) type = type * 256 + static_cast<unsigned char>(data[at + k]);
+                for (size_t k = 0; k < width[0]; ++k)
+                    type = type * 256 + static_cast<unsigned char>(data[at + k]);
                 if (type == 2 && ranges[r] >= 0 && ranges[r] + n <= INT_MAX)
                     in_object_streams_.insert(static_cast<int>(ranges[r] + n));
             }
@@ -468,7 +475,8 @@ public:
             case QPDFTokenizer::tt_word:
                 value = true;
                 if (t.getValue() == "R" && !stack_.empty() && stack_.back().pending == 2 &&
-                    stack_.back().tail[0].what == kind::integer && stack_.back().tail[1].what == kind::integer) {
+                    stack_.back().tail[0].what == kind::integer &&
+                    stack_.back().tail[1].what == kind::integer) {
                     frame& f = stack_.back();
                     const long long number = f.tail[0].number, generation = f.tail[1].number;
                     if (number > INT_MAX || number < INT_MIN || generation > INT_MAX || generation < INT_MIN)
@@ -476,7 +484,9 @@ public:
                     f.pending = 0;
                     if (number > 0) {
                         const bool first = referenced_.insert({number, generation}).second;
-                        e = {first ? first_reference_cost : f.dict ? reference_cost : array_reference_cost,
+                        e = {first    ? first_reference_cost
+                             : f.dict ? reference_cost
+                                      : array_reference_cost,
                              kind::other, 0};
                         full_ += e.steady;
                     }
@@ -645,7 +655,8 @@ private:
     bool readable(QPDFObjectHandle h) {
         if (!h.isIndirect()) return true;
         const QPDFObjGen og = h.getObjGen();
-        if (!read_.insert(og).second) return true; // read already, or being read: the library's loop ends there
+        if (!read_.insert(og).second)
+            return true; // read already, or being read: the library's loop ends there
         const auto entry = table_.find(og);
         if (entry == table_.end()) return true; // null
         if (entry->second.getType() == 2) return check(entry->second.getObjStreamNumber());
@@ -655,12 +666,16 @@ private:
             in_->seek(entry->second.getOffset(), SEEK_SET);
             const QPDFTokenizer::Token number = tokenizer_.readToken(in_, "object", true);
             const QPDFTokenizer::Token generation = tokenizer_.readToken(in_, "object", true);
-            if (!number.isInteger() || !generation.isInteger() || !tokenizer_.readToken(in_, "object", true).isWord("obj") ||
-                std::stoll(number.getValue()) != og.getObj() || std::stoll(generation.getValue()) != og.getGen())
+            if (!number.isInteger() || !generation.isInteger() ||
+                !tokenizer_.readToken(in_, "object", true).isWord("obj") ||
+                std::stoll(number.getValue()) != og.getObj() ||
+                std::stoll(generation.getValue()) != og.getGen())
                 return true; // the library rebuilds its table by the objects' text: left to it
             bool empty = false;
-            QPDFObjectHandle object = QPDFObjectHandle::parse(in_, "object", tokenizer_, empty, nullptr, &scratch_);
-            if (!object.isDictionary() || !tokenizer_.readToken(in_, "object", true).isWord("stream")) return true;
+            QPDFObjectHandle object =
+                QPDFObjectHandle::parse(in_, "object", tokenizer_, empty, nullptr, &scratch_);
+            if (!object.isDictionary() || !tokenizer_.readToken(in_, "object", true).isWord("stream"))
+                return true;
             QPDFObjectHandle length = object.getKey("/Length");
             if (length.isIndirect()) return readable(q_.getObject(length.getObjGen()));
         } catch (const std::bad_alloc&) {
@@ -776,8 +791,7 @@ bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source) {
     source->seek(0, SEEK_END);
     account costs{structure_decode_budget(source->tell()), structure_memory_budget(source->tell())};
     const qpdf_offset_t header = header_offset(*source);
-    std::shared_ptr<InputSource> in =
-        header == 0 ? source : std::make_shared<shifted_source>(source, header);
+    std::shared_ptr<InputSource> in = header == 0 ? source : std::make_shared<shifted_source>(source, header);
     const bool sections_fit = section_walk(in, costs).fits();
     source->seek(0, SEEK_SET);
     if (!sections_fit) return false;

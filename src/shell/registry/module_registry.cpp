@@ -34,10 +34,10 @@ public:
 
 // A module's run as its window makes it: its settings by name, what the
 // window derives from them, the window's checks, then one engine call a file.
-template <
-    class Settings, class Engine, bool (Engine::*method)(const Settings&, const std::string&, job_observer&),
-    const imposition::opening_table& (*opening)(), void (*derive)(Settings&) = nullptr, bool stops = true,
-    std::string (*checks)(const Settings&) = nullptr>
+template <class Settings, class Engine,
+          bool (Engine::*method)(const Settings&, const std::string&, job_observer&),
+          const imposition::opening_table& (*opening)(), void (*derive)(Settings&) = nullptr,
+          bool stops = true, std::string (*checks)(const Settings&) = nullptr>
 class engine_job : public opened_job<opening> {
 public:
     bool set(const std::string& name, const std::string& value) override {
@@ -92,7 +92,9 @@ void single_copy_caption(single_copy::job_settings& s) {
 }
 // Of this file's own, as the caption is: a function the compiler can tell is
 // there, which the sanitizers' build cannot of one defined elsewhere.
-std::string single_copy_checks(const single_copy::job_settings& s) { return single_copy::run_check_message(s); }
+std::string single_copy_checks(const single_copy::job_settings& s) {
+    return single_copy::run_check_message(s);
+}
 using single_job = engine_job<single_copy::job_settings, single_copy_engine, &single_copy_engine::write_pdf,
                               &single_copy::window_opening, &single_copy_caption, false, &single_copy_checks>;
 

@@ -377,10 +377,11 @@ TEST(pdf_decode_memory, structure_streams_cost_what_they_hold_not_what_their_tex
                      sc::table_prev_to_xref_comment, sc::object_stream_bomb}) {
         for (int filters : {1, 8, 20}) {
             if (shape == sc::object_stream_bomb && filters != 1) continue;
-            SCOPED_TRACE(std::string(structure_cost_name(shape)) + ", " + std::to_string(filters) + " filters");
-            expect_refused_as_damaged(dir, structure_cost_pdf(shape, shape == sc::object_stream_bomb ? 2 : filters,
-                                                              shape == sc::object_stream_bomb ? 256u << 20
-                                                                                              : 100u << 20));
+            SCOPED_TRACE(std::string(structure_cost_name(shape)) + ", " + std::to_string(filters) +
+                         " filters");
+            expect_refused_as_damaged(
+                dir, structure_cost_pdf(shape, shape == sc::object_stream_bomb ? 2 : filters,
+                                        shape == sc::object_stream_bomb ? 256u << 20 : 100u << 20));
         }
     }
 }
