@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the same jobs through two builds of tessarin_job and compares them.
 
-    compare_jobs.py BEFORE_JOB AFTER_JOB WORKDIR
+    compare_jobs.py BEFORE_JOB AFTER_JOB WORKDIR [PDF or FOLDER ...]
+                    [--extra-settings MODULE/VARIANT,...] [--jobs N]
 
 Generates a few inputs (mixed boxes, every /Rotate, a crop box under 1 pt,
 crop boxes no height and a hair high, odd and even page counts, ASCII85 +
@@ -23,11 +24,18 @@ the second program is also checked with `qpdf --check`, `mutool draw` and
 Ghostscript's nullpage device; a render error its input shows already is not
 counted.
 
+Further PDFs (a test suite's files, the break cases' inputs) are run too,
+with the settings --extra-settings names (single/reading unless told); a
+file the first program imposed and the second refuses, a run that times out
+or dies of a signal is a check failure.
+
 A development tool: it prints the differences and the check failures, and
 exits 1 when any check failed.
 """
 
+import argparse
 import base64
+import concurrent.futures
 import json
 import os
 import re
@@ -376,7 +384,7 @@ SETTINGS = {
 
 
 def run(cmd, **kw):
-    return subprocess.run(cmd, capture_output=True, text=True, **kw)
+    return subprocess.run(cmd, capture_output=True, text=True, errors="replace", **kw)
 
 
 def summary(path):
@@ -385,7 +393,7 @@ def summary(path):
     # JSON halfway: such a file is read with its streams as stored.
     for level in ("all", "none"):
         r = subprocess.run(["qpdf", "--json=2", "--json-stream-data=inline", "--decode-level=" + level,
-                            path], capture_output=True)
+                            path], capture_output=True, timeout=RUN_TIMEOUT)
         try:
             doc = json.loads(r.stdout)
             break
@@ -445,7 +453,10 @@ RENDERERS = {
 
 def render_errors(renderer, path):
     """The renderer's exit status and the lines it printed that speak of an error."""
-    r = run(RENDERERS[renderer] + [path])
+    try:
+        r = run(RENDERERS[renderer] + [path], timeout=RUN_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return "timeout", {"timed out"}, "timed out"
     text = r.stdout + r.stderr
     return r.returncode, {line.strip() for line in text.splitlines() if "error" in line.lower()}, text
 
@@ -455,7 +466,7 @@ def checks(path, source, known):
     a glyph the input cannot draw is copied as it is. `known` caches the input's
     errors by renderer and input."""
     problems = []
-    r = run(["qpdf", "--check", path])
+    r = run(["qpdf", "--check", path], timeout=RUN_TIMEOUT)
     if r.returncode != 0 or "No syntax or stream encoding errors" not in r.stdout:
         problems.append("qpdf --check: " + (r.stdout + r.stderr).strip()[-400:])
     for renderer, cmd in RENDERERS.items():
@@ -484,59 +495,102 @@ def numbers_close(a, b):
     return True
 
 
+def compare_case(before, after, work, module, variant, settings, name, source, known):
+    """Runs one input through both programs; answers (differences, failures, outputs)."""
+    differences, failures, outputs = [], [], 0
+    results = []
+    for side, program in (("before", before), ("after", after)):
+        folder = os.path.join(work, side, module + "-" + variant)
+        os.makedirs(folder, exist_ok=True)
+        copy = os.path.join(folder, name + ".pdf")
+        shutil.copy(source, copy)
+        try:
+            r = run([program, "--date", "16-12-2026", module, settings, copy], timeout=RUN_TIMEOUT)
+            status, stdout, stderr = r.returncode, r.stdout, r.stderr
+        except subprocess.TimeoutExpired:
+            status, stdout, stderr = "timeout", "", ""
+        names = [os.path.basename(n) for n in stdout.split()]
+        try:
+            pages = [summary(os.path.join(folder, n)) for n in names]
+        except (ValueError, KeyError, TypeError, subprocess.TimeoutExpired) as e:
+            pages = []
+            failures.append("%s/%s/%s: %s output not read: %s" % (module, variant, name, side, e))
+        versions = [header_version(os.path.join(folder, n)) for n in names]
+        results.append((status, stderr.replace(folder, "DIR"), names, pages,
+                        [os.path.join(folder, n) for n in names], versions))
+    label = "%s/%s/%s" % (module, variant, name)
+    (s1, e1, n1, p1, _, v1), (s2, e2, n2, p2, files, v2) = results
+    if (s1, e1, n1) != (s2, e2, n2):
+        differences.append("%s: status/messages/names %r -> %r" % (label, (s1, e1, n1), (s2, e2, n2)))
+    if s2 != s1 and n1 and not n2:
+        failures.append("%s: the build before wrote %r, this one refuses: %s" % (label, n1, e2.strip()[-300:]))
+    if s2 == "timeout" or (isinstance(s2, int) and s2 < 0):
+        failures.append("%s: %s" % (label, "timed out" if s2 == "timeout" else "signal %d" % -s2))
+    if v1 != v2:
+        differences.append("%s: header %r -> %r" % (label, v1, v2))
+    for f in files:
+        outputs += 1
+        failures += ["%s: %s" % (label, p) for p in checks(f, source, known)]
+    for a, b in zip(p1, p2):
+        if len(a) != len(b):
+            differences.append("%s: %d pages -> %d" % (label, len(a), len(b)))
+            continue
+        for i, (x, y) in enumerate(zip(a, b), 1):
+            if x["media"] != y["media"]:
+                differences.append("%s p%d: MediaBox %s -> %s" % (label, i, x["media"], y["media"]))
+            if x["content"] != y["content"]:
+                kind = "numbers only" if numbers_close(x["content"], y["content"]) else "CONTENT"
+                differences.append("%s p%d: page content differs (%s)" % (label, i, kind))
+            fx = [(f[0], f[2], f[3]) for f in x["forms"]]
+            fy = [(f[0], f[2], f[3]) for f in y["forms"]]
+            if fx != fy:
+                differences.append("%s p%d: forms differ (%d -> %d forms)" % (label, i, len(fx), len(fy)))
+    return differences, failures, outputs
+
+
+RUN_TIMEOUT = 120
+
+
 def main():
-    before, after, work = sys.argv[1:4]
+    parser = argparse.ArgumentParser(description="Runs the same jobs through two builds and compares them.")
+    parser.add_argument("before")
+    parser.add_argument("after")
+    parser.add_argument("work")
+    parser.add_argument("extra", nargs="*",
+                        help="further input PDFs or folders of them (a suite, the break cases)")
+    parser.add_argument("--extra-settings", default="single/reading",
+                        help="module/variant pairs, comma-separated, the further inputs are run with")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    args = parser.parse_args()
+    before, after, work = args.before, args.after, args.work
     os.makedirs(work, exist_ok=True)
     inputs = make_inputs(work)
-    differences, failures, cases, outputs = [], [], 0, 0
-    known = {}  # the inputs' own render errors
+    further = {}
+    for item in args.extra:
+        paths = [os.path.join(item, f) for f in sorted(os.listdir(item))] if os.path.isdir(item) else [item]
+        for path in paths:
+            if path.lower().endswith(".pdf"):
+                further["x-" + re.sub(r"[^A-Za-z0-9_.-]", "_", os.path.basename(path)[:-4])] = path
+    wanted = {tuple(pair.split("/", 1)) for pair in args.extra_settings.split(",") if pair}
+    tasks = []
     for module, variants in SETTINGS.items():
         for variant, text in variants.items():
             settings = os.path.join(work, "%s-%s.txt" % (module, variant))
             with open(settings, "w") as f:
                 f.write(text)
-            for name, source in inputs.items():
-                cases += 1
-                results = []
-                for side, program in (("before", before), ("after", after)):
-                    folder = os.path.join(work, side, module + "-" + variant)
-                    os.makedirs(folder, exist_ok=True)
-                    copy = os.path.join(folder, name + ".pdf")
-                    shutil.copy(source, copy)
-                    r = run([program, "--date", "16-12-2026", module, settings, copy])
-                    names = [os.path.basename(n) for n in r.stdout.split()]
-                    pages = [summary(os.path.join(folder, n)) for n in names]
-                    versions = [header_version(os.path.join(folder, n)) for n in names]
-                    results.append((r.returncode, r.stderr.replace(folder, "DIR"), names, pages,
-                                    [os.path.join(folder, n) for n in names], versions))
-                label = "%s/%s/%s" % (module, variant, name)
-                (s1, e1, n1, p1, _, v1), (s2, e2, n2, p2, files, v2) = results
-                if (s1, e1, n1) != (s2, e2, n2):
-                    differences.append("%s: status/messages/names %r -> %r" % (
-                        label, (s1, e1, n1), (s2, e2, n2)))
-                if v1 != v2:
-                    differences.append("%s: header %r -> %r" % (label, v1, v2))
-                for f in files:
-                    outputs += 1
-                    failures += ["%s: %s" % (label, p) for p in checks(f, source, known)]
-                for a, b in zip(p1, p2):
-                    if len(a) != len(b):
-                        differences.append("%s: %d pages -> %d" % (label, len(a), len(b)))
-                        continue
-                    for i, (x, y) in enumerate(zip(a, b), 1):
-                        if x["media"] != y["media"]:
-                            differences.append("%s p%d: MediaBox %s -> %s" % (
-                                label, i, x["media"], y["media"]))
-                        if x["content"] != y["content"]:
-                            kind = "numbers only" if numbers_close(x["content"], y["content"]) \
-                                else "CONTENT"
-                            differences.append("%s p%d: page content differs (%s)" % (label, i, kind))
-                        fx = [(f[0], f[2], f[3]) for f in x["forms"]]
-                        fy = [(f[0], f[2], f[3]) for f in y["forms"]]
-                        if fx != fy:
-                            differences.append("%s p%d: forms differ (%d -> %d forms)" % (
-                                label, i, len(fx), len(fy)))
-    print("%d cases, %d outputs checked" % (cases, outputs))
+            chosen = dict(inputs)
+            if (module, variant) in wanted:
+                chosen.update(further)
+            for name, source in chosen.items():
+                tasks.append((module, variant, settings, name, source))
+    differences, failures, outputs = [], [], 0
+    known = {}  # the inputs' own render errors
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        for d, f, n in pool.map(lambda t: compare_case(before, after, work, *t[:4], t[4], known), tasks):
+            differences += d
+            failures += f
+            outputs += n
+    print("%d cases, %d outputs checked" % (len(tasks), outputs))
     print("%d differences" % len(differences))
     for d in differences:
         print("  " + d)
