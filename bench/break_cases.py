@@ -1872,6 +1872,83 @@ STRUCTURE_COSTS.update({
 })
 
 
+# ---- structure cost cases: valid object streams the check must let through cheaply -------
+# Valid files (qpdf --check clean) whose object streams are large or dense: the
+# structure check must open them, in about the time and memory the library
+# takes without it.
+
+
+def object_stream_file(objects, filters=b"/FlateDecode", encode=lambda data: zlib.compress(data, 9)):
+    """One page (object 3, in the stream) with `objects` numbered from 7 in one
+    object stream, its data written by `encode` under `filters`; the page's
+    /Properties name the first."""
+    out = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+    at = {}
+    add = object_adder(out, at)
+    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+    add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
+    add(4, raw_stream(b"0 0 1 rg 50 50 100 100 re f", b""))
+    placed = [(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+                  b"/Resources << /Properties << /P0 7 0 R >> >> >>")]
+    placed += [(7 + i, body) for i, body in enumerate(objects)]
+    header, data = bytearray(), bytearray()
+    for num, body in placed:
+        header += b"%d %d " % (num, len(data))
+        data += body + b"\n"
+    add(5, raw_stream(encode(bytes(header + data)), b"/Type /ObjStm /N %d /First %d /Filter %s" % (
+        len(placed), len(header), filters)))
+    size = 7 + len(objects)
+    start = len(out)
+    e = bytes([0, 0, 0, 0, 0, 0, 0, 255, 255])
+    for num in range(1, size):
+        if num == 6:
+            e += bytes([1]) + start.to_bytes(4, "big") + bytes(4)
+        elif num in at:
+            e += bytes([1]) + at[num].to_bytes(4, "big") + bytes(4)
+        else:
+            index = 0 if num == 3 else num - 6
+            e += bytes([2]) + (5).to_bytes(4, "big") + index.to_bytes(4, "big")
+    add(6, raw_stream(zlib.compress(e), b"/Type /XRef /Size %d /W [1 4 4] /Root 1 0 R /Filter /FlateDecode"
+                      % size))
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
+def hex_object_stream(n):
+    """An object stream of n MB of ASCIIHex data: dictionaries with a line of text each."""
+    body = b"<< /Type /Note /Text (%s) >>" % (b"a line of text of a note, " * 3)
+    count = (n << 20) // 2 // (len(body) + 8)
+    return object_stream_file([body] * count, b"/ASCIIHexDecode",
+                              lambda data: data.hex().encode() + b">")
+
+
+def poorly_compressed_dictionaries(n):
+    """n thousand dictionaries of numbers and strings drawn at random, which
+    deflate barely compresses, in one object stream."""
+    rng = __import__("random").Random(n)
+    objects = [b"<< /N %d /V %d.%d /S <%s> >>" % (rng.randrange(10 ** 9), rng.randrange(10 ** 6),
+                                                rng.randrange(100), rng.randbytes(12).hex().encode())
+               for _ in range(n * 1000)]
+    return object_stream_file(objects)
+
+
+def repeated_references(n):
+    """n thousand `1 0 R` in one array in an object stream: a few kilobytes."""
+    return object_stream_file([b"[" + b"1 0 R " * (n * 1000) + b"]"])
+
+
+PROBE_STRUCTURE.update({"objstm-hex-data": hex_object_stream,
+                        "objstm-poor-dictionaries": poorly_compressed_dictionaries,
+                        "objstm-repeated-references": repeated_references})
+STRUCTURE_COSTS.update({
+    "objstm-hex-data": ("MB", "an object stream of ASCIIHex data (valid: opened, decoded once)", 32, 64),
+    "objstm-poor-dictionaries": ("thousand", "dictionaries drawn at random in one object stream, which "
+                                 "deflate barely compresses (valid)", 150, 300),
+    "objstm-repeated-references": ("thousand", "`1 0 R` in one array in an object stream, a few kilobytes "
+                                   "(valid: must not be refused)", 350, 700),
+})
+
+
 def damaged(name):
     return name.startswith("predictor-")
 
