@@ -322,6 +322,8 @@ struct object_file {
     }
 };
 
+// The objects numbered from 7 in one object stream, beside the page; its
+// entries of five bytes and an index of four, for a million objects.
 std::string with_object_stream(const std::string& page, const std::vector<std::string>& objects) {
     object_file f;
     f.tree();
@@ -335,15 +337,18 @@ std::string with_object_stream(const std::string& page, const std::vector<std::s
                                                      " /First " + std::to_string(header.size()) +
                                                      " /Filter /FlateDecode"));
     const int size = 7 + static_cast<int>(objects.size());
-    std::string entries = xref_entry(0, 0, 65535);
+    const auto entry = [](int type, std::uint32_t field2, std::uint32_t index) {
+        return xref_entry(type, field2, index >> 16) + xref_entry(0, 0, index & 0xffff).substr(5);
+    };
+    std::string entries = entry(0, 0, 65535);
     for (int n = 1; n < size; ++n)
-        entries += n >= 7   ? xref_entry(2, 4, static_cast<unsigned>(n - 7))
-                   : n == 5 ? xref_entry(1, f.end(), 0)
-                   : n == 6 ? xref_entry(0, 0, 0)
-                            : xref_entry(1, f.at[static_cast<size_t>(n)], 0);
+        entries += n >= 7   ? entry(2, 4, static_cast<std::uint32_t>(n - 7))
+                   : n == 5 ? entry(1, f.end(), 0)
+                   : n == 6 ? entry(0, 0, 0)
+                            : entry(1, f.at[static_cast<size_t>(n)], 0);
     const std::uint32_t start = f.end();
     f.add(5, stream_object(deflate(entries), "/Type /XRef /Size " + std::to_string(size) +
-                                                 " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode"));
+                                                 " /W [1 4 4] /Root 1 0 R /Filter /FlateDecode"));
     return f.ending(start);
 }
 
@@ -358,6 +363,46 @@ std::string dense_tokens_pdf(dense_token token, std::uint32_t count) {
     return with_object_stream(
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /P0 7 0 R >> >> >>",
         {array + " ]"});
+}
+
+const char* held_shape_name(held_shape shape) {
+    static const char* const names[] = {"names", "integers", "long strings", "nulls", "empty arrays",
+                                        "empty dictionaries", "keys", "references", "keyed references",
+                                        "distinct references", "warnings", "objects"};
+    return names[static_cast<int>(shape)];
+}
+
+std::string held_shape_pdf(held_shape shape, std::uint32_t count) {
+    std::string text;
+    const auto each = [&](const auto& one) {
+        for (std::uint32_t i = 0; i < count; ++i) text += one(i);
+    };
+    switch (shape) {
+    case held_shape::names: each([](std::uint32_t) { return "/"; }); break;
+    case held_shape::integers: each([](std::uint32_t) { return "0 "; }); break;
+    case held_shape::long_strings: each([](std::uint32_t) { return "(a string past what is kept in place)"; }); break;
+    case held_shape::nulls: each([](std::uint32_t) { return "null "; }); break;
+    case held_shape::empty_arrays: each([](std::uint32_t) { return "[]"; }); break;
+    case held_shape::empty_dicts: each([](std::uint32_t) { return "<<>>"; }); break;
+    case held_shape::keys: each([](std::uint32_t i) { return "/k" + std::to_string(i) + " 0"; }); break;
+    case held_shape::references: each([](std::uint32_t) { return "1 0 R "; }); break;
+    case held_shape::keyed_references:
+        each([](std::uint32_t i) { return "/k" + std::to_string(i) + " 1 0 R"; });
+        break;
+    case held_shape::distinct_references:
+        each([](std::uint32_t i) { return std::to_string(1000 + i) + " 0 R "; });
+        break;
+    case held_shape::warnings: // words taken as strings, each with a warning, then numbers
+        each([](std::uint32_t i) { return i % 8 < 4 ? "x " : "0 "; });
+        break;
+    case held_shape::objects:
+        return with_object_stream("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                                  std::vector<std::string>(count, "0"));
+    }
+    const bool keyed = shape == held_shape::keys || shape == held_shape::keyed_references;
+    return with_object_stream(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /P0 7 0 R >> >> >>",
+        {keyed ? "<<" + text + ">>" : "[" + text + "]"});
 }
 
 std::string alike_resources_pdf(int pages) {

@@ -106,6 +106,14 @@ std::vector<QPDFObjGen> check_page_tree_depth(QPDF& q, const std::string& path) 
 
 const char* const damaged_text = "The PDF document is damaged and cannot be repaired.";
 
+// A valid file may hold more than can be read here: it is not damaged.
+std::string needs_memory_text(std::uint64_t budget) {
+    std::string text = "The PDF document needs more memory than ";
+    text += std::to_string((budget + (1u << 20) - 1) >> 20);
+    text += " MB to be read.";
+    return text;
+}
+
 pdf_error cannot_write(const std::string& why, const std::string& path) {
     return pdf_error(pdf_error::cannot_write, "The file cannot be written: " + why + ".", path);
 }
@@ -582,8 +590,11 @@ void pdf_document::impl::read_input(const std::string& path) {
     q->setAttemptRecovery(true);
     try {
         // streams the library decodes as it opens the file or reads its objects
-        if (!pdf_detail::open_within_budget(*q, source))
-            throw pdf_error(pdf_error::damaged, damaged_text, path);
+        pdf_detail::structure_costs costs;
+        if (!pdf_detail::open_within_budget(*q, source, &costs)) {
+            if (costs.past == 0) throw pdf_error(pdf_error::damaged, damaged_text, path);
+            throw pdf_error(pdf_error::too_costly, needs_memory_text(costs.past), path);
+        }
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password)
             throw pdf_error(pdf_error::encrypted, "The PDF document is protected by a password.", path);

@@ -36,7 +36,8 @@ public:
         other,
         not_regular, // a folder, pipe or device
         too_deep,    // page tree nested past max_page_tree_depth
-        too_large    // a page's content past max_page_content
+        too_large,   // a page's content past max_page_content
+        too_costly   // the file's structure streams past the memory they may take
     };
     pdf_error(kind k, const std::string& sentence, const std::string& path = {})
         : std::runtime_error(path.empty() ? sentence : sentence + " (" + path + ")"), what_kind(k),

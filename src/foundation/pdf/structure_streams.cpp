@@ -38,31 +38,50 @@ bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // What the streams read so far cost: bytes left to decode and read, and what
-// the library holds of them.
+// the library holds of them; the most held at once, and the budget a
+// refusal for cost went past.
 struct account {
-    std::uint64_t bytes_left;
+    std::uint64_t bytes_budget;
     std::uint64_t memory_budget;
+    std::uint64_t warning_cost; // of a warning naming this file
+    std::uint64_t bytes_left = bytes_budget;
     std::uint64_t held = 0;
+    std::uint64_t peak = 0;
+    std::uint64_t past = 0;
 
     bool hold(std::uint64_t n) {
         held += n;
-        return held <= memory_budget;
+        return holds(held);
+    }
+    // Whether `at_once` (what is held, and what is held meanwhile) fits.
+    bool holds(std::uint64_t at_once) {
+        peak = std::max(peak, at_once);
+        return at_once <= memory_budget || over(memory_budget);
     }
     bool read(std::uint64_t n) {
-        if (n > bytes_left) return false;
+        if (n > bytes_left) return over(bytes_budget);
         bytes_left -= n;
         return true;
     }
+    bool over(std::uint64_t budget) {
+        past = budget;
+        return false;
+    }
 };
 
-// What the library (qpdf 11.3) holds, in bytes, measured by the peak resident
-// size of a process reading a million of each: an entry of its
-// cross-reference table; a parsed number, name, string or boolean; an array
-// or dictionary; a null; the first reference to an object (an entry of its
-// object cache) and any further one (in a dictionary, in an array); a
-// dictionary key (its map node); a
-// warning it records; each pair of an object stream's header while read.
-constexpr std::uint64_t xref_entry_cost = 96;
+// What the library (qpdf 11.3) holds, in bytes, measured as the growth of a
+// child's peak resident size as it opens and reads files of a hundred
+// thousand to a million of each, with a margin for a vector's growth: an
+// entry of its cross-reference table; a parsed number, name, string or
+// boolean; an array or dictionary; a null; the first reference to an object
+// (an entry of its object cache) and any further one (in a dictionary, in an
+// array); a dictionary key (its map node); an object of an object stream (its
+// cache entry, its object at least a number's); each pair of an object
+// stream's header while read; a warning it records, besides three copies of
+// the file's name. While a container is parsed, each element also takes a
+// slot of its list, and each key a node of the set of names it is checked
+// against.
+constexpr std::uint64_t xref_entry_cost = 112;
 constexpr std::uint64_t value_cost = 320;
 constexpr std::uint64_t container_cost = 384;
 constexpr std::uint64_t null_cost = 48;
@@ -70,12 +89,15 @@ constexpr std::uint64_t first_reference_cost = 352;
 constexpr std::uint64_t reference_cost = 16;
 constexpr std::uint64_t array_reference_cost = 72;
 constexpr std::uint64_t key_cost = 112;
-constexpr std::uint64_t warning_cost = 1024;
+constexpr std::uint64_t stream_object_cost = 352;
 constexpr std::uint64_t header_pair_cost = 48;
+constexpr std::uint64_t slot_cost = 32;
+constexpr std::uint64_t key_set_cost = 80;
+constexpr std::uint64_t warning_base_cost = 384;
 
-// Text past what a string keeps in place costs its length twice (the
+// Text past what a string keeps in place costs two blocks of the heap (the
 // object's copy, and the token's while it is read).
-std::uint64_t text_cost(const std::string& text) { return text.size() > 15 ? 2 * text.size() : 0; }
+std::uint64_t text_cost(size_t size) { return size > 15 ? 2 * (static_cast<std::uint64_t>(size) + 16) : 0; }
 
 // The file from its header on, as the library reads one with bytes before
 // its header: every offset in it counts from the header.
@@ -345,13 +367,18 @@ private:
             if (holds_reference(dict.getKey(key), 3)) return verdict::past;
         if (!dict.isDictionaryOfType("/XRef")) return verdict::stop;
         if (!trailer_.isInitialized()) trailer_ = dict;
-        if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return verdict::past;
+        if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) {
+            costs_.over(decoder_budget);
+            return verdict::past;
+        }
         std::string stored(data_length(dict.getKey("/Length"), *start), '\0');
         in_->seek(*start, SEEK_SET);
         stored.resize(in_->read(stored.data(), stored.size()));
         std::string entries;
-        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &entries))
+        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &entries)) {
+            costs_.over(costs_.bytes_budget);
             return verdict::past;
+        }
         if (!costs_.hold(note_entries(dict, entries) * xref_entry_cost)) return verdict::past;
         QPDFObjectHandle prev = dict.getKey("/Prev");
         if (prev.isInteger()) next = prev.getIntValue();
@@ -459,7 +486,7 @@ public:
             case QPDFTokenizer::tt_name:
             case QPDFTokenizer::tt_string:
                 value = true;
-                e = {value_cost + text_cost(t.getValue()), kind::other, 0};
+                e = {value_cost + text_cost(t.getValue().size()), kind::other, 0};
                 if (t.getType() == QPDFTokenizer::tt_integer) {
                     e.what = kind::integer;
                     e.number = integer(t.getValue());
@@ -482,6 +509,8 @@ public:
                     if (number > INT_MAX || number < INT_MIN || generation > INT_MAX || generation < INT_MIN)
                         ++warnings_; // clamped, with a warning
                     f.pending = 0;
+                    // the integers are let go, their slots taken again
+                    full_ -= f.tail[0].steady + f.tail[1].steady + 2 * slot_cost;
                     if (number > 0) {
                         const bool first = referenced_.insert({number, generation}).second;
                         e = {first    ? first_reference_cost
@@ -495,7 +524,7 @@ public:
                 } else {
                     bad = true; // taken as a string
                     ++warnings_;
-                    e = {value_cost + text_cost(t.getValue()), kind::other, 0};
+                    e = {value_cost + text_cost(t.getValue().size()), kind::other, 0};
                     full_ += e.steady;
                 }
                 break;
@@ -537,15 +566,15 @@ public:
                 }
             } else if (stack_.empty()) {
                 done = true;
-                steady_ = value ? e.steady : null_cost;
+                steady_ = std::max(value ? e.steady : null_cost, value_cost); // a null made an object too
             } else if (value) {
                 push(stack_.back(), e);
             }
-            if (costs_.held + extra + full_ + warnings_ * warning_cost > costs_.memory_budget) return false;
+            if (!costs_.holds(costs_.held + extra + full_ + warnings_ * costs_.warning_cost)) return false;
         }
         // what is left open when the parser stops stays with the library
         for (frame& f : stack_) steady_ += close(f);
-        return costs_.hold(steady_ + warnings_ * warning_cost);
+        return costs_.hold(stream_object_cost + steady_ + warnings_ * costs_.warning_cost);
     }
 
 private:
@@ -579,6 +608,7 @@ private:
     }
 
     void push(frame& f, const element& e) {
+        full_ += slot_cost;
         if (f.pending == 2) {
             take(f, f.tail[0]);
             f.tail[0] = f.tail[1];
@@ -608,7 +638,7 @@ private:
     void key(frame& f, long long hash) {
         if (!f.keys.insert(hash).second) ++warnings_; // the last of a duplicated key counts
         f.steady += key_cost;
-        full_ += key_cost;
+        full_ += key_cost + key_set_cost;
     }
 
     std::uint64_t close(frame& f) {
@@ -712,7 +742,7 @@ private:
         for (const char* key : {"/Filter", "/DecodeParms"})
             if (!readable(dict.getKey(key), 3)) return false;
         if (!dict.getKey("/N").isInteger() || !dict.getKey("/First").isInteger()) return done(number);
-        if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return false;
+        if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return costs_.over(decoder_budget);
         std::string stored; // as stored, decrypted
         Pl_String keep("stored data", nullptr, stored);
         try {
@@ -723,7 +753,8 @@ private:
             return done(number);
         }
         std::string decoded;
-        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded)) return false;
+        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded))
+            return costs_.over(costs_.bytes_budget);
         if (!objects_within(number, dict, decoded)) return false;
         return done(number);
     }
@@ -787,17 +818,24 @@ private:
 
 } // namespace
 
-bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source) {
+bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source, structure_costs* found) {
     source->seek(0, SEEK_END);
-    account costs{structure_decode_budget(source->tell()), structure_memory_budget(source->tell())};
+    const qpdf_offset_t size = source->tell();
+    // a warning's message and the file's name twice, in the warning and in its text
+    const std::uint64_t warning_cost = warning_base_cost + 3 * static_cast<std::uint64_t>(source->getName().size());
+    account costs{structure_decode_budget(size), structure_memory_budget(size), warning_cost};
+    const auto fits = [&](bool ok) {
+        if (found) *found = {costs.peak, costs.past};
+        return ok;
+    };
     const qpdf_offset_t header = header_offset(*source);
     std::shared_ptr<InputSource> in = header == 0 ? source : std::make_shared<shifted_source>(source, header);
     const bool sections_fit = section_walk(in, costs).fits();
     source->seek(0, SEEK_SET);
-    if (!sections_fit) return false;
+    if (!sections_fit) return fits(false);
     q.setSuppressWarnings(true);
     q.processInputSource(source);
-    return object_stream_check(q, in, costs).fits();
+    return fits(object_stream_check(q, in, costs).fits());
 }
 
 } // namespace pdf_detail

@@ -27,15 +27,23 @@ namespace pdf_detail {
 std::uint64_t structure_decode_budget(qpdf_offset_t file_size);
 std::uint64_t structure_memory_budget(qpdf_offset_t file_size);
 
+// What the check found a file's structure streams to cost.
+struct structure_costs {
+    std::uint64_t held = 0; // the most the library holds of them at once, in bytes
+    std::uint64_t past = 0; // refused for cost: the budget it went past, in bytes; else 0
+};
+
 // Opens `source` in `q` (warnings suppressed) and answers false, leaving
 // `q` not to be used, when a stream the library decodes on its own has
 // decoders past decoder_budget, or the file's such streams decode to more
 // than structure_decode_budget or make the library hold more than
-// structure_memory_budget. The cross-reference streams are followed from
-// startxref as the library follows them, before it reads them; the object
-// streams its cross-reference entries name are checked once it has read
-// those, before it reads any object, with what their dictionaries refer to
-// read the library's way. Throws what processInputSource throws.
-bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source);
+// structure_memory_budget (`found->past` then says which budget), or when
+// the library could not read them as it is asked to. The cross-reference
+// streams are followed from startxref as the library follows them, before it
+// reads them; the object streams its cross-reference entries name are
+// checked once it has read those, before it reads any object, with what
+// their dictionaries refer to read the library's way. Throws what
+// processInputSource throws.
+bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source, structure_costs* found = nullptr);
 
 } // namespace pdf_detail

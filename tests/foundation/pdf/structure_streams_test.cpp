@@ -12,27 +12,95 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARIN_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TESSARIN_ASAN)
+// The sanitizer's shadow memory and quarantine make resident sizes meaningless.
+constexpr bool measures_memory = false;
+#else
+constexpr bool measures_memory = true;
+#endif
 
 using namespace test_support;
 
 namespace {
+
+std::shared_ptr<InputSource> source_of(const std::string& pdf) {
+    auto data = std::make_shared<Buffer>(pdf.size());
+    std::memcpy(data->getBuffer(), pdf.data(), pdf.size());
+    struct owning : BufferInputSource {
+        owning(std::shared_ptr<Buffer> b) : BufferInputSource("in.pdf", b.get()), data(std::move(b)) {}
+        std::shared_ptr<Buffer> data;
+    };
+    return std::make_shared<owning>(data);
+}
+
+long status_kb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+// How far the peak resident size of a child process grows, in bytes, as the
+// library opens `pdf` and reads every object its object streams hold; -1
+// when the child cannot tell. Its heap is given back and its peak reset
+// before, so that what the parent freed does not hide the growth.
+long long library_holds(const std::string& pdf) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        long long grown = -1;
+        try {
+            malloc_trim(0);
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const long before = status_kb("VmRSS:");
+            {
+                QPDF q;
+                q.setSuppressWarnings(true);
+                q.processMemoryFile("in.pdf", pdf.data(), pdf.size());
+                for (auto& [og, entry] : q.getXRefTable())
+                    if (entry.getType() == 2) q.getObject(og).getTypeCode();
+                const long peak = status_kb("VmHWM:");
+                if (before > 0 && peak >= before) grown = (peak - before) * 1024ll;
+            }
+        } catch (...) {}
+        const bool said = write(fds[1], &grown, sizeof grown) == sizeof grown;
+        _exit(said ? 0 : 1);
+    }
+    close(fds[1]);
+    long long grown = -1;
+    if (pid < 0 || read(fds[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    return grown;
+}
 
 struct opened {
     bool fits = false;
     int pages = -1; // when it fits
 };
 
-opened open(const std::string& pdf) {
-    auto data = std::make_shared<Buffer>(pdf.size());
-    std::memcpy(data->getBuffer(), pdf.data(), pdf.size());
-    auto source = std::make_shared<BufferInputSource>("in.pdf", data.get());
+opened open(const std::string& pdf, pdf_detail::structure_costs* costs = nullptr) {
     QPDF q;
     q.setAttemptRecovery(true);
     opened o;
-    o.fits = pdf_detail::open_within_budget(q, source);
+    o.fits = pdf_detail::open_within_budget(q, source_of(pdf), costs);
     if (o.fits) o.pages = static_cast<int>(q.getAllPages().size());
     return o;
 }
@@ -125,6 +193,36 @@ TEST(structure_streams, cross_reference_entries_cost_what_the_table_holds) {
         EXPECT_EQ(o.fits, count == 1000);
         if (o.fits) {
             EXPECT_EQ(o.pages, 1);
+        }
+    }
+}
+
+// What the check charges for an object stream follows what the library
+// holds of it, measured in a child process at three sizes of each shape:
+// never less (the budget holds), and less than twice as much (a valid file
+// is not refused for what it does not cost). A new version of the library,
+// or a charge changed, that breaks either shows here.
+TEST(structure_streams, charges_follow_what_the_library_holds) {
+    if (!measures_memory) GTEST_SKIP() << "resident sizes mean nothing under the sanitizer";
+    const long long opening = library_holds(held_shape_pdf(held_shape::objects, 1));
+    ASSERT_GE(opening, 0) << "the child could not measure its peak resident size";
+    using hs = held_shape;
+    for (hs shape : {hs::names, hs::integers, hs::long_strings, hs::nulls, hs::empty_arrays, hs::empty_dicts,
+                     hs::keys, hs::references, hs::keyed_references, hs::distinct_references, hs::warnings,
+                     hs::objects}) {
+        for (const std::uint32_t count : {50000u, 100000u, 200000u}) {
+            SCOPED_TRACE(std::to_string(count) + " " + held_shape_name(shape));
+            const std::string pdf = held_shape_pdf(shape, count);
+            pdf_detail::structure_costs costs;
+            const opened o = open(pdf, &costs);
+            ASSERT_TRUE(o.fits);
+            const long long held = library_holds(pdf) - opening;
+            ASSERT_GT(held, 0);
+            const auto charged = static_cast<long long>(costs.held);
+            EXPECT_GE(charged, held);
+            EXPECT_LT(charged, 2 * held);
+            std::printf("%-20s %7u held %10lld charged %10lld (%.2f)\n", held_shape_name(shape), count, held,
+                        charged, static_cast<double>(charged) / static_cast<double>(held));
         }
     }
 }
