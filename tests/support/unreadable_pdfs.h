@@ -19,8 +19,9 @@ struct unreadable_input {
     std::string reason;
 };
 
-// Damaged, not a PDF, password-protected, no pages, a page tree nested too
-// deeply, a folder, a pipe.
+// Damaged, not a PDF, password-protected, no pages, a valid file whose
+// object streams hold more than it may take, a page tree nested too deeply,
+// a folder, a pipe.
 std::vector<unreadable_input> unreadable_inputs();
 
 } // namespace test_support
