@@ -214,8 +214,7 @@ TEST(structure_streams, charges_follow_what_the_library_holds) {
             SCOPED_TRACE(std::to_string(count) + " " + held_shape_name(shape));
             const std::string pdf = held_shape_pdf(shape, count);
             pdf_detail::structure_costs costs;
-            const opened o = open(pdf, &costs);
-            ASSERT_TRUE(o.fits);
+            EXPECT_TRUE(open(pdf, &costs).fits);
             const long long held = library_holds(pdf) - opening;
             ASSERT_GT(held, 0);
             const auto charged = static_cast<long long>(costs.held);
