@@ -198,7 +198,8 @@ std::string structure_cost_pdf(structure_cost shape, int filters, std::uint32_t 
     const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>";
     std::string chain = predictor_chain(filters, row);
     if (shape == sc::xref_escaped_filter)
-        for (size_t at = chain.find("/FlateDecode"); at != std::string::npos; at = chain.find("/FlateDecode", at))
+        for (size_t at = chain.find("/FlateDecode"); at != std::string::npos;
+             at = chain.find("/FlateDecode", at))
             chain.replace(at, 12, "/Fl#61te#44ecode");
     const auto chained = [&](std::string data) {
         // PNG rows of type 0 (as they are), the last one filled with null bytes
@@ -218,8 +219,8 @@ std::string structure_cost_pdf(structure_cost shape, int filters, std::uint32_t 
         at[static_cast<size_t>(number)] = static_cast<std::uint32_t>(pdf.size());
         pdf += std::to_string(number) + " 0 obj\n" + object + "\nendobj\n";
     };
-    const bool in_stream = shape == sc::object_stream_filter_object || shape == sc::object_stream_count_object ||
-                           shape == sc::object_stream_bomb;
+    const bool in_stream = shape == sc::object_stream_filter_object ||
+                           shape == sc::object_stream_count_object || shape == sc::object_stream_bomb;
     add(1, "<< /Type /Catalog /Pages 2 0 R >>");
     add(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>");
     if (!in_stream) add(3, page);
@@ -248,7 +249,8 @@ std::string structure_cost_pdf(structure_cost shape, int filters, std::uint32_t 
             flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
             const std::string blanks(1u << 20, ' ');
             for (std::uint32_t left = row; left > 0;) {
-                const std::uint32_t n = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(blanks.size()));
+                const std::uint32_t n =
+                    std::min<std::uint32_t>(left, static_cast<std::uint32_t>(blanks.size()));
                 flate.write(reinterpret_cast<const unsigned char*>(blanks.data()), n);
                 left -= n;
             }
@@ -260,13 +262,13 @@ std::string structure_cost_pdf(structure_cost shape, int filters, std::uint32_t 
             add(5, stream_object(data, entries_5 + " /Filter [" + names + " ]"));
         } else if (shape == sc::object_stream_filter_object) {
             const size_t parms = chain.find("/DecodeParms");
-            add(7, chain.substr(8, parms - 9));   // the array after /Filter
-            add(8, chain.substr(parms + 13));     // the array after /DecodeParms
+            add(7, chain.substr(8, parms - 9)); // the array after /Filter
+            add(8, chain.substr(parms + 13));   // the array after /DecodeParms
             add(5, stream_object(chained(data), entries_5 + " /Filter 7 0 R /DecodeParms 8 0 R"));
         } else {
             add(7, "1");
-            add(5, stream_object(chained(data), "/Type /ObjStm /N 7 0 R /First " + std::to_string(header.size()) +
-                                                    " " + chain));
+            add(5, stream_object(chained(data), "/Type /ObjStm /N 7 0 R /First " +
+                                                    std::to_string(header.size()) + " " + chain));
         }
         start = static_cast<std::uint32_t>(pdf.size());
         at[6] = start;
@@ -294,7 +296,8 @@ std::string structure_cost_pdf(structure_cost shape, int filters, std::uint32_t 
 }
 
 const char* dense_token_name(dense_token token) {
-    static const char* const names[] = {"names", "integers", "empty arrays", "empty strings", "empty dictionaries"};
+    static const char* const names[] = {"names", "integers", "empty arrays", "empty strings",
+                                        "empty dictionaries"};
     return names[static_cast<int>(token)];
 }
 
@@ -334,8 +337,8 @@ std::string with_object_stream(const std::string& page, const std::vector<std::s
         data += objects[i] + "\n";
     }
     f.add(4, stream_object(deflate(header + data), "/Type /ObjStm /N " + std::to_string(objects.size()) +
-                                                     " /First " + std::to_string(header.size()) +
-                                                     " /Filter /FlateDecode"));
+                                                       " /First " + std::to_string(header.size()) +
+                                                       " /Filter /FlateDecode"));
     const int size = 7 + static_cast<int>(objects.size());
     const auto entry = [](int type, std::uint32_t field2, std::uint32_t index) {
         return xref_entry(type, field2, index >> 16) + xref_entry(0, 0, index & 0xffff).substr(5);
@@ -360,15 +363,24 @@ std::string dense_tokens_pdf(dense_token token, std::uint32_t count) {
     std::string array = "[";
     array.reserve(one.size() * count + 2);
     for (std::uint32_t i = 0; i < count; ++i) array += one;
-    return with_object_stream(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /P0 7 0 R >> >> >>",
-        {array + " ]"});
+    return with_object_stream("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << "
+                              "/Properties << /P0 7 0 R >> >> >>",
+                              {array + " ]"});
 }
 
 const char* held_shape_name(held_shape shape) {
-    static const char* const names[] = {"names", "integers", "long strings", "nulls", "empty arrays",
-                                        "empty dictionaries", "keys", "references", "keyed references",
-                                        "distinct references", "warnings", "objects"};
+    static const char* const names[] = {"names",
+                                        "integers",
+                                        "long strings",
+                                        "nulls",
+                                        "empty arrays",
+                                        "empty dictionaries",
+                                        "keys",
+                                        "references",
+                                        "keyed references",
+                                        "distinct references",
+                                        "warnings",
+                                        "objects"};
     return names[static_cast<int>(shape)];
 }
 
@@ -378,14 +390,30 @@ std::string held_shape_pdf(held_shape shape, std::uint32_t count) {
         for (std::uint32_t i = 0; i < count; ++i) text += one(i);
     };
     switch (shape) {
-    case held_shape::names: each([](std::uint32_t) { return "/"; }); break;
-    case held_shape::integers: each([](std::uint32_t) { return "0 "; }); break;
-    case held_shape::long_strings: each([](std::uint32_t) { return "(a string past what is kept in place)"; }); break;
-    case held_shape::nulls: each([](std::uint32_t) { return "null "; }); break;
-    case held_shape::empty_arrays: each([](std::uint32_t) { return "[]"; }); break;
-    case held_shape::empty_dicts: each([](std::uint32_t) { return "<<>>"; }); break;
-    case held_shape::keys: each([](std::uint32_t i) { return "/k" + std::to_string(i) + " 0"; }); break;
-    case held_shape::references: each([](std::uint32_t) { return "1 0 R "; }); break;
+    case held_shape::names:
+        each([](std::uint32_t) { return "/"; });
+        break;
+    case held_shape::integers:
+        each([](std::uint32_t) { return "0 "; });
+        break;
+    case held_shape::long_strings:
+        each([](std::uint32_t) { return "(a string past what is kept in place)"; });
+        break;
+    case held_shape::nulls:
+        each([](std::uint32_t) { return "null "; });
+        break;
+    case held_shape::empty_arrays:
+        each([](std::uint32_t) { return "[]"; });
+        break;
+    case held_shape::empty_dicts:
+        each([](std::uint32_t) { return "<<>>"; });
+        break;
+    case held_shape::keys:
+        each([](std::uint32_t i) { return "/k" + std::to_string(i) + " 0"; });
+        break;
+    case held_shape::references:
+        each([](std::uint32_t) { return "1 0 R "; });
+        break;
     case held_shape::keyed_references:
         each([](std::uint32_t i) { return "/k" + std::to_string(i) + " 1 0 R"; });
         break;
@@ -400,9 +428,9 @@ std::string held_shape_pdf(held_shape shape, std::uint32_t count) {
                                   std::vector<std::string>(count, "0"));
     }
     const bool keyed = shape == held_shape::keys || shape == held_shape::keyed_references;
-    return with_object_stream(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Properties << /P0 7 0 R >> >> >>",
-        {keyed ? "<<" + text + ">>" : "[" + text + "]"});
+    return with_object_stream("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << "
+                              "/Properties << /P0 7 0 R >> >> >>",
+                              {keyed ? "<<" + text + ">>" : "[" + text + "]"});
 }
 
 std::string alike_resources_pdf(int pages) {

@@ -16,8 +16,9 @@ std::vector<unreadable_input> unreadable_inputs() {
     const std::string not_regular = "It is a folder, a pipe or a device, not a regular file.";
     // valid, but a million names in a few kilobytes: past what its structure may take
     const std::string dense = dense_tokens_pdf(dense_token::names, 1000000);
-    const std::uint64_t budget_mb = (pdf_detail::structure_memory_budget(static_cast<qpdf_offset_t>(dense.size())) +
-                                     (1u << 20) - 1) >> 20;
+    const std::uint64_t budget_mb =
+        (pdf_detail::structure_memory_budget(static_cast<qpdf_offset_t>(dense.size())) + (1u << 20) - 1) >>
+        20;
     return {
         {"damaged",
          [](const std::string& p) {

@@ -822,7 +822,8 @@ bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source, str
     source->seek(0, SEEK_END);
     const qpdf_offset_t size = source->tell();
     // a warning's message and the file's name twice, in the warning and in its text
-    const std::uint64_t warning_cost = warning_base_cost + 3 * static_cast<std::uint64_t>(source->getName().size());
+    const std::uint64_t warning_cost =
+        warning_base_cost + 3 * static_cast<std::uint64_t>(source->getName().size());
     account costs{structure_decode_budget(size), structure_memory_budget(size), warning_cost};
     const auto fits = [&](bool ok) {
         if (found) *found = {costs.peak, costs.past};

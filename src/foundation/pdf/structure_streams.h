@@ -44,6 +44,7 @@ struct structure_costs {
 // checked once it has read those, before it reads any object, with what
 // their dictionaries refer to read the library's way. Throws what
 // processInputSource throws.
-bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source, structure_costs* found = nullptr);
+bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source,
+                        structure_costs* found = nullptr);
 
 } // namespace pdf_detail

@@ -9,6 +9,7 @@
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <qpdf/Pipeline.hh>
@@ -125,8 +126,9 @@ bool holds_glyph_as_stored(const std::string& in, const std::string& out) {
     return false;
 }
 
-// `pdf`, imposed in a child, is refused as damaged with a small peak and no output left.
-void expect_refused_as_damaged(const temp_folder& dir, const std::string& pdf) {
+// `pdf`, imposed in a child, is refused for the memory it needs (not as
+// damaged) with a small peak and no output left.
+void expect_refused_for_cost(const temp_folder& dir, const std::string& pdf) {
     const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
     write_file(in, pdf);
     std::remove(out.c_str());
@@ -135,7 +137,8 @@ void expect_refused_as_damaged(const temp_folder& dir, const std::string& pdf) {
         EXPECT_LT(run.peak_kb, peak_bound_kb);
     }
     EXPECT_EQ(run.status, refused) << run.said;
-    EXPECT_EQ(run.said, "The PDF document is damaged and cannot be repaired.");
+    EXPECT_THAT(run.said,
+                ::testing::MatchesRegex("The PDF document needs more memory than [0-9]+ MB to be read\\."));
     EXPECT_FALSE(file_exists(out));
 }
 
@@ -211,8 +214,8 @@ TEST(pdf_decode_memory, a_field_the_library_draws_is_counted_before_it_is_held) 
 // The streams the PDF library decodes on its own, as it opens the file (its
 // cross-reference streams, the one it opens by and those /Prev reaches) or as
 // it first reads the page (the object stream holding it), are counted before
-// the file is opened: past the budget, the file is refused as damaged, with
-// no output left, however many filters their rows of 100 MB chain. Names
+// the file is opened: past the budget, the file is refused for the memory
+// it needs, with no output left, however many filters their rows of 100 MB chain. Names
 // spelled with escapes are the same names.
 TEST(pdf_decode_memory, streams_the_library_decodes_itself_are_counted_before_it_opens_the_file) {
     temp_folder dir;
@@ -224,7 +227,7 @@ TEST(pdf_decode_memory, streams_the_library_decodes_itself_are_counted_before_it
                 if (escaped && filters != 2) continue;
                 SCOPED_TRACE(std::string(structure_in_name(where)) + ", " + std::to_string(filters) +
                              " filters" + (escaped ? ", escaped names" : ""));
-                expect_refused_as_damaged(dir, structure_chain_pdf(where, filters, 100u << 20, escaped));
+                expect_refused_for_cost(dir, structure_chain_pdf(where, filters, 100u << 20, escaped));
             }
         }
     }
@@ -367,8 +370,8 @@ TEST(pdf_decode_memory, the_reckoning_follows_what_the_library_sets_aside) {
 // Streams the PDF library decodes on its own cost what they hold, however
 // their dictionaries are written (references, comments, strings, escaped
 // names) or reached: rows of 100 MB chained by 1, 8 or 20 filters, and an
-// object stream inflating to 256 MB, are refused as damaged with a small
-// peak and no output left.
+// object stream inflating to 256 MB, are refused for the memory they need
+// with a small peak and no output left.
 TEST(pdf_decode_memory, structure_streams_cost_what_they_hold_not_what_their_text_shows) {
     temp_folder dir;
     using sc = structure_cost;
@@ -379,7 +382,7 @@ TEST(pdf_decode_memory, structure_streams_cost_what_they_hold_not_what_their_tex
             if (shape == sc::object_stream_bomb && filters != 1) continue;
             SCOPED_TRACE(std::string(structure_cost_name(shape)) + ", " + std::to_string(filters) +
                          " filters");
-            expect_refused_as_damaged(
+            expect_refused_for_cost(
                 dir, structure_cost_pdf(shape, shape == sc::object_stream_bomb ? 2 : filters,
                                         shape == sc::object_stream_bomb ? 256u << 20 : 100u << 20));
         }
@@ -388,8 +391,8 @@ TEST(pdf_decode_memory, structure_streams_cost_what_they_hold_not_what_their_tex
 
 // Object streams packing half a million or a million tokens into a few
 // kilobytes, each a parsed object of a few hundred bytes, and a
-// cross-reference stream of four million one-byte entries are refused as
-// damaged with a small peak; a valid file of 2,000 pages whose alike
+// cross-reference stream of four million one-byte entries are refused for
+// the memory they need with a small peak; a valid file of 2,000 pages whose alike
 // resources compress some 50 times is imposed, with no damage reported.
 TEST(pdf_decode_memory, what_structure_streams_make_the_library_hold_is_bounded) {
     temp_folder dir;
@@ -397,12 +400,12 @@ TEST(pdf_decode_memory, what_structure_streams_make_the_library_hold_is_bounded)
                               dense_token::empty_strings, dense_token::empty_dicts}) {
         for (const std::uint32_t count : {500000u, 1000000u}) {
             SCOPED_TRACE(std::to_string(count) + " " + dense_token_name(token));
-            expect_refused_as_damaged(dir, dense_tokens_pdf(token, count));
+            expect_refused_for_cost(dir, dense_tokens_pdf(token, count));
         }
     }
     {
         SCOPED_TRACE("four million cross-reference entries");
-        expect_refused_as_damaged(dir, dense_xref_pdf(4u << 20));
+        expect_refused_for_cost(dir, dense_xref_pdf(4u << 20));
     }
     const std::string in = dir.file("alike.pdf"), out = dir.file("out.pdf");
     write_file(in, alike_resources_pdf(2000));

@@ -111,9 +111,9 @@ opened open(const std::string& pdf, pdf_detail::structure_costs* costs = nullptr
 // 100 MB are refused, however the dictionary is written or reached.
 TEST(structure_streams, streams_are_found_and_counted_as_the_library_reads_them) {
     using sc = structure_cost;
-    for (sc shape : {sc::object_stream_filter_object, sc::object_stream_count_object, sc::xref_comment,
-                     sc::xref_string, sc::xref_escaped_filter, sc::xref_after_small_objects,
-                     sc::table_prev_to_xref_comment}) {
+    for (sc shape :
+         {sc::object_stream_filter_object, sc::object_stream_count_object, sc::xref_comment, sc::xref_string,
+          sc::xref_escaped_filter, sc::xref_after_small_objects, sc::table_prev_to_xref_comment}) {
         for (const std::uint32_t row : {7u, 100u << 20}) {
             SCOPED_TRACE(std::string(structure_cost_name(shape)) + ", rows of " + std::to_string(row));
             const opened o = open(structure_cost_pdf(shape, 2, row));
@@ -143,13 +143,13 @@ TEST(structure_streams, what_object_streams_decode_to_is_bounded) {
 // opens.
 TEST(structure_streams, a_stream_no_entry_reaches_is_not_refused) {
     const std::string chain = predictor_chain(2, 100u << 20);
-    for (const std::string& entries : {"/Type /XRef /Size 6 /W [1 4 2] " + chain,
-                                       "/Type /ObjStm /N 1 /First 4 " + chain}) {
+    for (const std::string& entries :
+         {"/Type /XRef /Size 6 /W [1 4 2] " + chain, "/Type /ObjStm /N 1 /First 4 " + chain}) {
         SCOPED_TRACE(entries.substr(0, 12));
-        const opened o = open(raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>",
-                                       "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
-                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
-                                       stream_object(deflate(std::string(8, '\0')), entries)}));
+        const opened o =
+            open(raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+                          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                          stream_object(deflate(std::string(8, '\0')), entries)}));
         EXPECT_TRUE(o.fits);
         EXPECT_EQ(o.pages, 1);
     }
@@ -207,9 +207,9 @@ TEST(structure_streams, charges_follow_what_the_library_holds) {
     const long long opening = library_holds(held_shape_pdf(held_shape::objects, 1));
     ASSERT_GE(opening, 0) << "the child could not measure its peak resident size";
     using hs = held_shape;
-    for (hs shape : {hs::names, hs::integers, hs::long_strings, hs::nulls, hs::empty_arrays, hs::empty_dicts,
-                     hs::keys, hs::references, hs::keyed_references, hs::distinct_references, hs::warnings,
-                     hs::objects}) {
+    for (hs shape :
+         {hs::names, hs::integers, hs::long_strings, hs::nulls, hs::empty_arrays, hs::empty_dicts, hs::keys,
+          hs::references, hs::keyed_references, hs::distinct_references, hs::warnings, hs::objects}) {
         for (const std::uint32_t count : {50000u, 100000u, 200000u}) {
             SCOPED_TRACE(std::to_string(count) + " " + held_shape_name(shape));
             const std::string pdf = held_shape_pdf(shape, count);
