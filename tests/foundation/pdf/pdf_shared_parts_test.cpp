@@ -70,6 +70,9 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
     const std::string footer = "q 0 0 1 rg 20 20 160 40 re f Q";
     // A band above the page, drawn on it by the matrix the page sets first.
     const std::string low_band = "q 0 0 1 rg 20 250 160 100 re f Q";
+    // A band filled with the page's tiling, whose cells lie in the space of
+    // the content that paints it.
+    const std::string tiled_band = "q /Pattern cs /P0 scn 20 20 160 60 re f Q";
     const struct {
         const char* what;
         std::string shared;
@@ -154,24 +157,12 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          {"0.5 0 0 0.5 0 0 cm"},
          "0S",
          1},
-        {"a matrix that changes nothing, and a pattern the part paints",
-         "q /Pattern cs /P0 scn 20 20 160 60 re f Q",
-         {"1 0 0 1 0 0 cm 0 1 0 rg"},
-         "0S",
-         1},
-        {"a text matrix in a closed text object",
-         footer,
-         {"BT 2 0 0 2 50 50 Tm /F1 12 Tf (T) Tj ET"},
-         "0S",
-         1},
+        {"an identity matrix, a pattern in the part", tiled_band, {"1 0 0 1 0 0 cm"}, "0S", 1},
+        {"a text matrix, in BT ... ET", footer, {"BT 2 0 0 2 50 50 Tm /F1 12 Tf (T) Tj ET"}, "0S", 1},
         // Joined: a matrix a form would draw otherwise under, or one that
         // cannot be inverted or read as every reader reads it.
-        {"a matrix, and a pattern the part paints",
-         "q /Pattern cs /P0 scn 20 20 160 60 re f Q",
-         {"1 0 0 1 3 3 cm"},
-         "0S",
-         0},
-        {"a pattern colour set before a matrix",
+        {"a matrix, and a pattern the part paints", tiled_band, {"1 0 0 1 3 3 cm"}, "0S", 0},
+        {"a pattern colour, then a matrix",
          "20 20 160 60 re f",
          {"/Pattern cs /P0 scn 2 0 0 2 0 0 cm"},
          "0S",
