@@ -935,8 +935,9 @@ LOOKS = {
 
 # ---- look cases: the state a shared /Contents part finds --------------------------------
 # A shared part is drawn as a form only where that draws what joining draws: a form's
-# box and its patterns are taken in the matrix in force at its Do, and Ghostscript draws
-# a form under a soft mask otherwise than the same content joined.
+# box and its patterns are taken in the matrix in force at its Do (its box is then the
+# page's in that matrix; its patterns join it), and Ghostscript draws a form under a
+# soft mask otherwise than the same content joined.
 
 FOOTER = "q 0 0 1 rg 20 20 160 40 re f Q"
 LOW_BAND = "q 0 0 1 rg 20 250 160 100 re f Q"  # above the page until the matrix before it moves it
@@ -946,7 +947,9 @@ def before_shared_part(doc, before, part=FOOTER, after="", shared_before=False):
     """Three pages whose /Contents are [before S after], S the shared part `part`; with
     `shared_before` every page lists one `before` stream. Page 4 lists S and a green
     square of its own. The pages hand down /F1, /G0 (fill alpha 0.4), /SM (a soft mask,
-    the right half grey), /BM (multiply), /P0 (a red tiling) and /L1, a layer that is off."""
+    the right half grey), /BM (multiply), /SN (no soft mask, fill alpha 0.6), /TR (an
+    inverting transfer function), /FT (/F1 at 30 points), /P0 (a red tiling) and /L1,
+    a layer that is off."""
     font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
     mask = form(doc, "1 g 0 0 100 200 re f 0.5 g 100 0 100 200 re f", "<< >>",
                 " /Group << /S /Transparency /CS /DeviceRGB >>")
@@ -960,8 +963,9 @@ def before_shared_part(doc, before, part=FOOTER, after="", shared_before=False):
         pages.append(page(None, "[%s]" % " ".join("%d 0 R" % p for p in parts)))
     pages.append(page(None, "[%d 0 R %d 0 R]" % (s, doc.flate("", "0 1 0 rg 150 150 30 30 re f"))))
     return doc.pages(pages, node_entries=" /Resources << /Font << /F1 %d 0 R >> /ExtGState << /G0 << /ca 0.4 >> /BM << /BM /Multiply >>"
-                     " /SM << /SMask << /S /Luminosity /G %d 0 R >> >> >>"
-                     " /Pattern << /P0 %d 0 R >> /Properties << /L1 %d 0 R >> >>" % (font, mask, cell, layer),
+                     " /SM << /SMask << /S /Luminosity /G %d 0 R >> >> /SN << /SMask /None /ca 0.6 >>"
+                     " /TR << /TR << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >> /FT << /Font [%d 0 R 30] >> >>"
+                     " /Pattern << /P0 %d 0 R >> /Properties << /L1 %d 0 R >> >>" % (font, mask, font, cell, layer),
                      catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (layer, layer))
 
 
@@ -1012,6 +1016,44 @@ LOOKS.update({
     "before-part-layer-off": ("a part drawn inside marked content of a layer that is off",
                               lambda d: before_shared_part(d, "/OC /L1 BDC", after="EMC 0 1 0 rg 150 150 30 30 re f")),
     "before-part-bx": ("a part drawn inside BX ... EX", lambda d: before_shared_part(d, "BX", after="EX")),
+    "before-part-rotate": ("a part drawn after a cm turning 30 degrees",
+                           lambda d: before_shared_part(d, "0.866 0.5 -0.5 0.866 120 -180 cm", LOW_BAND)),
+    "before-part-skew": ("a part drawn after a skewing cm",
+                         lambda d: before_shared_part(d, "1 0.4 -0.6 1 150 -220 cm", LOW_BAND)),
+    "before-part-nested-cm": ("a part drawn after q cm q cm Q, the outer q closed by the part after it",
+                              lambda d: before_shared_part(d, "q 0.5 0 0 0.5 0 0 cm q 1 0 0 1 300 300 cm Q",
+                                                           LOW_BAND, "Q")),
+    "before-part-cm-in-part": ("a part that moves the matrix inside its own q ... Q, after a scaling cm",
+                               lambda d: before_shared_part(d, "0.5 0 0 0.5 0 0 cm",
+                                                            "q 1 0 0 1 0 -100 cm 0 0 1 rg 20 300 160 40 re f Q")),
+    "before-part-flat-cm": ("a part drawn after a cm that flattens everything",
+                            lambda d: before_shared_part(d, "0 0 0 0 0 0 cm")),
+    "before-part-text-matrix": ("a part drawn after a text object that sets Tm",
+                                lambda d: before_shared_part(d, "BT 2 0 0 2 50 50 Tm /F1 12 Tf (T) Tj ET")),
+    "before-part-cm-pattern": ("a part that fills with a pattern of its own, after a moving cm",
+                               lambda d: before_shared_part(d, "1 0 0 1 3 3 cm",
+                                                            "q /Pattern cs /P0 scn 20 20 160 60 re f Q")),
+    "before-part-pattern-cm": ("a part fills with a pattern colour set before a scaling cm",
+                               lambda d: before_shared_part(d, "/Pattern cs /P0 scn 2 0 0 2 0 0 cm",
+                                                            "20 20 160 60 re f")),
+    "before-part-glued-cm": ("a part drawn after a scaling cm glued to its last number (0cm)",
+                             lambda d: before_shared_part(d, "0.5 0 0 0.5 0 0cm 0 1 0 rg", LOW_BAND)),
+    "before-part-smask-none": ("a part fills under /SMask /None and an alpha", lambda d: before_shared_part(d, "/SM gs /SN gs")),
+    "before-part-transfer": ("a part fills under an inverting transfer function", lambda d: before_shared_part(d, "/TR gs")),
+    "before-part-gs-font": ("a part shows text in a font an ExtGState sets",
+                            lambda d: before_shared_part(d, "/FT gs", "BT 10 20 Td (Foot) Tj ET")),
+    "before-part-gs-missing": ("a part drawn after a gs naming no ExtGState of the page",
+                               lambda d: before_shared_part(d, "/Nothing gs")),
+    "before-part-gs-cm": ("a part drawn after an alpha and a scaling cm",
+                          lambda d: before_shared_part(d, "/G0 gs 0.5 0 0 0.5 0 0 cm", LOW_BAND)),
+    "before-part-calls-part1": ("own content before the part calls /Part1, a name the page does not have",
+                                lambda d: before_shared_part(d, "q 1 0 0 1 0 100 cm /Part1 Do Q")),
+    "after-part-calls-part1": ("own content after the part calls /Part1, /Part1_ and /Part1__, none the page's",
+                               lambda d: before_shared_part(d, "", after="q 1 0 0 1 0 100 cm /Part1 Do /Part1_ Do"
+                                                            " /P#61rt1__ Do Q")),
+    "part-calls-part1": ("the part itself calls /Part1, a name the page does not have",
+                         lambda d: before_shared_part(d, "1 0 0 rg 150 150 40 40 re f",
+                                                      FOOTER + " q 1 0 0 1 0 100 cm /Part1 Do Q")),
 })
 
 
@@ -1406,6 +1448,15 @@ def contents_repeated(doc, pages):
     return doc.pages([page("<< >>", "[%s]" % " ".join(["%d 0 R" % s] * 50))] * pages)
 
 
+def contents_repeated_after(doc, pages, before, lines_count=2000, listings=50):
+    """Pages whose own stream sets `before` (an ExtGState /GS0 of alpha 0.5 is the
+    pages'), then lists one part of `lines_count` lines `listings` times."""
+    s = doc.flate("", "q " + lines(lines_count) + "Q\n")
+    return doc.pages([page("<< /ExtGState << /GS0 << /ca 0.5 >> >> >>",
+                           "[%d 0 R %s]" % (doc.flate("", before), " ".join(["%d 0 R" % s] * listings)))
+                      for _ in range(pages)])
+
+
 ROW = 16000000  # predictor row bytes, about what one row may take
 
 
@@ -1621,6 +1672,12 @@ COSTS = {
                            "drawing 2,000 forms", 500, 1000, direct_type3_per_page),
     "contents-repeated": ("pages", "a /Contents array names one part of 2,000 lines 50 times", 50, 100,
                           contents_repeated),
+    "contents-repeated-after-cm": ("pages", "the same, each page's own stream first moving the matrix", 100, 200,
+                                   lambda d, n: contents_repeated_after(d, n, "1 0 0 1 5 5 cm")),
+    "contents-repeated-after-gs": ("pages", "the same, each page's own stream first setting an alpha", 100, 200,
+                                   lambda d, n: contents_repeated_after(d, n, "/GS0 gs")),
+    "contents-big-part-after-cm": ("pages", "a part of 1 MB listed once, after a cm that moves the matrix", 60,
+                                   120, lambda d, n: contents_repeated_after(d, n, "1 0 0 1 5 5 cm", 70000, 1)),
     "predictor-form": ("filters", "a form of Flate filters each asking for 16 MB predictor rows", 8, 16,
                        lambda d, n: predictor_in(d, n, "form")),
     "predictor-pattern": ("filters", "the same as a pattern cell", 8, 16,

@@ -34,6 +34,10 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
     const std::size_t mask = o.add(stream_object("1 g 0 0 100 200 re f 0.5 g 100 0 100 200 re f",
                                                  "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group "
                                                  "<< /S /Transparency /CS /DeviceRGB >>"));
+    const std::size_t tiles =
+        o.add(stream_object("1 0 0 rg 0 0 5 5 re f 0 0 1 rg 5 5 5 5 re f",
+                            "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                            "/XStep 10 /YStep 10 /Resources << >>"));
     const std::size_t part = o.add(stream_object(deflate(shared), "/Filter /FlateDecode"));
     const std::size_t stamp =
         o.add("<< /Type /Annot /Subtype /Stamp /Rect [160 10 190 40] /F 4 /AP << /N " +
@@ -66,18 +70,22 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" +
                   ref(layer) + "] >> >> >>";
-    o.bodies[1] = "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
-                  " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) +
-                  " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> /SM << /SMask << /S /Luminosity /G " +
-                  ref(mask) + " >> >> >> >> >>";
+    o.bodies[1] =
+        "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
+        " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) +
+        " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> /SM << /SMask << /S /Luminosity /G " +
+        ref(mask) +
+        " >> >> /BM << /BM /Multiply >> /SN << /SMask /None /ca 0.6 >> /TR << /TR << /FunctionType 2 "
+        "/Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >> /FT << /Font [" +
+        ref(font) + " 30] >> >> /Pattern << /P0 " + ref(tiles) + " >> >> >>";
     return raw_pdf(o.bodies);
 }
 
 std::string content_dictionary_pdf(const std::string& entries, const std::string& listed) {
     objects o;
     const std::size_t off = o.add("<< /Type /OCG /Name (Off) >>");
-    const std::size_t band = o.add(stream_object(deflate("q 0 0 1 rg 20 20 160 40 re f Q"),
-                                                 "/Filter /FlateDecode " + entries));
+    const std::size_t band =
+        o.add(stream_object(deflate("q 0 0 1 rg 20 20 160 40 re f Q"), "/Filter /FlateDecode " + entries));
     std::string kids;
     for (int p = 0; p < 2; ++p) {
         std::string contents = ref(band);
@@ -86,8 +94,9 @@ std::string content_dictionary_pdf(const std::string& entries, const std::string
                        ref(band) + "]";
         else if (listed == "single" && p == 1)
             contents = ref(o.add(stream_object("1 0 0 rg 150 150 30 30 re f")));
-        kids += std::string(p ? " " : "") +
-                ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents + " >>"));
+        kids +=
+            std::string(p ? " " : "") +
+            ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents + " >>"));
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(off) + "] /D << /OFF [" +
                   ref(off) + "] >> >> >>";
@@ -95,7 +104,8 @@ std::string content_dictionary_pdf(const std::string& entries, const std::string
     return raw_pdf(o.bodies);
 }
 
-std::string shared_footer_pdf(int pages, int lines, bool own_resources) {
+std::string shared_footer_pdf(int pages, int lines, bool own_resources, const std::string& own_tail,
+                              int listings) {
     objects o;
     const std::size_t font =
         o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
@@ -108,18 +118,24 @@ std::string shared_footer_pdf(int pages, int lines, bool own_resources) {
     std::string kids;
     for (int p = 1; p <= pages; ++p) {
         const std::size_t own =
-            o.add(stream_object("BT /F1 12 Tf 20 100 Td (Page " + std::to_string(p) + ") Tj ET"));
-        kids += std::string(p > 1 ? " " : "") +
-                ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + ref(own) +
-                          " " + ref(shared) + "]" +
-                          (own_resources ? " /Resources << /Font << /F1 " + ref(font) +
-                                               " >> /Properties << /P" + std::to_string(p) + " << >> >> >>"
-                                         : "") +
-                          " >>"));
+            o.add(stream_object("BT /F1 12 Tf 20 100 Td (Page " + std::to_string(p) + ") Tj ET " + own_tail));
+        std::string contents = ref(own);
+        for (int i = 0; i < listings; ++i) {
+            contents += ' '; // appended, not " " + …: GCC 12 warns wrongly of an overlap there
+            contents += ref(shared);
+        }
+        kids +=
+            std::string(p > 1 ? " " : "") +
+            ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + contents + "]" +
+                      (own_resources ? " /Resources << /Font << /F1 " + ref(font) + " >> /Properties << /P" +
+                                           std::to_string(p) + " << >> >> >>"
+                                     : "") +
+                      " >>"));
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R >>";
     o.bodies[1] = "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids +
-                  "] /Resources << /Font << /F1 " + ref(font) + " >> >> >>";
+                  "] /Resources << /Font << /F1 " + ref(font) +
+                  " >> /ExtGState << /G0 << /ca 0.5 >> >> >> >>";
     return raw_pdf(o.bodies);
 }
 

@@ -13,9 +13,11 @@ namespace test_support {
 // is own[k] (each page its own copy of it), a letter a + k own[k] as one
 // stream every page lists, 'S' the shared stream; e.g. "0S1". The page tree
 // hands down /F1 (Helvetica), /Mark (a form filling a blue square over
-// [0 100 100 200]), /L1, an optional-content group that is off, and the
-// ExtGStates /G0, setting the fill alpha to 0.4, and /SM, a soft mask whose
-// right half is grey. With `own_resources_on_last` the third page has resources of its
+// [0 100 100 200]), /L1, an optional-content group that is off, /P0, a
+// tiling of red and blue squares, and the ExtGStates /G0, setting the fill
+// alpha to 0.4, /SM, a soft mask whose right half is grey, /BM, the
+// multiply blend mode, /SN, no soft mask and a fill alpha of 0.6, /TR, a
+// transfer function inverting colours, and /FT, /F1 at 30 points. With `own_resources_on_last` the third page has resources of its
 // own, in which /Mark is yellow. With `stamped` every page has a stamp that
 // prints, a magenta square over [160 10 190 40].
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
@@ -31,10 +33,13 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
 std::string content_dictionary_pdf(const std::string& entries, const std::string& listed);
 
 // `pages` pages of 200 × 200, each `/Contents [own shared]`: its own stream
-// draws "Page i", the shared one `lines` lines of a footer band, wrapped in
-// q ... Q. With `own_resources` each page has resources of its own, all
-// different (a property list of its own beside the inherited font).
-std::string shared_footer_pdf(int pages, int lines, bool own_resources = false);
+// draws "Page i", then `own_tail`, the shared one `lines` lines of a footer
+// band, wrapped in q ... Q, listed `listings` times. The page tree hands down
+// /F1 and /G0, an ExtGState setting the fill alpha to 0.5. With
+// `own_resources` each page has resources of its own, all different (a
+// property list of its own beside the inherited font).
+std::string shared_footer_pdf(int pages, int lines, bool own_resources = false,
+                              const std::string& own_tail = "", int listings = 1);
 
 // `pages` pages of 200 × 200 inheriting from the page tree one direct
 // /Resources of `names` font names /F0 ... (all Helvetica) and /Mark (a

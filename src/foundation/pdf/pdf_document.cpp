@@ -6,6 +6,7 @@
 #include "foundation/pdf/content_writer.h"
 #include "foundation/pdf/decode_budget.h"
 #include "foundation/pdf/file_source.h"
+#include "foundation/pdf/part_drawing.h"
 #include "foundation/pdf/pdf_fonts.h"
 #include "foundation/pdf/pdf_writer.h"
 #include "foundation/pdf/structure_streams.h"
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -236,11 +238,16 @@ class balance_pipeline : public Pipeline {
 public:
     explicit balance_pipeline(Pipeline* to) : Pipeline("balance", nullptr), to_(to) {}
     void write(unsigned char const* data, size_t len) override {
-        balance.feed(std::string_view(reinterpret_cast<const char*>(data), len));
+        const size_t skipped = std::min(len, unread);
+        unread -= skipped;
+        balance.feed(std::string_view(reinterpret_cast<const char*>(data) + skipped, len - skipped));
         if (to_) to_->write(data, len);
     }
     void finish() override {}
     pdf_detail::content_balance balance;
+    // Bytes to come that are passed on unread: the copier's own Do of a
+    // part's form, which changes nothing and uses a name the content does not.
+    size_t unread = 0;
 
 private:
     Pipeline* to_;
@@ -442,13 +449,26 @@ struct pdf_document::impl {
     // Streams listed in the /Contents arrays of more than one page of that
     // input, with the union of those pages' boxes, and whether the stream
     // leaves nothing open or changed for what follows it (0: not read yet,
-    // 1: it does, 2: it leaves nothing), read once.
+    // 1: it does, 2: it leaves nothing), read once with what else it holds
+    // that decides where it may be drawn apart.
     struct shared_part {
         pdf_rect reach;
-        std::string name; // its form's name in the pages' resources, when free there
+        std::string name; // its form's name in the pages' resources, but for underscores added
         int whole = 0;
+        bool pattern = false;  // it paints with a pattern
+        std::size_t marks = 0; // content_balance::part_marks of its content
     };
     std::map<QPDFObjGen, shared_part> shared_parts;
+    // The forms of such parts, by input and stream, and what each is written
+    // with at the end: its box holds the box of each page that draws it, in
+    // the matrix in force there.
+    struct part_form {
+        QPDFObjectHandle part;
+        pdf_rect box;
+        bool dropped = false; // only a page that failed drew it
+    };
+    std::map<std::pair<const QPDF*, QPDFObjGen>, int> part_form_numbers;
+    std::map<int, part_form> part_forms;
     // Page resources with the forms of shared parts added, as an object: by
     // the resources' text and the forms.
     std::unordered_map<std::string, std::string> resources_with_parts;
@@ -521,7 +541,8 @@ struct pdf_document::impl {
                      QPDFObjectHandle group, unsigned long long total, std::string entries);
     void find_shared_contents();
     const pdf_rect* shared_content(QPDFObjectHandle contents);
-    int shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources, std::string& name);
+    int shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources,
+                         const pdf_detail::content_balance& before, std::size_t marks, std::string& name);
     std::string resources_with(QPDFObjectHandle resources, bool inherited,
                                const std::vector<std::pair<std::string, int>>& forms);
     int shared_content_form(QPDFObjectHandle contents, const pdf_rect& reach, std::string entries,
@@ -570,6 +591,8 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->imported.clear();
     d->placed_inputs.clear();
     d->content_forms.clear();
+    d->part_form_numbers.clear();
+    d->part_forms.clear();
     d->page_forms.clear();
     d->resources_with_parts.clear();
     d->resource_objects.clear();
@@ -1035,28 +1058,46 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
     // this is under way.
     if (!joining_zip) joining_zip = std::make_unique<pdf_detail::deflater>();
     std::string packed;
-    joining_zip->start(packed);
-    deflate_pipeline zip(*joining_zip);
-    // What is joined is read for what it leaves open where a shared part
-    // comes: a form cannot be drawn inside a text object or a path.
-    balance_pipeline balance(&zip);
-    counting_pipeline joined(pdf_document::max_page_content - std::min(total, pdf_document::max_page_content),
-                             nullptr, any_shared ? static_cast<Pipeline*>(&balance) : &zip);
     std::vector<std::pair<std::string, int>> parts_drawn;
-    std::string drawing;
-    auto apart = [&](size_t i) -> const std::string* {
-        if (!any_shared || !balance.balance.form_may_follow()) return nullptr;
-        std::string name;
-        const int form = shared_part_form(parts[i], resources, name);
-        if (form == 0) return nullptr;
-        if (std::find(parts_drawn.begin(), parts_drawn.end(), std::make_pair(name, form)) ==
-            parts_drawn.end())
-            parts_drawn.emplace_back(name, form);
-        drawing = name + " Do";
-        return &drawing;
-    };
-    const unsigned long long drawn = pipe_joined(page, parts, "", "", joined, apart);
-    joining_zip->end();
+    unsigned long long drawn = 0;
+    // The names given to the parts' forms are none the content uses: with
+    // as many underscores as the names like them it has read so far, and
+    // joined again with more where a name read later turns out to be one.
+    std::size_t marks = 0;
+    for (bool again = true; again;) {
+        packed.clear();
+        parts_drawn.clear();
+        joining_zip->start(packed);
+        deflate_pipeline zip(*joining_zip);
+        // What is joined is read for what it leaves open where a shared
+        // part comes, and the state the part would be drawn in there.
+        balance_pipeline balance(&zip);
+        counting_pipeline joined(pdf_document::max_page_content -
+                                     std::min(total, pdf_document::max_page_content),
+                                 nullptr, any_shared ? static_cast<Pipeline*>(&balance) : &zip);
+        std::string drawing;
+        std::size_t fewest = std::numeric_limits<std::size_t>::max(); // underscores of the names given
+        std::size_t marks_apart = 0;                                  // part_marks of the parts drawn apart
+        auto apart = [&](size_t i) -> const std::string* {
+            if (!any_shared || !balance.balance.form_may_follow()) return nullptr;
+            std::string name;
+            const int form = shared_part_form(parts[i], resources, balance.balance, marks, name);
+            if (form == 0) return nullptr;
+            if (std::find(parts_drawn.begin(), parts_drawn.end(), std::make_pair(name, form)) ==
+                parts_drawn.end())
+                parts_drawn.emplace_back(name, form);
+            fewest = std::min(fewest, name.size() - name.find_last_not_of('_') - 1);
+            marks_apart = std::max(marks_apart, shared_parts.at(parts[i].getObjGen()).marks);
+            drawing = name + " Do";
+            balance.unread = drawing.size();
+            return &drawing;
+        };
+        drawn = pipe_joined(page, parts, "", "", joined, apart);
+        joining_zip->end();
+        const std::size_t used = std::max(balance.balance.part_marks(), marks_apart);
+        again = used > fewest;
+        marks = used;
+    }
     finish_entries(parts_drawn);
     if (drawn == 0) {
         // Nothing to draw: an empty stream, left unfiltered, since a filter
@@ -1119,12 +1160,16 @@ const pdf_rect* pdf_document::impl::shared_content(QPDFObjectHandle contents) {
     return &it->second;
 }
 
-// The form drawing `part` of a page's /Contents array, when other pages list
-// it too and it leaves nothing open or changed for what follows it; 0 for
-// any other part. The part is read for that once, and its form written once,
-// the stream as stored, its box the union of the pages'. `name` is its name
-// in the page's resources.
+// The form drawing `part` of a page's /Contents array where the page's
+// content read so far ends (`before`), when other pages list it too, it
+// leaves nothing open or changed for what follows it and, drawn there as a
+// form, it draws what it draws joined; 0 for any other part. The part is read
+// for that once, and its form is written once, the stream as stored, at the
+// end: its box then holds the box of every page that draws it, in the matrix
+// in force there. `name` is its name in the page's resources: one that
+// neither they nor, with `marks` the least, any content drawn with them uses.
 int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources,
+                                         const pdf_detail::content_balance& before, std::size_t marks,
                                          std::string& name) {
     if (!part.isIndirect()) return 0;
     auto it = shared_parts.find(part.getObjGen());
@@ -1140,10 +1185,25 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
         if (read.out_of_memory) throw std::bad_alloc();
         balance.balance.end_part();
         shared.whole = ok && !read.over && read.count > 0 && balance.balance.self_contained() ? 2 : 1;
+        shared.pattern = balance.balance.pattern_colour();
+        shared.marks = balance.balance.part_marks();
     }
     if (shared.whole != 2) return 0;
-    // A name the page's forms do not use.
-    name = shared.name;
+    // The state it would be drawn in. A form's box clips in the matrix in
+    // force at its Do, and so its box is the page's in that matrix; its
+    // patterns, and one chosen before it, paint in that matrix too, which
+    // joined they do not.
+    const pdf_detail::content_balance::matrix* ctm = before.ctm();
+    if (!ctm) return 0;
+    pdf_rect box = shared.reach;
+    if (*ctm != pdf_detail::content_balance::matrix{}) {
+        if (shared.pattern || before.pattern_colour()) return 0;
+        const std::optional<pdf_rect> under = pdf_detail::form_box_under(*ctm, shared.reach);
+        if (!under) return 0;
+        box = *under;
+    }
+    if (!pdf_detail::states_draw_forms_alike(resources, before.states())) return 0;
+    name = shared.name + std::string(std::max({marks, before.part_marks(), shared.marks}), '_');
     QPDFObjectHandle xobjects =
         resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
     if (xobjects.isDictionary())
@@ -1151,14 +1211,21 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
     // Without resources of its own: it looks its names up in the page's
     // form that draws it, as every reader does, so pages whose resources
     // differ share it.
-    const std::string drawn_with = "/Subtype /Form /BBox " + rect_text(shared.reach);
-    auto [form, added] = content_forms.emplace(std::make_tuple(in, part.getObjGen(), drawn_with), 0);
+    const auto key = std::make_pair(static_cast<const QPDF*>(in), part.getObjGen());
+    auto [number, added] = part_form_numbers.emplace(key, 0);
     if (added) {
-        form->second = out->new_number();
-        out->undo([this, key = form->first] { content_forms.erase(key); });
-        out->copy_stream(form->second, part, drawn_with, all_but_filters(part));
+        number->second = out->new_number();
+        part_forms.emplace(number->second, part_form{part, box});
+        out->undo([this, key, n = number->second] {
+            part_form_numbers.erase(key);
+            part_forms.at(n).dropped = true;
+        });
+    } else {
+        pdf_rect& reach = part_forms.at(number->second).box;
+        reach = {std::min(reach.left, box.left), std::min(reach.bottom, box.bottom),
+                 std::max(reach.right, box.right), std::max(reach.top, box.top)};
     }
-    return form->second;
+    return number->second;
 }
 
 // The page's `resources` with `forms` added to its XObjects, as an object
@@ -1424,6 +1491,10 @@ void pdf_document::impl::write_output() {
     fonts.embed(*made);
     for (auto& [f, object] : font_objects) out->write_copy(object);
     const std::string catalog = catalog_entries();
+    for (const auto& [number, form] : part_forms)
+        if (!form.dropped)
+            out->copy_stream(number, form.part, "/Subtype /Form /BBox " + rect_text(form.box),
+                             all_but_filters(form.part));
     out->write_pending();
     for (const auto& input : inputs) {
         out->need_version(input->getPDFVersion());

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace test_support;
 
 namespace {
@@ -58,15 +60,19 @@ void expect_drawn_alike(const std::string& in, const std::string& out, std::init
 } // namespace
 
 // A part that three pages list is drawn as one form, its stream as stored,
-// wherever that draws what joining draws; where drawing it apart could
-// change what comes after it, or what comes before it leaves open what a
-// form cannot be drawn in, it is joined. Every sheet shows what its page
-// shows in every viewer.
+// wherever that draws what joining draws: under the matrix and ExtGStates in
+// force too, its box the page's in that matrix. Where drawing it apart could
+// change what comes after it, what comes before it leaves open what a form
+// cannot be drawn in, or a form would draw otherwise in the state there, it
+// is joined. Every sheet shows what its page shows in every viewer.
 TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draws_the_same) {
     const std::string blue_square = "q 0 0 1 rg 100 100 50 50 re f Q";
     const std::string footer = "q 0 0 1 rg 20 20 160 40 re f Q";
     // A band above the page, drawn on it by the matrix the page sets first.
     const std::string low_band = "q 0 0 1 rg 20 250 160 100 re f Q";
+    // A band filled with the page's tiling, whose cells lie in the space of
+    // the content that paints it.
+    const std::string tiled_band = "q /Pattern cs /P0 scn 20 20 160 60 re f Q";
     const struct {
         const char* what;
         std::string shared;
@@ -89,8 +95,16 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
         {"pages with a stamp", "q /Mark Do Q", {"1 0 0 1 20 0 cm 0 1 0 rg"}, "S0", 1, false, true},
         // Drawn apart: the state set before it is the state it draws in, as
         // joined, in every reader; only the matrix must be the page's own.
-        {"own content turned in q ... Q", footer, {"q 0.5 0 0 -0.5 0 200 cm 1 0 0 rg 20 20 100 100 re f Q"}, "0S", 1},
-        {"a q left open, a matrix only inside one closed", footer, {"q q 0.5 0 0 0.5 0 0 cm Q", "Q"}, "0S1", 1},
+        {"own content turned in q ... Q",
+         footer,
+         {"q 0.5 0 0 -0.5 0 200 cm 1 0 0 rg 20 20 100 100 re f Q"},
+         "0S",
+         1},
+        {"a q left open, a matrix only inside one closed",
+         footer,
+         {"q q 0.5 0 0 0.5 0 0 cm Q", "Q"},
+         "0S1",
+         1},
         {"a clip", footer, {"0 0 100 100 re W n 0 1 0 rg 0 0 200 200 re f"}, "0S", 1},
         {"a clip in a q left open", footer, {"q 0 0 100 100 re W n", "Q"}, "0S1", 1},
         {"a colour", "100 100 50 50 re f", {"0 1 0 rg"}, "0S", 1},
@@ -116,22 +130,77 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          {"1 0 0 rg 150 150 40 40 re f"},
          "0S",
          0},
-        // Joined: what comes before it leaves the matrix changed. A form's
-        // box is taken in the matrix in force at its Do: drawn apart there,
-        // the part would be clipped.
-        {"a matrix turned and scaled, closed after", low_band, {"q 0.5 0 0 -0.5 0 200 cm", "Q"}, "0S1", 0},
-        {"a matrix scaled", low_band, {"0.5 0 0 0.5 0 0 cm"}, "0S", 0},
-        {"a matrix moved", low_band, {"1 0 0 1 0 -200 cm"}, "0S", 0},
-        {"a matrix turned a quarter", low_band, {"0 1 -1 0 400 0 cm"}, "0S", 0},
-        {"a q left open, then a matrix", low_band, {"q 1 0 0 1 0 -200 cm", "Q"}, "0S1", 0},
-        {"a matrix that is itself a shared part", low_band, {"q 0.5 0 0 0.5 0 0 cm", "Q"}, "aS1", 0},
-        {"a matrix after a q ... Q", low_band, {"q 0 1 0 rg Q 1 0 0 1 0 -200 cm"}, "0S", 0},
-        {"a matrix moved a little, and a colour", "100 100 50 50 re f", {"0 1 0 rg 1 0 0 1 10 10 cm"}, "0S", 0},
-        // Joined: an ExtGState before it. Under a soft mask Ghostscript draws
-        // a form otherwise than the same content joined.
+        // Drawn apart under the matrix in force: its form's box is the page's
+        // box in that matrix, so nothing the page shows is clipped.
+        {"a matrix turned and scaled, closed after", low_band, {"q 0.5 0 0 -0.5 0 200 cm", "Q"}, "0S1", 1},
+        {"a matrix scaled", low_band, {"0.5 0 0 0.5 0 0 cm"}, "0S", 1},
+        {"a matrix moved", low_band, {"1 0 0 1 0 -200 cm"}, "0S", 1},
+        {"a matrix turned a quarter", low_band, {"0 1 -1 0 400 0 cm"}, "0S", 1},
+        {"a matrix turned 30 degrees", low_band, {"0.866 0.5 -0.5 0.866 120 -180 cm"}, "0S", 1},
+        {"a matrix skewed", low_band, {"1 0.4 -0.6 1 150 -220 cm"}, "0S", 1},
+        {"a matrix mirrored", footer, {"-1 0 0 1 200 0 cm"}, "0S", 1},
+        {"a q left open, then a matrix", low_band, {"q 1 0 0 1 0 -200 cm", "Q"}, "0S1", 1},
+        {"matrices nested, the inner closed",
+         low_band,
+         {"q 0.5 0 0 0.5 0 0 cm q 1 0 0 1 300 300 cm 0 1 0 rg 0 0 50 50 re f Q", "Q"},
+         "0S1",
+         1},
+        {"a matrix that is itself a shared part", low_band, {"q 0.5 0 0 0.5 0 0 cm", "Q"}, "aS1", 1},
+        {"a matrix after a q ... Q", low_band, {"q 0 1 0 rg Q 1 0 0 1 0 -200 cm"}, "0S", 1},
+        {"a matrix moved a little, and a colour",
+         "100 100 50 50 re f",
+         {"0 1 0 rg 1 0 0 1 10 10 cm"},
+         "0S",
+         1},
+        {"a matrix, and one inside the part",
+         "q 1 0 0 1 0 -100 cm 0 0 1 rg 20 300 160 40 re f Q",
+         {"0.5 0 0 0.5 0 0 cm"},
+         "0S",
+         1},
+        {"an identity matrix, a pattern in the part", tiled_band, {"1 0 0 1 0 0 cm"}, "0S", 1},
+        {"a text matrix, in BT ... ET", footer, {"BT 2 0 0 2 50 50 Tm /F1 12 Tf (T) Tj ET"}, "0S", 1},
+        // Joined: a matrix a form would draw otherwise under, or one that
+        // cannot be inverted or read as every reader reads it.
+        {"a matrix, and a pattern the part paints", tiled_band, {"1 0 0 1 3 3 cm"}, "0S", 0},
+        {"a pattern colour, then a matrix",
+         "20 20 160 60 re f",
+         {"/Pattern cs /P0 scn 2 0 0 2 0 0 cm"},
+         "0S",
+         0},
+        {"a matrix that flattens everything", footer, {"0 0 0 0 0 0 cm"}, "0S", 0},
+        {"a matrix glued to its last number", low_band, {"0.5 0 0 0.5 0 0cm 0 1 0 rg"}, "0S", 0},
+        {"a number glued to an operator after a matrix", low_band, {"1 0 0 1 0 -200 cm 0 1 0rg"}, "0S", 0},
+        // Drawn apart under an ExtGState whose entries draw a form as they
+        // draw the same content joined; joined under a soft mask (Ghostscript
+        // draws a form otherwise there), and where the page lacks the name.
         {"a soft mask", footer, {"/SM gs"}, "0S", 0},
-        {"an alpha", footer, {"/G0 gs"}, "0S", 0},
-        {"an alpha in a q left open", footer, {"q /G0 gs", "Q"}, "0S1", 0},
+        {"a soft mask in a q left open", footer, {"q /SM gs", "Q"}, "0S1", 0},
+        {"an ExtGState the page does not have", footer, {"/Nothing gs"}, "0S", 0},
+        {"an alpha", footer, {"/G0 gs"}, "0S", 1},
+        {"an alpha in a q left open", footer, {"q /G0 gs", "Q"}, "0S1", 1},
+        {"an alpha, its name escaped", footer, {"/G#30 gs"}, "0S", 1},
+        {"a blend mode",
+         "q 0 0 1 rg 20 20 160 40 re f 1 0 0 rg 100 0 60 200 re f Q",
+         {"1 1 0 rg 0 0 200 200 re f /BM gs"},
+         "0S",
+         1},
+        {"no soft mask, and an alpha", footer, {"/SM gs /SN gs"}, "0S", 1},
+        {"a transfer function", footer, {"/TR gs"}, "0S", 1},
+        {"a font", "BT 10 20 Td (Foot) Tj ET", {"/FT gs"}, "0S", 1},
+        {"an alpha and a matrix", low_band, {"/G0 gs 0.5 0 0 0.5 0 0 cm"}, "0S", 1},
+        // A name given to a part never captures a call the content makes
+        // to a name the page does not have.
+        {"own content calls the part's name first", footer, {"q 1 0 0 1 0 100 cm /Part1 Do Q"}, "0S", 1},
+        {"own content calls the part's name after it",
+         footer,
+         {"q 1 0 0 1 0 100 cm /Part1 Do /Part1_ Do /P#61rt1__ Do Q"},
+         "S0",
+         1},
+        {"the part calls its own name",
+         "q 0 0 1 rg 20 20 160 40 re f Q q 1 0 0 1 0 100 cm /Part1 Do Q",
+         {"1 0 0 rg 150 150 40 40 re f"},
+         "0S",
+         1},
         // Joined: what comes before it leaves open what a form cannot be drawn in.
         {"after a text object left open", "(B) Tj", {"BT /F1 24 Tf 10 10 Td (A) Tj", "(C) Tj ET"}, "0S1", 0},
         {"after operands left waiting", "re f", {"0 0 1 rg 10 10 50 50"}, "0S", 0},
@@ -180,18 +249,18 @@ TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
         {"1 w", false, true},
         {"q 1 w", false, true},
         {"0 0 10 10 re W n", false, true},
-        {"/G0 gs", false, false},
+        // The matrix and ExtGStates in force are the caller's to judge.
+        {"/G0 gs", false, true},
         {"q /G0 gs Q", true, true},
-        // A form is not drawn where the matrix is not the content's own.
-        {"1 0 0 1 5 5 cm", false, false},
-        {"q 1 0 0 1 5 5 cm", false, false},
+        {"1 0 0 1 5 5 cm", false, true},
+        {"q 1 0 0 1 5 5 cm", false, true},
         {"q 1 0 0 1 5 5 cm Q", true, true},
         {"q q 1 0 0 1 5 5 cm Q", false, true},
-        {"q 1 0 0 1 5 5 cm q Q", false, false},
-        {"1 0 0 1 5 5 cm q Q", false, false},
+        {"q 1 0 0 1 5 5 cm q Q", false, true},
+        {"1 0 0 1 5 5 cm q Q", false, true},
         {"q 1 0 0 1 5 5 cm q 2 0 0 2 0 0 cm Q Q", true, true},
-        {"q Q 2 0 0 2 0 0 cm", false, false},
-        {"Q 2 0 0 2 0 0 cm", false, false},
+        {"q Q 2 0 0 2 0 0 cm", false, true},
+        {"Q 2 0 0 2 0 0 cm", false, true},
         {"/OC /L1 BDC", false, true},
         {"BX", false, true},
         {"BT", false, false},
@@ -202,6 +271,13 @@ TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
         {"Q", false, true},
         {"xyz", false, false}, // an operator readers may take for anything
         {"BI /W 1 /H 1 ID x EI", false, false},
+        // A number glued to letters, or no number at all: readers split or
+        // skip it, not all alike.
+        {"q 2 0 0 2 0 0cm Q", false, false},
+        {"0 1 0rg", false, false},
+        {"1 2.3.4 0 rg", false, false},
+        {"q - 1 w Q", false, false},
+        {"q .5 -.5 +2 5. 0 0 cm Q", true, true},
     };
     for (const auto& c : cases) {
         // Fed a byte at a time, so that every token is cut between chunks.
@@ -210,6 +286,60 @@ TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
         bytewise.end_part();
         EXPECT_EQ(bytewise.self_contained(), c.self_contained) << c.content;
         EXPECT_EQ(bytewise.form_may_follow(), c.form_may_follow) << c.content;
+    }
+}
+
+// The state a form drawn where the content read so far ends would be drawn
+// in: the matrix in force (none where it cannot be read), the ExtGStates set
+// and not undone, whether a pattern was chosen as a colour, and how many
+// underscores a name the copier gives must have to be none of the content's.
+TEST(pdf_shared_parts, the_state_a_part_finds_is_read_across_chunks) {
+    using matrix = pdf_detail::content_balance::matrix;
+    const std::optional<matrix> unread;
+    const struct {
+        const char* content;
+        std::optional<matrix> ctm;
+        std::vector<std::string> states;
+        bool pattern = false;
+        std::size_t marks = 0;
+    } cases[] = {
+        {"0 0 10 10 re f", matrix{}, {}},
+        {"1 0 0 1 5 5 cm", matrix{1, 0, 0, 1, 5, 5}, {}},
+        {"2 0 0 2 0 0 cm 1 0 0 1 5 5 cm", matrix{2, 0, 0, 2, 10, 10}, {}},
+        {"0 1 -1 0 0 0 cm 1 0 0 1 5 0 cm", matrix{0, 1, -1, 0, 0, 5}, {}},
+        {"q 2 0 0 2 0 0 cm Q", matrix{}, {}},
+        {"q q 2 0 0 2 0 0 cm Q 3 0 0 3 0 0 cm", matrix{3, 0, 0, 3, 0, 0}, {}},
+        {"q 2 0 0 2 0 0 cm q 1 0 0 1 1 1 cm", matrix{2, 0, 0, 2, 2, 2}, {}},
+        {"q 2 0 0 2 0 0 cm q 1 0 0 1 1 1 cm Q", matrix{2, 0, 0, 2, 0, 0}, {}},
+        {"Q 2 0 0 2 0 0 cm", matrix{2, 0, 0, 2, 0, 0}, {}},
+        {"1 0 0 1 /x 5 cm", unread, {}},
+        {"1 0 0 1 5 cm", unread, {}},
+        {"q 1 0 0 (a) 5 5 cm Q", matrix{}, {}},
+        {"q 1 0 0 1 0 0 cm /G0 gs q /G#31 gs Q /G2 gs", matrix{}, {"G0", "G2"}},
+        {"/G0 gs q /G1 gs Q Q /G3 gs", matrix{}, {"G0", "G3"}},
+        {"/G0 gs /G0 gs", matrix{}, {"G0"}},
+        {"(G0) gs /A#4 gs", matrix{}, {""}},
+        {"/Pattern cs /P0 scn", matrix{}, {}, true},
+        {"q /P0 SCN Q", matrix{}, {}, true},
+        {"q 0 0 1 rg 0 0 1 sc Q", matrix{}, {}},
+        {"/Part1 Do", matrix{}, {}, false, 1},
+        {"/Part12__ Do /Part3_ Do", matrix{}, {}, false, 3},
+        {"/P#61rt1_ Do", matrix{}, {}, false, 2},
+        {"/Part Do /Part1x Do /XPart1 Do /Part1_x Do", matrix{}, {}, false, 0},
+        {"[(a) /Part7] TJ", matrix{}, {}, false, 1},
+    };
+    for (const auto& c : cases) {
+        pdf_detail::content_balance bytewise;
+        for (const char* p = c.content; *p; ++p) bytewise.feed(std::string_view(p, 1));
+        bytewise.end_part();
+        const matrix* ctm = bytewise.ctm();
+        EXPECT_EQ(ctm != nullptr, c.ctm.has_value()) << c.content;
+        if (ctm && c.ctm) {
+            EXPECT_EQ(*ctm, *c.ctm) << c.content;
+        }
+        EXPECT_EQ(bytewise.states(), c.states) << c.content;
+        EXPECT_EQ(bytewise.pattern_colour(), c.pattern) << c.content;
+        EXPECT_EQ(bytewise.part_marks(), c.marks) << c.content;
     }
 }
 
@@ -271,4 +401,29 @@ TEST(pdf_shared_parts, pages_with_stamps_write_the_resources_they_inherit_once) 
             }
             EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
         }
+}
+
+// Pages that set a matrix or an alpha before a footer listed 50 times: the
+// footer is drawn apart there too, written once, and the output stays about
+// the input's size, however many pages.
+TEST(pdf_shared_parts, a_footer_after_a_matrix_or_an_alpha_is_written_once_whatever_the_pages) {
+    temp_folder dir;
+    for (const char* before : {"1 0 0 1 5 5 cm", "/G0 gs", "q 0.5 0 0 0.5 10 10 cm /G0 gs"}) {
+        SCOPED_TRACE(before);
+        size_t out_sizes[2] = {};
+        for (int n : {0, 1}) {
+            const int pages = 50 << n;
+            SCOPED_TRACE(pages);
+            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+            write_file(in, shared_footer_pdf(pages, 2000, false, before, 50));
+            impose_each_page(in, out);
+            const auto check = qpdf_check(out);
+            ASSERT_TRUE(check.ok) << check.output;
+            EXPECT_EQ(streams_stored_as(out, stored_part(in, 1)), 1);
+            out_sizes[n] = read_file(out).size();
+            EXPECT_LT(out_sizes[n], 2 * read_file(in).size());
+            if (n == 0) expect_drawn_alike(in, out, {1});
+        }
+        EXPECT_LE(out_sizes[1], 2 * out_sizes[0]);
+    }
 }
