@@ -1823,7 +1823,8 @@ def dense_object_stream(n, token="/"):
 
 def dense_xref_stream(n):
     """One page whose cross-reference stream is reached by /Prev of n million
-    entries of one byte (/W [0 1 0], objects at offset 0, never read)."""
+    entries of two bytes (/W [0 2 0], objects at offset 0, never read; qpdf gives
+    up on entries of one byte before it decodes them)."""
     out = bytearray(b"%PDF-1.7\n")
     at = {}
     add = object_adder(out, at)
@@ -1834,7 +1835,7 @@ def dense_xref_stream(n):
     add(4, stream(b"0 0 1 rg 50 50 100 100 re f", b""))
     count = n * 1000000
     dense = len(out)
-    add(5, stream(zlib.compress(bytes(count), 9), b"/Type /XRef /Size %d /Index [7 %d] /W [0 1 0] "
+    add(5, stream(zlib.compress(bytes(2 * count), 9), b"/Type /XRef /Size %d /Index [7 %d] /W [0 2 0] "
                   b"/Filter /FlateDecode" % (7 + count, count)))
     start = len(out)
     e = bytes([0, 0, 0, 0, 0, 255, 255])
@@ -1868,7 +1869,7 @@ STRUCTURE_COSTS.update({
                                      "(valid: must not be refused)", 1000, 2000),
     "objstm-dense-ints": ("MB", "an object stream of one array of integers, two bytes each", 2, 4),
     "objstm-dense-dicts": ("MB", "an object stream of one array of empty dictionaries", 2, 4),
-    "xref-dense-entries": ("millions", "cross-reference entries of one byte each", 4, 8),
+    "xref-dense-entries": ("millions", "cross-reference entries of two bytes each", 4, 8),
 })
 
 

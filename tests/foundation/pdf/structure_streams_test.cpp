@@ -185,7 +185,7 @@ TEST(structure_streams, object_streams_cost_what_parsing_them_holds) {
 }
 
 // A cross-reference stream costs an entry of the library's table for each
-// of its entries: four million of one byte each are refused, a thousand open.
+// of its entries: four million of two bytes each are refused, a thousand open.
 TEST(structure_streams, cross_reference_entries_cost_what_the_table_holds) {
     for (const std::uint32_t count : {1000u, 4u << 20}) {
         SCOPED_TRACE(count);
