@@ -436,9 +436,10 @@ private:
         }
         // fewer entries than the layout asks for: the library gives up
         if (layout->size * layout->count > entries.size()) return verdict::stop;
-        const std::optional<std::uint64_t> read = note_entries(*layout, entries);
-        if (!costs_.hold((read ? *read : layout->count) * xref_entry_cost)) return verdict::past;
-        if (!read) return verdict::stop;
+        std::uint64_t read = 0;
+        const bool whole = note_entries(*layout, entries, read);
+        if (!costs_.hold(read * xref_entry_cost)) return verdict::past;
+        if (!whole) return verdict::stop;
         if (!trailer_.isInitialized()) trailer_ = dict;
         QPDFObjectHandle prev = dict.getKey("/Prev");
         if (prev.isInteger()) next = prev.getIntValue();
@@ -491,12 +492,13 @@ private:
     }
 
     // Reads the entries as the library does, noting the objects they place in
-    // object streams; answers how many it reads, nullopt where one stops it
-    // (a number past an int, a count that overflows the object numbers).
-    std::optional<std::uint64_t> note_entries(const entry_layout& l, const std::string& data) {
+    // object streams and counting in `read` those it takes; false where one
+    // stops it (a number past an int, a count that overflows the object
+    // numbers).
+    bool note_entries(const entry_layout& l, const std::string& data, std::uint64_t& read) {
         size_t chunk = 0;
         long long in_chunk = 0;
-        for (std::uint64_t i = 0; i < l.count; ++i) {
+        for (std::uint64_t i = 0; i < l.count; ++i, read = i) {
             std::uint64_t fields[3];
             size_t at = static_cast<size_t>(i * l.size);
             for (int j = 0; j < 3; ++j) {
@@ -504,9 +506,9 @@ private:
                 for (std::uint64_t k = 0; k < l.width[j]; ++k)
                     fields[j] = (fields[j] << 8) | static_cast<unsigned char>(data[at++]);
             }
-            if (chunk + 1 >= l.index.size()) return std::nullopt; // a count of 0 took an entry
+            if (chunk + 1 >= l.index.size()) return false; // a count of 0 took an entry
             const long long first = l.index[chunk];
-            if (first < 0 || first > INT_MAX || INT_MAX - first < in_chunk) return std::nullopt;
+            if (first < 0 || first > INT_MAX || INT_MAX - first < in_chunk) return false;
             const long long object = first + in_chunk;
             if (++in_chunk >= l.index[chunk + 1]) {
                 chunk += 2;
@@ -518,13 +520,13 @@ private:
                 const auto v = static_cast<long long>(f);
                 return v >= INT_MIN && v <= INT_MAX;
             };
-            if (!as_int(fields[0]) || !as_int(fields[2])) return std::nullopt;
+            if (!as_int(fields[0]) || !as_int(fields[2])) return false;
             // An unknown type or an object stream number past an int stops the
             // library only where the object is not listed yet; counting on is
             // the safe side.
             if (fields[0] == 2) in_object_streams_.insert(static_cast<int>(object));
         }
-        return l.count;
+        return true;
     }
 
     std::shared_ptr<InputSource> in_;
