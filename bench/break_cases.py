@@ -1829,10 +1829,7 @@ def dense_xref_stream(n):
     at = {}
     add = object_adder(out, at)
     stream = raw_stream
-    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
-    add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
-    add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>")
-    add(4, stream(b"0 0 1 rg 50 50 100 100 re f", b""))
+    one_page_objects(add, stream)
     count = n * 1000000
     dense = len(out)
     add(5, stream(zlib.compress(bytes(2 * count), 9), b"/Type /XRef /Size %d /Index [7 %d] /W [0 2 0] "
@@ -1861,6 +1858,13 @@ def alike_resources_in_object_streams(n):
 # ---- structure cases qpdf repairs: it rebuilds its table, or takes object streams as null -----
 # Opened and imposed (with the note that the file was repaired), at the cost of
 # what qpdf then reads.
+
+
+def table_text(at, size, trailer=b""):
+    """A table of objects 0 to size - 1 at their offsets in `at`, and its trailer."""
+    lines = b"xref\n0 %d\n0000000000 65535 f\r\n" % size
+    lines += b"".join(b"%010d 00000 n\r\n" % at[num] for num in range(1, size))
+    return lines + b"trailer\n<< /Size %d /Root 1 0 R %s>>\n" % (size, trailer)
 
 
 def one_page_objects(add, stream):
@@ -1907,10 +1911,7 @@ def prev_before_file(n):
     for num in range(10, 10 + n * 1000):
         out.extend(b"%d 0 obj\n<< >>\nendobj\n" % num)
     start = len(out)
-    out.extend(b"xref\n0 5\n0000000000 65535 f\r\n")
-    for num in range(1, 5):
-        out.extend(b"%010d 00000 n\r\n" % at[num])
-    out.extend(b"trailer\n<< /Size 5 /Root 1 0 R /Prev -5 >>\nstartxref\n%d\n%%%%EOF\n" % start)
+    out.extend(table_text(at, 5, b"/Prev -5 ") + b"startxref\n%d\n%%%%EOF\n" % start)
     return bytes(out)
 
 
@@ -1922,10 +1923,7 @@ def index_past_int(n):
     at = {}
     add = object_adder(out, at)
     one_page_objects(add, raw_stream)
-    out.extend(b"xref\n0 5\n0000000000 65535 f\r\n")
-    for num in range(1, 5):
-        out.extend(b"%010d 00000 n\r\n" % at[num])
-    out.extend(b"trailer\n<< /Size 5 /Root 1 0 R >>\n")
+    out.extend(table_text(at, 5))
     start = len(out)
     count = n * 1000000
     e = bytes([0, 0, 0, 0, 0, 255, 255])
