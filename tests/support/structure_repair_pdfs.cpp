@@ -88,7 +88,8 @@ std::string structure_repair_pdf(structure_repair shape) {
     numbered_file f;
     one_page(f);
     const std::string lowest = "-9223372036854775808";
-    if (shape == sr::startxref_before_file || shape == sr::table_prev_before_file || shape == sr::table_prev_lowest) {
+    if (shape == sr::startxref_before_file || shape == sr::table_prev_before_file ||
+        shape == sr::table_prev_lowest) {
         const std::uint64_t start = f.end();
         f.pdf += f.table(5, shape == sr::table_prev_before_file ? "/Prev -5"
                             : shape == sr::table_prev_lowest    ? "/Prev " + lowest
@@ -126,7 +127,8 @@ std::string structure_repair_pdf(structure_repair shape) {
         // object 6 an object stream holding 7, which nothing uses
         dict = "/Type /XRef /Size 8 /Root 1 0 R";
         const std::string header = "7 9223372036854775800 ";
-        f.add(6, stream_object(header + "<< >>", "/Type /ObjStm /N 1 /First " + std::to_string(header.size())));
+        f.add(6,
+              stream_object(header + "<< >>", "/Type /ObjStm /N 1 /First " + std::to_string(header.size())));
         entries.back()[1] = f.end();
         entries.push_back({1, f.at[6], 0});
         entries.push_back({2, 6, 0});
@@ -140,8 +142,9 @@ std::string structure_repair_pdf(structure_repair shape) {
     dict += " /W [" + std::to_string(w[0]) + " " + std::to_string(w[1]) + " " + std::to_string(w[2]) + "]";
     std::string body = stream_object(data, dict);
     if (shape == sr::predictor_past_int)
-        body = stream_object(deflate(data),
-                             dict + " /Filter /FlateDecode /DecodeParms << /Predictor 99999999999 /Columns 7 >>");
+        body = stream_object(
+            deflate(data),
+            dict + " /Filter /FlateDecode /DecodeParms << /Predictor 99999999999 /Columns 7 >>");
     if (shape == sr::stream_length_past_offsets) {
         const std::string length = "/Length " + std::to_string(data.size());
         body.replace(body.find(length), length.size(), "/Length 9223372036854775800");
@@ -166,9 +169,11 @@ std::string looped_object_streams_pdf(int pages) {
     // the streams as a writer made them, before their entries named each other
     const std::string in_4 = "5 0 6 3 ", in_5 = "4 0 ";
     f.add(4, stream_object(deflate(in_4 + "<< >> << /Type /ExtGState /CA 0.5 >>"),
-                           "/Type /ObjStm /N 2 /First " + std::to_string(in_4.size()) + " /Filter /FlateDecode"));
-    f.add(5, stream_object(deflate(in_5 + "<< >>"),
-                           "/Type /ObjStm /N 1 /First " + std::to_string(in_5.size()) + " /Filter /FlateDecode"));
+                           "/Type /ObjStm /N 2 /First " + std::to_string(in_4.size()) +
+                               " /Filter /FlateDecode"));
+    f.add(5,
+          stream_object(deflate(in_5 + "<< >>"), "/Type /ObjStm /N 1 /First " + std::to_string(in_5.size()) +
+                                                     " /Filter /FlateDecode"));
     const int size = 8 + pages;
     const std::array<int, 3> w{1, 4, 2};
     std::string data = entry(w, {0, 0, 65535});
