@@ -2,8 +2,8 @@
 
 #include "foundation/pdf/decode_budget.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
 #include <algorithm>
@@ -873,17 +873,8 @@ private:
             if (!readable(dict.getKey(key), 3)) return false;
         if (!dict.getKey("/N").isInteger() || !dict.getKey("/First").isInteger()) return done(number);
         if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return costs_.over(decoder_budget);
-        std::string stored; // as stored, decrypted
-        Pl_String keep("stored data", nullptr, stored);
-        try {
-            if (!stream.pipeStreamData(&keep, nullptr, 0, qpdf_dl_none, true, false)) return done(number);
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            return done(number);
-        }
         std::string decoded;
-        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded))
+        if (!decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded))
             return costs_.over(costs_.bytes_budget);
         if (!objects_within(number, dict, decoded)) return false;
         return done(number);
@@ -898,7 +889,9 @@ private:
             return static_cast<int>(std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX));
         };
         const int count = as_int(dict.getKey("/N")), first = as_int(dict.getKey("/First"));
-        auto in = std::make_shared<BufferInputSource>("object stream", data);
+        // read in place: the data can be as large as the budget allows
+        Buffer view(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
+        auto in = std::make_shared<BufferInputSource>("object stream", &view, false);
         std::map<int, long long> offsets;
         for (int i = 0; i < count; ++i) {
             const qpdf_offset_t before = in->tell();
