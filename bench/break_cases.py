@@ -1880,18 +1880,16 @@ def dense_object_stream(n, token="/"):
 
 def dense_xref_stream(n):
     """One page whose cross-reference stream is reached by /Prev of n million
-    entries of one byte (/W [0 1 0], objects at offset 0, never read)."""
+    entries of two bytes (/W [0 2 0], objects at offset 0, never read; qpdf gives
+    up on entries of one byte before it decodes them)."""
     out = bytearray(b"%PDF-1.7\n")
     at = {}
     add = object_adder(out, at)
     stream = raw_stream
-    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
-    add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
-    add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>")
-    add(4, stream(b"0 0 1 rg 50 50 100 100 re f", b""))
+    one_page_objects(add, stream)
     count = n * 1000000
     dense = len(out)
-    add(5, stream(zlib.compress(bytes(count), 9), b"/Type /XRef /Size %d /Index [7 %d] /W [0 1 0] "
+    add(5, stream(zlib.compress(bytes(2 * count), 9), b"/Type /XRef /Size %d /Index [7 %d] /W [0 2 0] "
                   b"/Filter /FlateDecode" % (7 + count, count)))
     start = len(out)
     e = bytes([0, 0, 0, 0, 0, 255, 255])
@@ -1914,7 +1912,92 @@ def alike_resources_in_object_streams(n):
     return packed_by_qpdf(doc, doc.pages([page("<< /Font << %s >> >>" % fonts, "%d 0 R" % content)] * n))
 
 
+# ---- structure cases qpdf repairs: it rebuilds its table, or takes object streams as null -----
+# Opened and imposed (with the note that the file was repaired), at the cost of
+# what qpdf then reads.
+
+
+def table_text(at, size, trailer=b""):
+    """A table of objects 0 to size - 1 at their offsets in `at`, and its trailer."""
+    lines = b"xref\n0 %d\n0000000000 65535 f\r\n" % size
+    lines += b"".join(b"%010d 00000 n\r\n" % at[num] for num in range(1, size))
+    return lines + b"trailer\n<< /Size %d /Root 1 0 R %s>>\n" % (size, trailer)
+
+
+def one_page_objects(add, stream):
+    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+    add(2, b"<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
+    add(3, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>")
+    add(4, stream(b"0 0 1 rg 50 50 100 100 re f", b""))
+
+
+def looped_object_streams(n):
+    """n pages beside two object streams each stored in the other (the first
+    page's ExtGState in them): qpdf takes both as null."""
+    out = bytearray(b"%PDF-1.7\n")
+    at = {}
+    add = object_adder(out, at)
+    kids = b" ".join(b"%d 0 R" % (8 + p) for p in range(n))
+    add(1, b"<< /Type /Catalog /Pages 2 0 R >>")
+    add(2, b"<< /Type /Pages /Count %d /Kids [%s] >>" % (n, kids))
+    add(3, raw_stream(zlib.compress(b"0 0 1 rg 50 50 100 100 re f /G0 gs"), b"/Filter /FlateDecode"))
+    for p in range(n):
+        res = b"/Resources << /ExtGState << /G0 6 0 R >> >> " if p == 0 else b""
+        add(8 + p, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 3 0 R %s>>" % res)
+    add(4, raw_stream(zlib.compress(b"5 0 6 3 << >> << /Type /ExtGState /CA 0.5 >>"),
+                      b"/Type /ObjStm /N 2 /First 8 /Filter /FlateDecode"))
+    add(5, raw_stream(zlib.compress(b"4 0 << >>"), b"/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode"))
+    start = len(out)
+    e = bytes([0, 0, 0, 0, 0, 255, 255])
+    for num in range(1, 8 + n):
+        place = {4: (2, 5, 0), 5: (2, 4, 0), 6: (2, 4, 1), 7: (1, start, 0)}.get(num, (1, at.get(num), 0))
+        e += bytes([place[0]]) + place[1].to_bytes(4, "big") + place[2].to_bytes(2, "big")
+    add(7, raw_stream(zlib.compress(e), b"/Type /XRef /Size %d /W [1 4 2] /Root 1 0 R /Filter /FlateDecode"
+                      % (8 + n)))
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
+def prev_before_file(n):
+    """One page after n thousand small objects, its table's /Prev -5: qpdf rebuilds
+    its table from all of them."""
+    out = bytearray(b"%PDF-1.7\n")
+    at = {}
+    add = object_adder(out, at)
+    one_page_objects(add, raw_stream)
+    for num in range(10, 10 + n * 1000):
+        out.extend(b"%d 0 obj\n<< >>\nendobj\n" % num)
+    start = len(out)
+    out.extend(table_text(at, 5, b"/Prev -5 ") + b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
+def index_past_int(n):
+    """One page whose cross-reference stream adds n million entries numbered from
+    /Index 2^63 - 1 (qpdf gives up at the first, and rebuilds its table from a
+    trailer no startxref names)."""
+    out = bytearray(b"%PDF-1.7\n")
+    at = {}
+    add = object_adder(out, at)
+    one_page_objects(add, raw_stream)
+    out.extend(table_text(at, 5))
+    start = len(out)
+    count = n * 1000000
+    e = bytes([0, 0, 0, 0, 0, 255, 255])
+    for num in range(1, 5):
+        e += bytes([1]) + at[num].to_bytes(4, "big") + bytes(2)
+    e += bytes([1]) + start.to_bytes(4, "big") + bytes(2)
+    e += bytes([2, 0, 0, 0, 5, 0, 0]) * count
+    add(5, raw_stream(zlib.compress(e, 9), b"/Type /XRef /Size 6 /Index [0 6 9223372036854775807 %d] "
+                      b"/W [1 4 2] /Root 1 0 R /Filter /FlateDecode" % count))
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
 PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
+                   "repair-objstm-loop": looped_object_streams,
+                   "repair-prev-before-file": prev_before_file,
+                   "repair-index-past-int": index_past_int,
                    "probe-objstm-alike-resources": alike_resources_in_object_streams,
                    "objstm-dense-ints": lambda n: dense_object_stream(n, "0 "),
                    "objstm-dense-dicts": lambda n: dense_object_stream(n, "<<>>"),
@@ -1925,7 +2008,10 @@ STRUCTURE_COSTS.update({
                                      "(valid: must not be refused)", 1000, 2000),
     "objstm-dense-ints": ("MB", "an object stream of one array of integers, two bytes each", 2, 4),
     "objstm-dense-dicts": ("MB", "an object stream of one array of empty dictionaries", 2, 4),
-    "xref-dense-entries": ("millions", "cross-reference entries of one byte each", 4, 8),
+    "xref-dense-entries": ("millions", "cross-reference entries of two bytes each", 4, 8),
+    "repair-objstm-loop": ("pages", "pages beside object streams stored in each other (opens)", 30, 300),
+    "repair-prev-before-file": ("thousands", "small objects before a table whose /Prev is -5 (opens)", 1, 10),
+    "repair-index-past-int": ("millions", "cross-reference entries from an /Index near 2^63 (opens)", 1, 2),
 })
 
 

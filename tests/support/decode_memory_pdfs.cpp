@@ -469,12 +469,13 @@ std::string dense_xref_pdf(std::uint32_t count) {
     f.tree();
     f.add(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
     f.add(4, stream_object("0 0 1 rg 50 50 100 100 re f"));
-    // an earlier stream of `count` entries of one byte, each an object at
-    // offset 0 (never read), then the one the file opens by
+    // an earlier stream of `count` entries of two bytes, each an object at
+    // offset 0 (never read), then the one the file opens by (the library
+    // gives up on entries of one byte before it decodes them)
     const std::uint32_t dense = f.end();
-    f.add(5, stream_object(deflate(std::string(count, '\0')),
+    f.add(5, stream_object(deflate(std::string(2 * static_cast<size_t>(count), '\0')),
                            "/Type /XRef /Size " + std::to_string(7 + count) + " /Index [7 " +
-                               std::to_string(count) + "] /W [0 1 0] /Filter /FlateDecode"));
+                               std::to_string(count) + "] /W [0 2 0] /Filter /FlateDecode"));
     const std::uint32_t start = f.end();
     std::string entries = xref_entry(0, 0, 65535);
     for (int n = 1; n < 6; ++n) entries += xref_entry(1, f.at[static_cast<size_t>(n)], 0);

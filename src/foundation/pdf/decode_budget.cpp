@@ -189,6 +189,17 @@ bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream
     return !count.over;
 }
 
+bool decode_within(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::uint64_t& left,
+                   std::string* out) {
+    counting_sink count(left, out);
+    try {
+        stream.pipeStreamData(&count, nullptr, 0, level, true, false);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {}
+    return !count.over;
+}
+
 std::uint64_t decoder_memory(QPDFObjectHandle stream) {
     return stream.isStream() ? decoder_memory(stream.getDict(), qpdf_dl_generalized) : 0;
 }

@@ -50,6 +50,11 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit);
 bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
                    std::uint64_t& left, std::string* out = nullptr);
 
+// The same for a stream of the file, read from the file and decoded in one
+// pass, its data as stored never held.
+bool decode_within(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::uint64_t& left,
+                   std::string* out = nullptr);
+
 // Content the library holds whole before it passes it on (the appearance
 // of a form field it draws the value into, through a token filter that
 // keeps all it is given until the end, so that a reader counting what comes

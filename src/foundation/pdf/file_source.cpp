@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace pdf_detail {
@@ -42,7 +43,10 @@ void file_source::seek(qpdf_offset_t offset, int whence) {
         if (end < 0) throw std::runtime_error(name_ + ": " + std::strerror(errno));
         base = end;
     }
-    if (offset < 0 && base < -offset) throw std::runtime_error(name_ + ": seek before the start of the file");
+    // base is never negative: only a sum past the offsets' range can overflow
+    if (offset < 0 ? offset < -base : offset > std::numeric_limits<qpdf_offset_t>::max() - base)
+        throw std::runtime_error(name_ + (offset < 0 ? ": seek before the start of the file"
+                                                     : ": seek past the largest offset"));
     pos_ = base + offset;
 }
 

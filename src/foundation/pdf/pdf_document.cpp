@@ -15,6 +15,7 @@
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFLogger.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <fcntl.h>
@@ -560,6 +561,16 @@ struct pdf_document::impl {
 };
 
 pdf_document::pdf_document() : d(std::make_unique<impl>()) {
+    // What the library cannot tie to a document of its own (a number past an
+    // int asked for as one, in a copy of decode parameters) it prints on the
+    // console; the layer reports damage itself, so none of it is shown.
+    static const bool library_silent = [] {
+        const std::shared_ptr<QPDFLogger> log = QPDFLogger::defaultLogger();
+        log->setWarn(log->discard());
+        log->setError(log->discard());
+        return true;
+    }();
+    (void)library_silent;
     std::lock_guard<std::mutex> hold(live().lock);
     live().all.insert(this);
 }

@@ -2,8 +2,8 @@
 
 #include "foundation/pdf/decode_budget.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
-#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
 #include <algorithm>
@@ -34,8 +34,37 @@ std::uint64_t structure_memory_budget(qpdf_offset_t file_size) {
 
 namespace {
 
-bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\0'; }
+// Blanks where the library reads text by hand (tables, after `stream`).
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// An integer as the library converts one (a sign, then digits; leading
+// zeros are no digits too many); nullopt where it throws, past 64 bits.
+std::optional<long long> integer_value(const std::string& text) {
+    size_t p = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    const bool negative = p == 1 && text[0] == '-';
+    if (p >= text.size()) return std::nullopt;
+    unsigned long long n = 0;
+    constexpr unsigned long long most = static_cast<unsigned long long>(LLONG_MAX) + 1; // |LLONG_MIN|
+    for (; p < text.size(); ++p) {
+        if (!digit(text[p])) return std::nullopt;
+        const auto d = static_cast<unsigned long long>(text[p] - '0');
+        if (n > (most - d) / 10) return std::nullopt;
+        n = n * 10 + d;
+    }
+    if (!negative) {
+        if (n > static_cast<unsigned long long>(LLONG_MAX)) return std::nullopt;
+        return static_cast<long long>(n);
+    }
+    return n == most ? LLONG_MIN : -static_cast<long long>(n);
+}
+
+// The same for the library's conversions to int.
+std::optional<int> int_value(const std::string& text) {
+    const std::optional<long long> n = integer_value(text);
+    if (!n || *n < INT_MIN || *n > INT_MAX) return std::nullopt;
+    return static_cast<int>(*n);
+}
 
 // What the streams read so far cost: bytes left to decode and read, and what
 // the library holds of them; the most held at once, and the budget a
@@ -213,30 +242,28 @@ private:
             if (!token().isWord("startxref")) continue;
             const QPDFTokenizer::Token n = token();
             if (!n.isInteger()) continue;
-            try {
-                return std::stoll(n.getValue());
-            } catch (const std::exception&) {
-                return std::nullopt;
-            }
+            return integer_value(n.getValue()); // past 64 bits the library stops: nothing is read
         }
         return std::nullopt;
     }
 
+    // A section the library cannot read (an offset before the file's start,
+    // a number past its integers, an entry it does not know) makes it
+    // rebuild the table from the objects' text: the walk stops there.
     verdict section(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
         next.reset();
-        in_->seek(offset, SEEK_SET);
-        char c = 0;
-        while (in_->read(&c, 1) == 1 && space(c) && c != '\0') {}
-        if (!(space(c) && c != '\0')) in_->unreadCh(c);
-        const qpdf_offset_t start = in_->tell();
-        char mark[6] = {};
-        in_->read(mark, 5);
         try {
-            if (std::strncmp(mark, "xref", 4) == 0 && space(mark[4]) && mark[4] != '\0') {
-                in_->seek(start + 4, SEEK_SET);
-                while (in_->read(&c, 1) == 1 && space(c) && c != '\0') {}
-                in_->unreadCh(c);
-                return table(in_->tell(), next);
+            in_->seek(offset, SEEK_SET);
+            char c = 0;
+            while (in_->read(&c, 1) == 1 && blank(c)) {}
+            if (!blank(c)) in_->unreadCh(c);
+            char mark[7] = {};
+            in_->read(mark, 6);
+            if (std::strncmp(mark, "xref", 4) == 0 && blank(mark[4])) {
+                int skip = 4;
+                while (blank(mark[skip])) ++skip;
+                // counted from the offset given, not from past the blanks, as the library does
+                return table(offset + skip, next);
             }
             return stream(offset, next);
         } catch (const std::bad_alloc&) {
@@ -246,21 +273,43 @@ private:
         }
     }
 
-    // A line of a table: "first count", or an entry "offset generation n|f".
-    static bool numbers(const std::string& line, size_t fields, long long* values, size_t& used) {
+    // Digits at `p` of `line`, moved past; nullopt when there are none.
+    static std::optional<std::string> digits(const std::string& line, size_t& p) {
+        const size_t from = p;
+        while (p < line.size() && digit(line[p])) ++p;
+        if (p == from) return std::nullopt;
+        return line.substr(from, p - from);
+    }
+
+    // A table's subsection line "first count", read as the library reads
+    // it; nullopt where it gives up.
+    static std::optional<std::pair<int, int>> subsection(const std::string& line, size_t& used) {
         size_t p = 0;
-        while (p < line.size() && space(line[p]) && line[p] != '\0') ++p;
-        for (size_t f = 0; f < fields; ++f) {
-            if (p >= line.size() || !digit(line[p])) return false;
-            const size_t from = p;
-            while (p < line.size() && digit(line[p])) ++p;
-            if (p - from > 18) return false;
-            values[f] = std::stoll(line.substr(from, p - from));
-            if (p >= line.size() || !space(line[p]) || line[p] == '\0') return false;
-            while (p < line.size() && space(line[p]) && line[p] != '\0') ++p;
-        }
+        while (p < line.size() && blank(line[p])) ++p;
+        const std::optional<std::string> first = digits(line, p);
+        if (!first || p >= line.size() || !blank(line[p])) return std::nullopt;
+        while (p < line.size() && blank(line[p])) ++p;
+        const std::optional<std::string> count = digits(line, p);
+        if (!count) return std::nullopt;
+        while (p < line.size() && blank(line[p])) ++p;
+        const std::optional<int> f = int_value(*first), n = int_value(*count);
+        if (!f || !n) return std::nullopt;
         used = p;
-        return true;
+        return std::pair{*f, *n};
+    }
+
+    // An entry "offset generation n|f", as the library reads it.
+    static bool entry(const std::string& line) {
+        size_t p = 0;
+        while (p < line.size() && blank(line[p])) ++p;
+        const std::optional<std::string> offset = digits(line, p);
+        if (!offset || p >= line.size() || !blank(line[p])) return false;
+        while (p < line.size() && blank(line[p])) ++p;
+        const std::optional<std::string> generation = digits(line, p);
+        if (!generation || p >= line.size() || !blank(line[p])) return false;
+        while (p < line.size() && blank(line[p])) ++p;
+        if (p >= line.size() || (line[p] != 'n' && line[p] != 'f')) return false;
+        return integer_value(*offset) && int_value(*generation);
     }
 
     verdict table(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
@@ -269,16 +318,17 @@ private:
             std::string line(50, '\0');
             line.resize(in_->read(line.data(), 50));
             line.resize(std::strlen(line.c_str()));
-            long long first[2];
             size_t used = 0;
-            if (!numbers(line + '\0', 2, first, used) || first[0] > INT_MAX || first[1] > INT_MAX)
-                return verdict::stop;
+            const std::optional<std::pair<int, int>> first = subsection(line, used);
+            if (!first) return verdict::stop;
             in_->seek(in_->getLastOffset() + static_cast<qpdf_offset_t>(used), SEEK_SET);
-            for (long long i = 0; i < first[1]; ++i) {
-                const std::string entry = in_->readLine(30) + '\0';
-                long long fields[2];
-                if (!numbers(entry, 2, fields, used) || (entry[used] != 'n' && entry[used] != 'f'))
-                    return verdict::stop;
+            // the library counts from `first` while the difference stays below it
+            const long long from = first->first, count = first->second;
+            for (long long i = from; i - count < from; ++i) {
+                if (i > INT_MAX) return verdict::stop;
+                std::string text = in_->readLine(30);
+                text.resize(std::strlen(text.c_str()));
+                if (!entry(text)) return verdict::stop;
             }
             const qpdf_offset_t pos = in_->tell();
             if (token().isWord("trailer")) break;
@@ -319,7 +369,7 @@ private:
                 if (in_->read(&c, 1) != 0 && c != '\n') in_->unreadCh(c);
                 break;
             }
-            if (space(c) && c != '\0') continue;
+            if (blank(c)) continue;
             in_->unreadCh(c);
             break;
         }
@@ -331,6 +381,9 @@ private:
     size_t data_length(QPDFObjectHandle length, qpdf_offset_t start) {
         in_->seek(0, SEEK_END);
         const qpdf_offset_t end = in_->tell();
+        // the library moves /Length past the start: past 64 bits it gives up
+        if (length.isInteger() && length.getIntValue() > LLONG_MAX - start)
+            throw std::range_error("a stream's length past the file's offsets");
         if (length.isInteger() && length.getIntValue() >= 0 && length.getIntValue() <= end - start) {
             in_->seek(start + length.getIntValue(), SEEK_SET);
             if (token().isWord("endstream")) return static_cast<size_t>(length.getIntValue());
@@ -353,9 +406,10 @@ private:
     verdict stream(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
         next.reset();
         in_->seek(offset, SEEK_SET);
-        if (!token().isInteger()) return verdict::stop;
-        if (!token().isInteger()) return verdict::stop;
-        if (!token().isWord("obj")) return verdict::stop;
+        const QPDFTokenizer::Token number = token(), generation = token();
+        if (!number.isInteger() || !generation.isInteger() || !token().isWord("obj")) return verdict::stop;
+        const std::optional<int> id = int_value(number.getValue());
+        if (!id || *id == 0 || !int_value(generation.getValue())) return verdict::stop;
         QPDFObjectHandle dict = object();
         if (!dict.isDictionary()) return verdict::stop;
         const std::optional<qpdf_offset_t> start = data_start();
@@ -366,7 +420,8 @@ private:
              {"/Type", "/Length", "/Filter", "/DecodeParms", "/W", "/Index", "/Size", "/Prev"})
             if (holds_reference(dict.getKey(key), 3)) return verdict::past;
         if (!dict.isDictionaryOfType("/XRef")) return verdict::stop;
-        if (!trailer_.isInitialized()) trailer_ = dict;
+        const std::optional<entry_layout> layout = layout_of(dict);
+        if (!layout) return verdict::stop; // refused before anything is decoded
         if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) {
             costs_.over(decoder_budget);
             return verdict::past;
@@ -379,46 +434,99 @@ private:
             costs_.over(costs_.bytes_budget);
             return verdict::past;
         }
-        if (!costs_.hold(note_entries(dict, entries) * xref_entry_cost)) return verdict::past;
+        // fewer entries than the layout asks for: the library gives up
+        if (layout->size * layout->count > entries.size()) return verdict::stop;
+        std::uint64_t read = 0;
+        const bool whole = note_entries(*layout, entries, read);
+        if (!costs_.hold(read * xref_entry_cost)) return verdict::past;
+        if (!whole) return verdict::stop;
+        if (!trailer_.isInitialized()) trailer_ = dict;
         QPDFObjectHandle prev = dict.getKey("/Prev");
         if (prev.isInteger()) next = prev.getIntValue();
         return prev.isNull() || prev.isInteger() ? verdict::go_on : verdict::stop;
     }
 
-    // Notes the objects the stream's entries place in object streams;
-    // answers how many entries the library reads.
-    std::uint64_t note_entries(QPDFObjectHandle dict, const std::string& data) {
+    // A cross-reference stream's entries as the library lays them out before
+    // it decodes them: the bytes of each field, the object numbers /Index
+    // gives in pairs of first and count, how many entries there are.
+    struct entry_layout {
+        std::uint64_t width[3];
+        std::uint64_t size;
+        std::vector<long long> index;
+        std::uint64_t count;
+    };
+
+    // nullopt where the library refuses the stream's keys.
+    static std::optional<entry_layout> layout_of(QPDFObjectHandle dict) {
         QPDFObjectHandle w = dict.getKey("/W"), index = dict.getKey("/Index");
-        if (!w.isArray() || w.getArrayNItems() < 3) return 0;
-        size_t width[3], size = 0;
+        if (!w.isArray() || w.getArrayNItems() < 3 || !dict.getKey("/Size").isInteger() ||
+            !(index.isArray() || index.isNull()))
+            return std::nullopt;
+        entry_layout l{};
         for (int i = 0; i < 3; ++i) {
             QPDFObjectHandle item = w.getArrayItem(i);
-            if (!item.isInteger() || item.getIntValue() < 0 || item.getIntValue() > 8) return 0;
-            width[i] = static_cast<size_t>(item.getIntValue());
-            size += width[i];
+            if (!item.isInteger() || item.getIntValue() < 0 || item.getIntValue() > 8) return std::nullopt;
+            l.width[i] = static_cast<std::uint64_t>(item.getIntValue());
+            l.size += l.width[i];
         }
-        if (size == 0) return 0;
-        std::vector<long long> ranges;
+        // Entries of one byte make the library's bound on their count pass
+        // what its signed check can hold: it gives up on the stream.
+        if (l.size < 2) return std::nullopt;
         if (index.isArray()) {
+            const int n = index.getArrayNItems();
+            if (n < 2 || n % 2 != 0) return std::nullopt;
             for (QPDFObjectHandle& item : index.getArrayAsVector()) {
-                if (!item.isInteger()) return 0;
-                ranges.push_back(item.getIntValue());
+                if (!item.isInteger()) return std::nullopt;
+                l.index.push_back(item.getIntValue());
             }
-        } else if (dict.getKey("/Size").isInteger()) {
-            ranges = {0, dict.getKey("/Size").getIntValue()};
+        } else {
+            l.index = {0, dict.getKey("/Size").getIntValue()};
         }
-        size_t at = 0;
-        std::uint64_t count = 0;
-        for (size_t r = 0; r + 1 < ranges.size(); r += 2) {
-            for (long long n = 0; n < ranges[r + 1] && at + size <= data.size(); ++n, at += size, ++count) {
-                int type = width[0] == 0 ? 1 : 0;
-                for (size_t k = 0; k < width[0]; ++k)
-                    type = type * 256 + static_cast<unsigned char>(data[at + k]);
-                if (type == 2 && ranges[r] >= 0 && ranges[r] + n <= INT_MAX)
-                    in_object_streams_.insert(static_cast<int>(ranges[r] + n));
+        const std::uint64_t most = UINT64_MAX / l.size;
+        for (size_t i = 1; i < l.index.size(); i += 2) {
+            const long long n = l.index[i];
+            if (n < 0 || static_cast<std::uint64_t>(n) > most - l.count) return std::nullopt;
+            l.count += static_cast<std::uint64_t>(n);
+        }
+        return l;
+    }
+
+    // Reads the entries as the library does, noting the objects they place in
+    // object streams and counting in `read` those it takes; false where one
+    // stops it (a number past an int, a count that overflows the object
+    // numbers).
+    bool note_entries(const entry_layout& l, const std::string& data, std::uint64_t& read) {
+        size_t chunk = 0;
+        long long in_chunk = 0;
+        for (std::uint64_t i = 0; i < l.count; ++i, read = i) {
+            std::uint64_t fields[3];
+            size_t at = static_cast<size_t>(i * l.size);
+            for (int j = 0; j < 3; ++j) {
+                fields[j] = j == 0 && l.width[0] == 0 ? 1 : 0;
+                for (std::uint64_t k = 0; k < l.width[j]; ++k)
+                    fields[j] = (fields[j] << 8) | static_cast<unsigned char>(data[at++]);
             }
+            if (chunk + 1 >= l.index.size()) return false; // a count of 0 took an entry
+            const long long first = l.index[chunk];
+            if (first < 0 || first > INT_MAX || INT_MAX - first < in_chunk) return false;
+            const long long object = first + in_chunk;
+            if (++in_chunk >= l.index[chunk + 1]) {
+                chunk += 2;
+                in_chunk = 0;
+            }
+            if (fields[0] == 0) fields[2] = 0;
+            // the library's fields are signed: eight bytes may wrap
+            const auto as_int = [](std::uint64_t f) {
+                const auto v = static_cast<long long>(f);
+                return v >= INT_MIN && v <= INT_MAX;
+            };
+            if (!as_int(fields[0]) || !as_int(fields[2])) return false;
+            // An unknown type or an object stream number past an int stops the
+            // library only where the object is not listed yet; counting on is
+            // the safe side.
+            if (fields[0] == 2) in_object_streams_.insert(static_cast<int>(object));
         }
-        return count;
+        return true;
     }
 
     std::shared_ptr<InputSource> in_;
@@ -681,15 +789,16 @@ public:
     }
 
 private:
-    // Whether the library reading `h` decodes only object streams checked.
-    bool readable(QPDFObjectHandle h) {
+    // Whether the library reading `h` decodes only object streams checked;
+    // `holder`: `h` is the object stream being checked.
+    bool readable(QPDFObjectHandle h, bool holder = false) {
         if (!h.isIndirect()) return true;
         const QPDFObjGen og = h.getObjGen();
         if (!read_.insert(og).second)
             return true; // read already, or being read: the library's loop ends there
         const auto entry = table_.find(og);
         if (entry == table_.end()) return true; // null
-        if (entry->second.getType() == 2) return check(entry->second.getObjStreamNumber());
+        if (entry->second.getType() == 2) return check(entry->second.getObjStreamNumber(), holder);
         if (entry->second.getType() != 1) return true;
         // Read at its offset, a stream's /Length is resolved with it.
         try {
@@ -698,8 +807,7 @@ private:
             const QPDFTokenizer::Token generation = tokenizer_.readToken(in_, "object", true);
             if (!number.isInteger() || !generation.isInteger() ||
                 !tokenizer_.readToken(in_, "object", true).isWord("obj") ||
-                std::stoll(number.getValue()) != og.getObj() ||
-                std::stoll(generation.getValue()) != og.getGen())
+                int_value(number.getValue()) != og.getObj() || int_value(generation.getValue()) != og.getGen())
                 return true; // the library rebuilds its table by the objects' text: left to it
             bool empty = false;
             QPDFObjectHandle object =
@@ -728,13 +836,35 @@ private:
         return true;
     }
 
-    bool check(int number) {
+    // `holder`: reached as the object stream that holds the one checked
+    // last, the stream's object itself stored in it.
+    bool check(int number, bool holder = false) {
         int& state = state_[number];
         if (state == 2) return true;
-        if (state == 1) return false; // object streams needing each other to be read
+        if (state == 1) return ring(number, holder);
         state = 1;
+        under_way_.emplace_back(number, holder);
+        const bool fits = check_stream(number);
+        under_way_.pop_back();
+        return fits;
+    }
+
+    // An object stream met again while it is being checked. Where each
+    // stream of the loop is stored in the next one, the library, reading
+    // any of them, finds itself reading the first again, takes it as null,
+    // and so each: none is a stream, nothing of them is decoded, their
+    // objects are null. A loop through what a stream's dictionary refers to
+    // may have the library decode one of them before it is checked here.
+    bool ring(int number, bool holder) {
+        if (!holder) return false;
+        for (auto it = under_way_.rbegin(); it != under_way_.rend() && it->first != number; ++it)
+            if (!it->second) return false;
+        return true;
+    }
+
+    bool check_stream(int number) {
         QPDFObjectHandle stream = q_.getObject(number, 0);
-        if (!readable(stream)) return false;
+        if (!readable(stream, true)) return false;
         if (!stream.isStream()) return done(number);
         QPDFObjectHandle dict = stream.getDict();
         for (const char* key : {"/Type", "/N", "/First"})
@@ -743,17 +873,8 @@ private:
             if (!readable(dict.getKey(key), 3)) return false;
         if (!dict.getKey("/N").isInteger() || !dict.getKey("/First").isInteger()) return done(number);
         if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return costs_.over(decoder_budget);
-        std::string stored; // as stored, decrypted
-        Pl_String keep("stored data", nullptr, stored);
-        try {
-            if (!stream.pipeStreamData(&keep, nullptr, 0, qpdf_dl_none, true, false)) return done(number);
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            return done(number);
-        }
         std::string decoded;
-        if (!decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded))
+        if (!decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded))
             return costs_.over(costs_.bytes_budget);
         if (!objects_within(number, dict, decoded)) return false;
         return done(number);
@@ -768,7 +889,9 @@ private:
             return static_cast<int>(std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX));
         };
         const int count = as_int(dict.getKey("/N")), first = as_int(dict.getKey("/First"));
-        auto in = std::make_shared<BufferInputSource>("object stream", data);
+        // read in place: the data can be as large as the budget allows
+        Buffer view(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
+        auto in = std::make_shared<BufferInputSource>("object stream", &view, false);
         std::map<int, long long> offsets;
         for (int i = 0; i < count; ++i) {
             const qpdf_offset_t before = in->tell();
@@ -776,13 +899,12 @@ private:
             const QPDFTokenizer::Token offset = tokenizer_.readToken(in, "object stream", true);
             if (!costs_.read(static_cast<std::uint64_t>(in->tell() - before))) return false;
             if (!n.isInteger() || !offset.isInteger()) return true;
-            try {
-                const long long at = std::stoll(offset.getValue()) + first;
-                if (at > INT_MAX || at < INT_MIN) return true;
-                offsets[std::stoi(n.getValue())] = at;
-            } catch (const std::logic_error&) { // out of range: the library gives up
-                return true;
-            }
+            // each an int, and so their sum with /First: else the library gives up
+            const std::optional<int> object = int_value(n.getValue()), from = int_value(offset.getValue());
+            if (!object || !from) return true;
+            const long long at = static_cast<long long>(*from) + first;
+            if (at > INT_MAX || at < INT_MIN) return true;
+            offsets[*object] = at;
         }
         const std::uint64_t meanwhile = data.size() + offsets.size() * header_pair_cost;
         for (const auto& [n, at] : offsets) {
@@ -811,6 +933,7 @@ private:
     std::map<QPDFObjGen, QPDFXRefEntry> table_;
     object_reading reading_;
     std::map<int, int> state_; // 1: being checked, 2: checked
+    std::vector<std::pair<int, bool>> under_way_; // the checks being made, each with its `holder`
     std::set<QPDFObjGen> read_;
     QPDF scratch_;
     QPDFTokenizer tokenizer_;

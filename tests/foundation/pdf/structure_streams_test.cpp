@@ -3,8 +3,11 @@
 // dictionaries hold; what no entry reaches is never decoded and never
 // refused.
 #include "foundation/pdf/structure_streams.h"
+#include "foundation/pdf/file_source.h"
 #include "support/decode_memory_pdfs.h"
 #include "support/hostile_pdfs.h"
+#include "support/pdf_fixtures.h"
+#include "support/structure_repair_pdfs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,13 +100,32 @@ struct opened {
     int pages = -1; // when it fits
 };
 
-opened open(const std::string& pdf, pdf_detail::structure_costs* costs = nullptr) {
+// What the library throws refuses the file as well.
+opened open_source(const std::shared_ptr<InputSource>& source, pdf_detail::structure_costs* costs = nullptr) {
     QPDF q;
     q.setAttemptRecovery(true);
     opened o;
-    o.fits = pdf_detail::open_within_budget(q, source_of(pdf), costs);
-    if (o.fits) o.pages = static_cast<int>(q.getAllPages().size());
+    try {
+        o.fits = pdf_detail::open_within_budget(q, source, costs);
+        if (o.fits) o.pages = static_cast<int>(q.getAllPages().size());
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "thrown: " << e.what();
+        o.fits = false;
+    }
     return o;
+}
+
+opened open(const std::string& pdf, pdf_detail::structure_costs* costs = nullptr) {
+    return open_source(source_of(pdf), costs);
+}
+
+// Read from a file as the program reads its inputs.
+opened open_file(const std::string& pdf) {
+    temp_folder dir;
+    write_file(dir.file("in.pdf"), pdf);
+    const int fd = ::open(dir.file("in.pdf").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    return open_source(std::make_shared<pdf_detail::file_source>(fd, "in.pdf"));
 }
 
 } // namespace
@@ -185,7 +208,7 @@ TEST(structure_streams, object_streams_cost_what_parsing_them_holds) {
 }
 
 // A cross-reference stream costs an entry of the library's table for each
-// of its entries: four million of one byte each are refused, a thousand open.
+// of its entries: four million of two bytes each are refused, a thousand open.
 TEST(structure_streams, cross_reference_entries_cost_what_the_table_holds) {
     for (const std::uint32_t count : {1000u, 4u << 20}) {
         SCOPED_TRACE(count);
@@ -224,4 +247,31 @@ TEST(structure_streams, charges_follow_what_the_library_holds) {
                         charged, static_cast<double>(charged) / static_cast<double>(held));
         }
     }
+}
+
+// Where the cross-reference chain breaks, or a number of the structure sits
+// at the edge of 64 bits, the library gives up on the section and rebuilds
+// its table from the objects' text: the file opens, read from memory or
+// from a file, every number read without overflow.
+TEST(structure_streams, damage_the_library_repairs_opens) {
+    using sr = structure_repair;
+    for (sr shape : {sr::startxref_before_file, sr::table_prev_before_file, sr::stream_prev_before_file,
+                     sr::table_prev_lowest, sr::stream_prev_lowest, sr::stream_length_past_offsets,
+                     sr::type_field_top_bit, sr::type_field_seven_bytes, sr::index_start_past_int,
+                     sr::header_offset_past_int, sr::predictor_past_int}) {
+        SCOPED_TRACE(structure_repair_name(shape));
+        const std::string pdf = structure_repair_pdf(shape);
+        for (const opened& o : {open(pdf), open_file(pdf)}) {
+            EXPECT_TRUE(o.fits);
+            EXPECT_EQ(o.pages, 1);
+        }
+    }
+}
+
+// Object streams each stored in the other are null to the library, and so
+// what they hold: nothing of them is decoded, and the file's pages open.
+TEST(structure_streams, object_streams_stored_in_each_other_are_null) {
+    const opened o = open(looped_object_streams_pdf(30));
+    EXPECT_TRUE(o.fits);
+    EXPECT_EQ(o.pages, 30);
 }
