@@ -1644,6 +1644,35 @@ def own_res_big_part(doc, pages):
     return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, "[%d 0 R]" % s) for i in range(pages)])
 
 
+def own_xobjects_font_users(doc, pages, user, own):
+    """Pages whose /XObject entries are their own (`own`: "image", each page's own
+    image under one name; "name", one image under each page's own name), sharing
+    one /Font object of 2,000 names that `user` uses: "glyph", a Type 3 font
+    without resources; "smask", a soft mask's group without resources; "ap", a
+    stamp's appearance without resources every page shows."""
+    text = uses(2000)
+    more, content, extra, gs = "", "", "", ""
+    if user == "glyph":
+        more = "/T %d 0 R" % type3(doc, text)
+        content = shown("T", 10, 10)
+    elif user == "smask":
+        group = form(doc, text, extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+        gs = " /ExtGState %d 0 R" % doc.add(
+            "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group)
+        content = "q /SM gs 0 0 50 50 re f Q"
+    else:
+        extra = " /Annots [%d 0 R]" % square_annot(doc, ap_form(doc, text), 20, 20)
+    names = font_names(doc, 2000, more)
+    shared = image(doc, RED)
+    out = []
+    for i in range(pages):
+        im = "Im0" if own == "image" else "Im%d" % i
+        img = image(doc, RED) if own == "image" else shared
+        out.append(page("<< /Font %d 0 R /XObject << /%s %d 0 R >>%s >>" % (names, im, img, gs),
+                        "%d 0 R" % doc.flate("", square(0, 0, im, 20) + content), extra))
+    return doc.pages(out)
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 COSTS = {
     "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
@@ -1725,6 +1754,15 @@ COSTS = {
                                    "direct /Resources, each with one entry its own", 500, 1000,
                                    lambda d, n: shared_ap_own_res(d, n, "0 0 1 rg 0 0 40 40 re f")),
     "shared-big-ap-own-res": ("pages", "the same, the appearance 40 MB", 5, 10, shared_big_ap_own_res),
+    "own-xobjects-glyph": ("pages", "each page its own image under /XObject; a glyph without resources uses "
+                           "a shared /Font object's 2,000 names", 500, 1000,
+                           lambda d, n: own_xobjects_font_users(d, n, "glyph", "image")),
+    "own-xobject-names-glyph": ("pages", "the same, one image under each page's own name", 500, 1000,
+                                lambda d, n: own_xobjects_font_users(d, n, "glyph", "name")),
+    "own-xobjects-smask": ("pages", "each page its own image; a soft mask's group without resources uses the "
+                           "2,000 names", 500, 1000, lambda d, n: own_xobjects_font_users(d, n, "smask", "image")),
+    "own-xobjects-ap": ("pages", "each page its own image; a shared stamp without resources uses the 2,000 "
+                        "names", 500, 1000, lambda d, n: own_xobjects_font_users(d, n, "ap", "image")),
     "direct-t3-in-font-object": ("pages", "a direct Type 3 font in a /Font object, its glyph using 2,000 names; "
                                  "pages' own direct /Resources differ elsewhere", 1000, 2000,
                                  direct_t3_in_font_object),

@@ -339,7 +339,7 @@ std::string form_over_a_form_without_resources_pdf(int pages) {
     return o.pdf();
 }
 
-std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
+std::string pages_binding_names_alike_pdf(int pages, bound_by shape, page_differs differs) {
     pdf_objects o;
     const int helvetica = o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     std::string fonts, uses = "BT";
@@ -348,7 +348,23 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
         uses += " /F" + std::to_string(i) + " 1 Tf";
     }
     uses += " ET 0 0 1 1 re f";
+    const bool own_xobjects = differs != page_differs::properties;
+    const std::string pixel = "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                              "/BitsPerComponent 8";
+    int form_b = 0, state = 0, shared_image = 0;
+    if (own_xobjects) {
+        const bool second = differs == page_differs::second_level;
+        form_b = o.add(stream_object(second ? "/GS0 gs 0 0 1 1 re f" : "0 0 1 1 re f",
+                                     "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));
+        if (second) state = o.add("<< /Type /ExtGState /ca 0.5 >>");
+        if (differs == page_differs::own_name) shared_image = o.add(stream_object(std::string(1, '\x40'), pixel));
+        uses += " /B Do";
+        if (differs == page_differs::own_image_drawn) uses += " /Own Do";
+    }
     std::string font_t, page_content = "0 0 m 1 1 l S", page_entries;
+    if (own_xobjects)
+        page_content = differs == page_differs::own_name ? "q 10 0 0 10 150 150 cm /Own#N Do Q"
+                                                         : "q 10 0 0 10 150 150 cm /Own Do Q";
     if (shape == bound_by::glyph || shape == bound_by::direct_glyph) {
         const int glyph = o.add(stream_object("1000 0 d0 " + uses));
         if (shape == bound_by::glyph) {
@@ -360,14 +376,14 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
                      " >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 /LastChar 97 "
                      "/Widths [1000] >>";
         }
-        page_content = "BT /T 80 Tf 10 10 Td (a) Tj ET";
+        page_content += " BT /T 80 Tf 10 10 Td (a) Tj ET";
     }
     std::string states = "<< >>";
     if (shape == bound_by::soft_mask) {
         const int group = o.add(stream_object(uses, "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Name "
                                                     "/Group /Group << /S /Transparency /CS /DeviceRGB >>"));
         states = "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) + " >> >> >>";
-        page_content = "q /SM gs 0 0 1 rg 10 10 100 100 re f Q";
+        page_content += " q /SM gs 0 0 1 rg 10 10 100 100 re f Q";
     }
     if (shape == bound_by::appearance || shape == bound_by::no_names) {
         const int appearance =
@@ -382,9 +398,27 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
     const int state_object = o.add(states);
     const int content = o.add(stream_object(page_content));
     for (int i = 0; i < pages; ++i) {
-        const std::string resources = "<< /Font " + ref(font_object) + " /ExtGState " + ref(state_object) +
-                                      " /Properties << /P" + std::to_string(i) + " << >> >> >>";
-        o.add_page(resources, content, page_entries);
+        const std::string n = std::to_string(i);
+        std::string resources = "<< /Font " + ref(font_object);
+        if (differs == page_differs::second_level) {
+            std::string own_states = states.substr(2, states.size() - 4); // its entries
+            resources += " /ExtGState <<" + own_states + " /GS0 " + ref(state) + " /Own" + n + " << /CA 1 >> >>";
+        } else {
+            resources += " /ExtGState " + ref(state_object);
+        }
+        int page_content_object = content;
+        if (!own_xobjects) {
+            resources += " /Properties << /P" + n + " << >> >>";
+        } else if (differs == page_differs::own_name) {
+            resources += " /XObject << /B " + ref(form_b) + " /Own" + n + " " + ref(shared_image) + " >>";
+            std::string drawn = page_content;
+            drawn.replace(drawn.find("#N"), 2, n);
+            page_content_object = o.add(stream_object(drawn));
+        } else {
+            resources += " /XObject << /B " + ref(form_b) + " /Own " +
+                         ref(o.add(stream_object(std::string(1, static_cast<char>(i % 256)), pixel))) + " >>";
+        }
+        o.add_page(resources + " >>", page_content_object, page_entries);
     }
     return o.pdf();
 }

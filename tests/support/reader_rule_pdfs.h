@@ -68,6 +68,25 @@ enum class bound_by {
     appearance,    // the appearance (/Name /Stamp) of a stamp every page shows
     no_names,      // the same appearance drawing a square, no name
 };
-std::string pages_binding_names_alike_pdf(int pages, bound_by shape);
+// What else the pages' own resources hold, beside the names used:
+enum class page_differs {
+    // one /Properties entry of their own
+    properties,
+    // a direct /XObject of their own: an image of their own under /Own,
+    // and one form /B without resources (drawing a square) that the
+    // content without resources draws after its 200 names
+    own_image,
+    // the same, one image under a name of their own, /Own0 …
+    own_name,
+    // /Own as in own_image, and B sets the graphics state /GS0 (one
+    // object, in a direct /ExtGState of their own that also holds an
+    // /Own<i> of their own): a name reached at the second level
+    second_level,
+    // /Own as in own_image, drawn by the content without resources too: it
+    // draws otherwise on each page
+    own_image_drawn,
+};
+std::string pages_binding_names_alike_pdf(int pages, bound_by shape,
+                                          page_differs differs = page_differs::properties);
 
 } // namespace test_support

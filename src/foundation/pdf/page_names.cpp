@@ -204,22 +204,101 @@ page_names::categories_mask page_names::category_of(name n) const {
     return static_cast<categories_mask>(1u << std::size(categories));
 }
 
+std::uint32_t page_names::category_id(unsigned c) {
+    if (!(category_ids_known_ & (1u << c))) {
+        if (c == std::size(categories))
+            category_ids_[c] = resources_identity();
+        else
+            category_ids_[c] = value_id(resources_.isDictionary() ? resources_.getKey(categories[c])
+                                                                  : QPDFObjectHandle::newNull());
+        category_ids_known_ = static_cast<categories_mask>(category_ids_known_ | (1u << c));
+    }
+    return category_ids_[c];
+}
+
 void page_names::bound_key(std::string& out, set s, categories_mask mask) {
     out.clear();
     append_u32(out, s);
     out += static_cast<char>(mask);
-    for (unsigned c = 0; c < 8; ++c) {
-        if (!(mask & (1u << c))) continue;
-        if (!(category_ids_known_ & (1u << c))) {
-            if (c == std::size(categories))
-                category_ids_[c] = resources_identity();
-            else
-                category_ids_[c] = value_id(resources_.isDictionary() ? resources_.getKey(categories[c])
-                                                                      : QPDFObjectHandle::newNull());
-            category_ids_known_ = static_cast<categories_mask>(category_ids_known_ | (1u << c));
-        }
-        append_u32(out, category_ids_[c]);
+    for (unsigned c = 0; c < 8; ++c)
+        if (mask & (1u << c)) append_u32(out, category_id(c));
+}
+
+const std::vector<page_names::set>& page_names::by_category(set s) {
+    auto [it, added] = by_category_.try_emplace(s);
+    if (!added) return it->second;
+    std::vector<name> names = sets_[s];
+    std::stable_sort(names.begin(), names.end(),
+                     [&](name a, name b) { return texts_[a].first < texts_[b].first; });
+    std::vector<set> parts;
+    for (size_t from = 0; from < names.size();) {
+        size_t to = from + 1;
+        while (to < names.size() && texts_[names[to]].first == texts_[names[from]].first) ++to;
+        parts.push_back(intern_set({names.begin() + static_cast<std::ptrdiff_t>(from),
+                                    names.begin() + static_cast<std::ptrdiff_t>(to)}));
+        from = to;
     }
+    it->second = std::move(parts);
+    return it->second;
+}
+
+page_names::set page_names::reached(resolved& page, set s) {
+    std::vector<name> found, todo(sets_[s].begin(), sets_[s].end());
+    std::unordered_map<name, bool> seen;
+    while (!todo.empty()) {
+        const name n = todo.back();
+        todo.pop_back();
+        if (!seen.emplace(n, true).second) continue;
+        if (n == every_name) return all_names;
+        found.push_back(n);
+        auto leads = page.leads.find(n);
+        if (leads == page.leads.end()) return all_names; // not walked: taken as all of them
+        for (name m : sets_[leads->second]) todo.push_back(m);
+    }
+    return intern_set(std::move(found));
+}
+
+std::uint32_t page_names::resolved_alike(set part, QPDFObjectHandle resources, std::uint32_t held) {
+    const std::uint64_t memo = (std::uint64_t{part} << 32) | held;
+    if (auto known = alike_.find(memo); known != alike_.end()) return known->second;
+    const std::string& in = texts_[sets_[part].front()].first;
+    QPDFObjectHandle category = resources.isDictionary() ? resources.getKey(in) : QPDFObjectHandle::newNull();
+    std::string text = "A";
+    append_u32(text, part);
+    for (name n : sets_[part]) {
+        ++work_.names_resolved;
+        append_u32(text, value_id(category.isDictionary() ? category.getKey(texts_[n].second)
+                                                          : QPDFObjectHandle::newNull()));
+    }
+    const std::uint32_t id = id_of(text);
+    alike_.emplace(memo, id);
+    return id;
+}
+
+bool page_names::draws_as(walked& w, set s) {
+    std::vector<std::pair<std::string_view, unsigned>> differing; // categories held otherwise
+    for (unsigned c = 0; c < 8; ++c) {
+        if (!(w.r.looked_up & (1u << c)) || category_id(c) == w.held[c]) continue;
+        // Anything else of the resources (all of the page's names) is known only as a whole.
+        if (c == std::size(categories)) return false;
+        differing.emplace_back(categories[c], c);
+    }
+    if (differing.empty()) return true;
+    if (!w.parts_known) {
+        const set looked_up = reached(*w.page, s);
+        w.parts = looked_up == all_names ? std::vector<set>{all_names} : by_category(looked_up);
+        w.parts_known = true;
+    }
+    if (!w.parts.empty() && w.parts.front() == all_names) return false;
+    for (const auto& [category, c] : differing) {
+        for (set part : w.parts) {
+            if (texts_[sets_[part].front()].first != category) continue;
+            if (resolved_alike(part, resources_, category_id(c)) !=
+                resolved_alike(part, w.page->resources, w.held[c]))
+                return false;
+        }
+    }
+    return true;
 }
 
 QPDFObjectHandle page_names::lookup(name n) {
@@ -272,17 +351,35 @@ std::vector<page_names::name> page_names::all_of(QPDFObjectHandle resources) {
 }
 
 std::uint32_t page_names::key(set s, const names_of_value& names_of) {
+    // A page whose categories looked up hold what another's did.
     std::string memo;
     std::vector<categories_mask>& masks = masks_[s];
     for (categories_mask mask : masks) {
         bound_key(memo, s, mask);
         if (auto known = bound_.find(memo); known != bound_.end()) return known->second;
     }
-    const reach r = drawn(current(), set_node | s, names_of);
-    if (std::find(masks.begin(), masks.end(), r.looked_up) == masks.end()) masks.push_back(r.looked_up);
-    bound_key(memo, s, r.looked_up);
-    bound_.emplace(std::move(memo), r.id);
-    return r.id;
+    std::vector<walked>& walks = walks_[s];
+    // The few latest: a page whose names reach names no other page's do is
+    // walked, not matched against every page before it.
+    constexpr size_t tried = 8;
+    for (size_t i = 0; i < walks.size() && i < tried; ++i) {
+        if (!draws_as(walks[i], s)) continue;
+        std::rotate(walks.begin(), walks.begin() + static_cast<std::ptrdiff_t>(i),
+                    walks.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        bound_key(memo, s, walks.front().r.looked_up);
+        bound_.emplace(std::move(memo), walks.front().r.id);
+        return walks.front().r.id;
+    }
+    resolved& page = current();
+    walked w{drawn(page, set_node | s, names_of), &page, {}, {}, false};
+    for (unsigned c = 0; c < 8; ++c)
+        if (w.r.looked_up & (1u << c)) w.held[c] = category_id(c);
+    if (std::find(masks.begin(), masks.end(), w.r.looked_up) == masks.end()) masks.push_back(w.r.looked_up);
+    bound_key(memo, s, w.r.looked_up);
+    bound_.emplace(std::move(memo), w.r.id);
+    walks.insert(walks.begin(), std::move(w));
+    if (walks.size() > tried) walks.pop_back();
+    return walks.front().r.id;
 }
 
 // What `start` (a name, or a set of names as set_node | set) draws on the
@@ -320,6 +417,7 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
             x.value = value_id(value);
             if (!value.isNull()) leads_to = names_of(value);
         }
+        if (!(key & set_node)) page.leads.emplace(static_cast<name>(key), leads_to);
         if (leads_to != no_names) x.next.push_back(set_node | leads_to);
         seen.emplace(key, nodes.size());
         stack.push_back(nodes.size());
