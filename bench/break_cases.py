@@ -1646,11 +1646,14 @@ def own_res_big_part(doc, pages):
 
 def own_xobjects_font_users(doc, pages, user, own):
     """Pages whose /XObject entries are their own (`own`: "image", each page's own
-    image under one name; "name", one image under each page's own name), sharing
-    one /Font object of 2,000 names that `user` uses: "glyph", a Type 3 font
-    without resources; "smask", a soft mask's group without resources; "ap", a
-    stamp's appearance without resources every page shows."""
-    text = uses(2000)
+    image under one name; "name", one image under each page's own name; "drawn",
+    each page's own image, which `user` draws too), beside one form B without
+    resources that `user` draws after the 2,000 names of a shared /Font object:
+    "glyph", a Type 3 font without resources; "smask", a soft mask's group
+    without resources; "ap", a stamp's appearance without resources every page
+    shows."""
+    text = uses(2000) + " /B Do" + (" /Im0 Do" if own == "drawn" else "")
+    b = form(doc, "0 0 1 1 re f")
     more, content, extra, gs = "", "", "", ""
     if user == "glyph":
         more = "/T %d 0 R" % type3(doc, text)
@@ -1666,9 +1669,9 @@ def own_xobjects_font_users(doc, pages, user, own):
     shared = image(doc, RED)
     out = []
     for i in range(pages):
-        im = "Im0" if own == "image" else "Im%d" % i
-        img = image(doc, RED) if own == "image" else shared
-        out.append(page("<< /Font %d 0 R /XObject << /%s %d 0 R >>%s >>" % (names, im, img, gs),
+        im = "Im%d" % i if own == "name" else "Im0"
+        img = shared if own == "name" else image(doc, RED)
+        out.append(page("<< /Font %d 0 R /XObject << /%s %d 0 R /B %d 0 R >>%s >>" % (names, im, img, b, gs),
                         "%d 0 R" % doc.flate("", square(0, 0, im, 20) + content), extra))
     return doc.pages(out)
 
@@ -1754,15 +1757,23 @@ COSTS = {
                                    "direct /Resources, each with one entry its own", 500, 1000,
                                    lambda d, n: shared_ap_own_res(d, n, "0 0 1 rg 0 0 40 40 re f")),
     "shared-big-ap-own-res": ("pages", "the same, the appearance 40 MB", 5, 10, shared_big_ap_own_res),
-    "own-xobjects-glyph": ("pages", "each page its own image under /XObject; a glyph without resources uses "
-                           "a shared /Font object's 2,000 names", 500, 1000,
+    "own-xobjects-glyph": ("pages", "each page its own image beside a shared /B under /XObject; a glyph "
+                           "without resources uses a shared /Font object's 2,000 names and /B", 500, 1000,
                            lambda d, n: own_xobjects_font_users(d, n, "glyph", "image")),
     "own-xobject-names-glyph": ("pages", "the same, one image under each page's own name", 500, 1000,
                                 lambda d, n: own_xobjects_font_users(d, n, "glyph", "name")),
-    "own-xobjects-smask": ("pages", "each page its own image; a soft mask's group without resources uses the "
-                           "2,000 names", 500, 1000, lambda d, n: own_xobjects_font_users(d, n, "smask", "image")),
-    "own-xobjects-ap": ("pages", "each page its own image; a shared stamp without resources uses the 2,000 "
-                        "names", 500, 1000, lambda d, n: own_xobjects_font_users(d, n, "ap", "image")),
+    "own-xobjects-smask": ("pages", "each page its own image beside /B; a soft mask's group without resources "
+                           "uses the 2,000 names and /B", 500, 1000,
+                           lambda d, n: own_xobjects_font_users(d, n, "smask", "image")),
+    "own-xobjects-ap": ("pages", "each page its own image beside /B; a shared stamp without resources uses the "
+                        "2,000 names and /B", 500, 1000, lambda d, n: own_xobjects_font_users(d, n, "ap", "image")),
+    "own-xobjects-drawn-glyph": ("pages", "each page its own image, which a glyph without resources using the "
+                                 "2,000 names draws too", 500, 1000,
+                                 lambda d, n: own_xobjects_font_users(d, n, "glyph", "drawn")),
+    "own-xobjects-drawn-smask": ("pages", "the same drawn by a soft mask's group", 500, 1000,
+                                 lambda d, n: own_xobjects_font_users(d, n, "smask", "drawn")),
+    "own-xobjects-drawn-ap": ("pages", "the same drawn by a shared stamp", 500, 1000,
+                              lambda d, n: own_xobjects_font_users(d, n, "ap", "drawn")),
     "direct-t3-in-font-object": ("pages", "a direct Type 3 font in a /Font object, its glyph using 2,000 names; "
                                  "pages' own direct /Resources differ elsewhere", 1000, 2000,
                                  direct_t3_in_font_object),

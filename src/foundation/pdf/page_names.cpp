@@ -242,7 +242,7 @@ const std::vector<page_names::set>& page_names::by_category(set s) {
     return it->second;
 }
 
-page_names::set page_names::reached(resolved& page, set s) {
+page_names::set page_names::reached(resolved& page, set s, const names_of_value& names_of) {
     std::vector<name> found, todo(sets_[s].begin(), sets_[s].end());
     std::unordered_map<name, bool> seen;
     while (!todo.empty()) {
@@ -252,7 +252,14 @@ page_names::set page_names::reached(resolved& page, set s) {
         if (n == every_name) return all_names;
         found.push_back(n);
         auto leads = page.leads.find(n);
-        if (leads == page.leads.end()) return all_names; // not walked: taken as all of them
+        if (leads == page.leads.end()) {
+            // known from another page: what it resolves to here is read again
+            QPDFObjectHandle category =
+                page.resources.isDictionary() ? page.resources.getKey(texts_[n].first) : QPDFObjectHandle();
+            QPDFObjectHandle value = category.isDictionary() ? category.getKey(texts_[n].second)
+                                                             : QPDFObjectHandle::newNull();
+            leads = page.leads.emplace(n, value.isNull() ? no_names : names_of(value)).first;
+        }
         for (name m : sets_[leads->second]) todo.push_back(m);
     }
     return intern_set(std::move(found));
@@ -275,7 +282,7 @@ std::uint32_t page_names::resolved_alike(set part, QPDFObjectHandle resources, s
     return id;
 }
 
-bool page_names::draws_as(walked& w, set s) {
+bool page_names::draws_as(walked& w, set s, const names_of_value& names_of) {
     std::vector<std::pair<std::string_view, unsigned>> differing; // categories held otherwise
     for (unsigned c = 0; c < 8; ++c) {
         if (!(w.r.looked_up & (1u << c)) || category_id(c) == w.held[c]) continue;
@@ -285,7 +292,7 @@ bool page_names::draws_as(walked& w, set s) {
     }
     if (differing.empty()) return true;
     if (!w.parts_known) {
-        const set looked_up = reached(*w.page, s);
+        const set looked_up = reached(*w.page, s, names_of);
         w.parts = looked_up == all_names ? std::vector<set>{all_names} : by_category(looked_up);
         w.parts_known = true;
     }
@@ -363,7 +370,7 @@ std::uint32_t page_names::key(set s, const names_of_value& names_of) {
     // walked, not matched against every page before it.
     constexpr size_t tried = 8;
     for (size_t i = 0; i < walks.size() && i < tried; ++i) {
-        if (!draws_as(walks[i], s)) continue;
+        if (!draws_as(walks[i], s, names_of)) continue;
         std::rotate(walks.begin(), walks.begin() + static_cast<std::ptrdiff_t>(i),
                     walks.begin() + static_cast<std::ptrdiff_t>(i + 1));
         bound_key(memo, s, walks.front().r.looked_up);
@@ -390,8 +397,32 @@ std::uint32_t page_names::key(set s, const names_of_value& names_of) {
 // Nodes that reach each other (strongly connected, found as Tarjan does) are
 // known together: by what each is (a name by what it resolves to) and what
 // each leads to, those outside the group by what they draw.
+// Whether `key` was worked out on a page whose categories it looked names
+// up in held what this page's hold: it is then known here too.
+bool page_names::drawn_before(resolved& page, std::uint64_t key) {
+    auto masks = node_masks_.find(key);
+    if (masks == node_masks_.end()) return false;
+    for (categories_mask mask : masks->second) {
+        node_key(memo_text_, key, mask);
+        if (auto known = node_memo_.find(memo_text_); known != node_memo_.end()) {
+            page.drawn.emplace(key, known->second);
+            return true;
+        }
+    }
+    return false;
+}
+
+void page_names::node_key(std::string& out, std::uint64_t key, categories_mask mask) {
+    out.clear();
+    append_u64(out, key);
+    out += static_cast<char>(mask);
+    for (unsigned c = 0; c < 8; ++c)
+        if (mask & (1u << c)) append_u32(out, category_id(c));
+}
+
 page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const names_of_value& names_of) {
     if (auto known = page.drawn.find(start); known != page.drawn.end()) return known->second;
+    if (drawn_before(page, start)) return page.drawn.at(start);
     struct node {
         std::uint64_t key;
         std::uint32_t value;
@@ -407,7 +438,13 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
         set leads_to = no_names;
         if (!(key & set_node)) x.looked_up = category_of(static_cast<name>(key));
         if (key & set_node) {
-            for (name n : members(static_cast<set>(key))) x.next.push_back(n);
+            // A category at a time: those whose entries pages share are
+            // known from another page, whatever the others hold.
+            const std::vector<set>& parts = by_category(static_cast<set>(key));
+            if (parts.size() > 1)
+                for (set part : parts) x.next.push_back(set_node | part);
+            else
+                for (name n : members(static_cast<set>(key))) x.next.push_back(n);
         } else if (key == every_name) {
             x.value = id_of("*");
             leads_to = intern_set(all_of(page.resources));
@@ -432,7 +469,7 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
             if (page.drawn.count(m)) continue; // done, in this walk or before
             if (auto met = seen.find(m); met != seen.end())
                 nodes[f].low = std::min(nodes[f].low, met->second); // on the stack: the same group
-            else
+            else if (!drawn_before(page, m))
                 open(m);
             continue;
         }
@@ -463,7 +500,13 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
                 }
             }
             const reach r{id_of(text), looked_up};
-            for (size_t member : group) page.drawn.emplace(nodes[member].key, r);
+            for (size_t member : group) {
+                page.drawn.emplace(nodes[member].key, r);
+                std::vector<categories_mask>& masks = node_masks_[nodes[member].key];
+                if (std::find(masks.begin(), masks.end(), looked_up) == masks.end()) masks.push_back(looked_up);
+                node_key(memo_text_, nodes[member].key, looked_up);
+                node_memo_.emplace(memo_text_, r);
+            }
             stack.resize(from);
         }
         if (!frames.empty()) nodes[frames.back()].low = std::min(nodes[frames.back()].low, nodes[f].low);

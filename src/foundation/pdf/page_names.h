@@ -150,10 +150,14 @@ private:
     // Set `s` and what the categories of `mask` hold on the page, as text.
     void bound_key(std::string& out, set s, categories_mask mask);
     // Whether the page draws set `s` as the walk `w` found.
-    bool draws_as(walked& w, set s);
+    bool draws_as(walked& w, set s, const names_of_value& names_of);
     // The names a walk from `s` looked up on `page`; all_names when it
     // looked up every one.
-    set reached(resolved& page, set s);
+    set reached(resolved& page, set s, const names_of_value& names_of);
+    // Walks of names and sets on other pages, by node, categories looked up
+    // in and what those held (node_key).
+    bool drawn_before(resolved& page, std::uint64_t key);
+    void node_key(std::string& out, std::uint64_t key, categories_mask mask);
     // An id for what the names of `part`, all of one category, resolve to
     // in `resources`, whose category holds `held`.
     std::uint32_t resolved_alike(set part, QPDFObjectHandle resources, std::uint32_t held);
@@ -186,6 +190,9 @@ private:
     // part and what its category holds.
     std::unordered_map<set, std::vector<walked>> walks_;
     std::unordered_map<std::uint64_t, std::uint32_t> alike_;
+    std::unordered_map<std::uint64_t, std::vector<categories_mask>> node_masks_;
+    std::unordered_map<std::string, reach> node_memo_;
+    std::string memo_text_;
     std::unordered_map<set, std::vector<set>> by_category_;
     // Values, groups of names resolved together and keys, as texts, by id.
     std::unordered_map<std::string, std::uint32_t> ids_;
