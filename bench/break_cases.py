@@ -1143,6 +1143,49 @@ def widget_dr_pages(doc):
                      % (" ".join("%d 0 R" % w for w in widgets), helv))
 
 
+DR_NAMES = {
+    "Font": ("BT /N0 80 Tf 0 0 Td (a) Tj ET", lambda doc: "%d 0 R" % type3(doc, "1 0 0 rg 0 0 1000 1000 re f")),
+    "XObject": ("q 80 0 0 80 0 0 cm /N0 Do Q", lambda doc: "%d 0 R" % image(doc, RED)),
+    "ExtGState": ("/N0 gs 1 0 0 rg 0 0 80 80 re f", lambda doc: "<< /ca 0.3 >>"),
+    "ColorSpace": ("/N0 cs 1 sc 0 0 80 80 re f", lambda doc: "[/Indexed /DeviceRGB 1 <0000ffff0000>]"),
+    "Pattern": ("/Pattern cs /N0 scn 0 0 80 80 re f",
+                lambda doc: "%d 0 R" % tiling(doc, "1 0 0 rg 0 0 10 10 re f", "<< >>", 10)),
+    "Shading": ("q 0 0 80 80 re W n /N0 sh Q", lambda doc: "%d 0 R" % doc.add(shading(RED))),
+    "Properties": ("/OC /N0 BDC 1 0 0 rg 0 0 80 80 re f EMC",
+                   lambda doc: "%d 0 R" % doc.add("<< /Type /OCG /Name (Off) >>")),
+}
+
+
+def widget_dr_only(doc, category, page_res):
+    """A text field whose appearance, without resources, fills its box through /N0
+    of `category`, which only the form's /DR binds; the page's /Resources is
+    `page_res` (None for none). Readers draw nothing there."""
+    content, value = DR_NAMES[category]
+    bound = value(doc)
+    ap = ap_form(doc, content, size=80)
+    w = doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /F 4 /Rect [60 60 140 140]"
+                " /DA (/Helv 0 Tf 0 g) /AP << /N %d 0 R >> >>" % ap)
+    extra = ""
+    if category == "Properties":
+        extra = " /OCProperties << /OCGs [%s] /D << /OFF [%s] >> >>" % (bound, bound)
+    return doc.pages([page(page_res, "%d 0 R" % doc.flate("", "0 0 1 rg 5 5 10 10 re f"), " /Annots [%d 0 R]" % w)],
+                     catalog_entries=" /AcroForm << /Fields [%d 0 R] /DR << /%s << /N0 %s >> >> >>%s"
+                     % (w, category, bound, extra))
+
+
+def glyph_name_on_some_pages(doc):
+    """A Type 3 font without resources whose glyph draws /Im0 after 200 font names;
+    pages 1 and 3 bind /Im0 red, pages 2 and 4 not at all; each page has an
+    XObject of its own beside."""
+    t = type3(doc, uses(200) + " " + unit_glyph())
+    names = font_names(doc, 200, "/T %d 0 R" % t)
+    red = image(doc, RED)
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160))
+    return doc.pages([page("<< /Font %d 0 R /XObject << %s/Own%d %d 0 R >> >>"
+                           % (names, "/Im0 %d 0 R " % red if k % 2 == 0 else "", k, image(doc, BLUE)), content)
+                      for k in range(4)])
+
+
 def second_level_category(doc, via):
     """A glyph of a Type 3 font without resources (or a stamp without resources) draws
     form B without resources, which sets /GS gs (alpha) and fills with /P0; the
@@ -1218,6 +1261,36 @@ LOOKS.update({
                         stamp_states_pages),
     "probe-widget-dr-pages": ("a field appearance without resources uses /DR's font and the pages' /Im0",
                               widget_dr_pages),
+    "widget-dr-font": ("a field's appearance without resources uses /N0, a Font only /DR binds; the page has "
+                    "no resources", lambda d: widget_dr_only(d, "Font", None)),
+    "widget-dr-font-page-lacks": ("the same, the page's Font lacking /N0",
+                               lambda d: widget_dr_only(d, "Font", "<< /Font << /Other 1 0 R >> >>")),
+    "widget-dr-xobject": ("a field's appearance without resources uses /N0, a XObject only /DR binds; the page has "
+                    "no resources", lambda d: widget_dr_only(d, "XObject", None)),
+    "widget-dr-xobject-page-lacks": ("the same, the page's XObject lacking /N0",
+                               lambda d: widget_dr_only(d, "XObject", "<< /XObject << /Other 1 0 R >> >>")),
+    "widget-dr-extgstate": ("a field's appearance without resources uses /N0, a ExtGState only /DR binds; the page has "
+                    "no resources", lambda d: widget_dr_only(d, "ExtGState", None)),
+    "widget-dr-extgstate-page-lacks": ("the same, the page's ExtGState lacking /N0",
+                               lambda d: widget_dr_only(d, "ExtGState", "<< /ExtGState << /Other 1 0 R >> >>")),
+    "widget-dr-colorspace": ("a field's appearance without resources uses /N0, a ColorSpace only /DR binds; the page has "
+                    "no resources", lambda d: widget_dr_only(d, "ColorSpace", None)),
+    "widget-dr-colorspace-page-lacks": ("the same, the page's ColorSpace lacking /N0",
+                               lambda d: widget_dr_only(d, "ColorSpace", "<< /ColorSpace << /Other 1 0 R >> >>")),
+    "widget-dr-pattern": ("a field's appearance without resources uses /N0, a Pattern only /DR binds; the page has "
+                    "no resources", lambda d: widget_dr_only(d, "Pattern", None)),
+    "widget-dr-pattern-page-lacks": ("the same, the page's Pattern lacking /N0",
+                               lambda d: widget_dr_only(d, "Pattern", "<< /Pattern << /Other 1 0 R >> >>")),
+    "widget-dr-shading": ("a field's appearance without resources uses /N0, a Shading only /DR binds; the page has "
+                    "no resources", lambda d: widget_dr_only(d, "Shading", None)),
+    "widget-dr-shading-page-lacks": ("the same, the page's Shading lacking /N0",
+                               lambda d: widget_dr_only(d, "Shading", "<< /Shading << /Other 1 0 R >> >>")),
+    "widget-dr-properties": ("a field's appearance without resources uses /N0, a Properties only /DR binds; the page has "
+                    "no resources", lambda d: widget_dr_only(d, "Properties", None)),
+    "widget-dr-properties-page-lacks": ("the same, the page's Properties lacking /N0",
+                               lambda d: widget_dr_only(d, "Properties", "<< /Properties << /Other 1 0 R >> >>")),
+    "glyph-name-some-pages": ("a glyph without resources draws /Im0, bound on some pages only",
+                              glyph_name_on_some_pages),
     "probe-glyph-2nd-level": ("a glyph draws a form without resources that uses /GS and /P0; pages differ "
                               "only there", lambda d: second_level_category(d, "glyph")),
     "probe-stamp-2nd-level": ("the same drawn by a shared stamp without resources",

@@ -270,7 +270,7 @@ std::vector<reader_rule_input> reader_rule_inputs() {
     }
     {
         // Readers look the names of a field's appearance without resources up
-        // in the page, and in the form's defaults where the page lacks them.
+        // in the page; its font, only the form's defaults bind, in none.
         one_page p;
         const int helvetica = p.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
         const int appearance =
@@ -281,9 +281,83 @@ std::vector<reader_rule_input> reader_rule_inputs() {
                                  ref(appearance) + " >> >>");
         p.catalog("/AcroForm << /Fields [" + ref(widget) + "] /DR << /Font << /Helv " + ref(helvetica) +
                   " >> >> >>");
-        all.push_back({"a field's appearance without resources, its font the form's default",
+        all.push_back({"a field's appearance without resources, its font only the form's default",
                        p.pdf("", "", "0 0 m\n", " /Annots [" + ref(widget) + "]"),
                        {{60, 40, red}}});
+    }
+    return all;
+}
+
+std::vector<reader_rule_input> field_default_inputs() {
+    struct category {
+        const char* name;
+        const char* content;
+        // the default resources' entry for the name, given the objects made
+        std::string (*entry)(pdf_objects& o);
+        bool off_layer = false;
+    };
+    static const category categories[] = {
+        {"/Font", "BT /N0 80 Tf 0 0 Td (a) Tj ET",
+         [](pdf_objects& o) {
+             return ref(type3_font(o, o.add(stream_object("1000 0 d0 1 0 0 rg 0 0 1000 1000 re f"))));
+         }},
+        {"/XObject", "q 80 0 0 80 0 0 cm /N0 Do Q",
+         [](pdf_objects& o) { return ref(o.add(pixel("\xff\0\0"))); }},
+        {"/ExtGState", "/N0 gs 1 0 0 rg 0 0 80 80 re f", [](pdf_objects&) { return std::string("<< /ca 0.3 >>"); }},
+        {"/ColorSpace", "/N0 cs 1 sc 0 0 80 80 re f",
+         [](pdf_objects&) { return std::string("[/Indexed /DeviceRGB 1 <0000ffff0000>]"); }},
+        {"/Pattern", "/Pattern cs /N0 scn 0 0 80 80 re f",
+         [](pdf_objects& o) {
+             return ref(o.add(stream_object("1 0 0 rg 0 0 10 10 re f",
+                                            "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
+                                            "/BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>")));
+         }},
+        {"/Shading", "q 0 0 80 80 re W n /N0 sh Q",
+         [](pdf_objects&) {
+             return std::string("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 80 0] /Function << "
+                                "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [1 0 0] /N 1 >> >>");
+         }},
+        {"/Properties", "/OC /N0 BDC 1 0 0 rg 0 0 80 80 re f EMC",
+         [](pdf_objects& o) { return ref(o.add("<< /Type /OCG /Name (Off) >>")); }, true},
+    };
+    const struct {
+        const char* how;
+        const char* page;          // the page's /Resources, none when empty
+        const char* appearance;    // the appearance's /Resources, none when empty
+    } hows[] = {
+        {"a page without resources", "", ""},
+        {"a page without the category", "<< /Font << /F 5 0 R >> >>", ""},
+        {"a page whose category lacks the name", "<< %C << /Other 5 0 R >> >>", ""},
+        {"an appearance whose resources lack it", "", "<< %C << >> >>"},
+    };
+    const auto with_category = [](std::string text, const char* category) {
+        if (auto at = text.find("%C"); at != std::string::npos) text.replace(at, 2, category);
+        return text;
+    };
+    std::vector<reader_rule_input> all;
+    for (const category& c : categories) {
+        for (const auto& h : hows) {
+            pdf_objects o;
+            o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"); // 3 0 R
+            o.add("<< >>");                                                  // 4 0 R
+            o.add(pixel("\0\0\xff"));                                      // 5 0 R, under other names
+            const std::string value = c.entry(o);
+            const std::string own = with_category(h.appearance, c.name);
+            const int appearance =
+                o.add(stream_object(c.content, "/Type /XObject /Subtype /Form /BBox [0 0 80 80]" +
+                                                   (own.empty() ? std::string() : " /Resources " + own)));
+            const int widget = o.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /F 4 /Rect [60 60 140 140] "
+                                     "/DA (/Helv 0 Tf 0 g) /AP << /N " +
+                                     ref(appearance) + " >> >>");
+            std::string catalog = "/AcroForm << /Fields [" + ref(widget) + "] /DR << " + c.name + " << /N0 " + value +
+                                  " >> >> >>";
+            if (c.off_layer)
+                catalog += " /OCProperties << /OCGs [" + value + "] /D << /OFF [" + value + "] >> >>";
+            o.replace(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>");
+            o.add_page(with_category(h.page, c.name), o.add(stream_object("0 0 1 rg 5 5 10 10 re f")),
+                       " /Annots [" + ref(widget) + "]");
+            all.push_back({std::string(c.name) + ", " + h.how, o.pdf(), {}});
+        }
     }
     return all;
 }

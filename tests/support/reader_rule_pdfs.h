@@ -37,6 +37,17 @@ struct reader_rule_input {
 // direct dictionary.
 std::vector<reader_rule_input> reader_rule_inputs();
 
+// A text field whose appearance fills its 80 × 80 box at (60, 60) through
+// one name of a category that only the form's default resources bind: a
+// Type 3 font whose glyph is a red square, a red image, a faint graphics
+// state, a red indexed colour space, a red tiling pattern, a red shading,
+// an optional content group that is off. The appearance has no resources,
+// on a page without resources, with resources lacking the category, and
+// with the category lacking the name; or it has resources that lack it.
+// Named "<category>, <how>"; no spots: readers draw the same as without
+// the defaults.
+std::vector<reader_rule_input> field_default_inputs();
+
 } // namespace test_support
 
 namespace test_support {

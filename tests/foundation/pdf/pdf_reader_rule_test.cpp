@@ -49,3 +49,26 @@ TEST(pdf_reader_rule, content_without_resources_draws_on_the_sheet_what_it_draws
         }
     }
 }
+
+// Readers draw a field's appearance with its own resources, else the
+// page's, never with the form's default resources: a name only those bind
+// draws nothing (a font: the reader's fallback, or no text), in every
+// category, and so on the sheet.
+TEST(pdf_reader_rule, a_field_draws_nothing_the_form_defaults_alone_bind) {
+    const std::vector<viewer> viewers = installed_viewers();
+    if (viewers.empty()) GTEST_SKIP() << "no viewer installed";
+    temp_folder dir;
+    for (const reader_rule_input& c : field_default_inputs()) {
+        SCOPED_TRACE(c.name);
+        const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+        write_file(in, c.pdf);
+        ASSERT_NO_THROW(impose_each_page(in, out));
+        const auto check = qpdf_check(out);
+        EXPECT_TRUE(check.ok) << check.output;
+        for (viewer v : viewers) {
+            SCOPED_TRACE(viewer_name(v));
+            const raster page = render_with(v, in, 1, 36), sheet = render_with(v, out, 1, 36);
+            EXPECT_LE(differing_pixels(page, sheet, 8), 0);
+        }
+    }
+}
