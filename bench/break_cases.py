@@ -1261,34 +1261,6 @@ LOOKS.update({
                         stamp_states_pages),
     "probe-widget-dr-pages": ("a field appearance without resources uses /DR's font and the pages' /Im0",
                               widget_dr_pages),
-    "widget-dr-font": ("a field's appearance without resources uses /N0, a Font only /DR binds; the page has "
-                    "no resources", lambda d: widget_dr_only(d, "Font", None)),
-    "widget-dr-font-page-lacks": ("the same, the page's Font lacking /N0",
-                               lambda d: widget_dr_only(d, "Font", "<< /Font << /Other 1 0 R >> >>")),
-    "widget-dr-xobject": ("a field's appearance without resources uses /N0, a XObject only /DR binds; the page has "
-                    "no resources", lambda d: widget_dr_only(d, "XObject", None)),
-    "widget-dr-xobject-page-lacks": ("the same, the page's XObject lacking /N0",
-                               lambda d: widget_dr_only(d, "XObject", "<< /XObject << /Other 1 0 R >> >>")),
-    "widget-dr-extgstate": ("a field's appearance without resources uses /N0, a ExtGState only /DR binds; the page has "
-                    "no resources", lambda d: widget_dr_only(d, "ExtGState", None)),
-    "widget-dr-extgstate-page-lacks": ("the same, the page's ExtGState lacking /N0",
-                               lambda d: widget_dr_only(d, "ExtGState", "<< /ExtGState << /Other 1 0 R >> >>")),
-    "widget-dr-colorspace": ("a field's appearance without resources uses /N0, a ColorSpace only /DR binds; the page has "
-                    "no resources", lambda d: widget_dr_only(d, "ColorSpace", None)),
-    "widget-dr-colorspace-page-lacks": ("the same, the page's ColorSpace lacking /N0",
-                               lambda d: widget_dr_only(d, "ColorSpace", "<< /ColorSpace << /Other 1 0 R >> >>")),
-    "widget-dr-pattern": ("a field's appearance without resources uses /N0, a Pattern only /DR binds; the page has "
-                    "no resources", lambda d: widget_dr_only(d, "Pattern", None)),
-    "widget-dr-pattern-page-lacks": ("the same, the page's Pattern lacking /N0",
-                               lambda d: widget_dr_only(d, "Pattern", "<< /Pattern << /Other 1 0 R >> >>")),
-    "widget-dr-shading": ("a field's appearance without resources uses /N0, a Shading only /DR binds; the page has "
-                    "no resources", lambda d: widget_dr_only(d, "Shading", None)),
-    "widget-dr-shading-page-lacks": ("the same, the page's Shading lacking /N0",
-                               lambda d: widget_dr_only(d, "Shading", "<< /Shading << /Other 1 0 R >> >>")),
-    "widget-dr-properties": ("a field's appearance without resources uses /N0, a Properties only /DR binds; the page has "
-                    "no resources", lambda d: widget_dr_only(d, "Properties", None)),
-    "widget-dr-properties-page-lacks": ("the same, the page's Properties lacking /N0",
-                               lambda d: widget_dr_only(d, "Properties", "<< /Properties << /Other 1 0 R >> >>")),
     "glyph-name-some-pages": ("a glyph without resources draws /Im0, bound on some pages only",
                               glyph_name_on_some_pages),
     "probe-glyph-2nd-level": ("a glyph draws a form without resources that uses /GS and /P0; pages differ "
@@ -1851,6 +1823,17 @@ COSTS = {
                                  "pages' own direct /Resources differ elsewhere", 1000, 2000,
                                  direct_t3_in_font_object),
 }
+
+# A name only the form's /DR binds, in each category, on a page without resources
+# and on one whose category lacks it.
+for _c in DR_NAMES:
+    LOOKS["widget-dr-" + _c.lower()] = (
+        "a field's appearance without resources uses /N0, a %s only /DR binds; the page has no resources" % _c,
+        lambda d, c=_c: widget_dr_only(d, c, None))
+    LOOKS["widget-dr-%s-page-lacks" % _c.lower()] = (
+        "the same, the page's %s lacking /N0" % _c,
+        lambda d, c=_c: widget_dr_only(d, c, "<< /%s << /Other 1 0 R >> >>" % c))
+
 
 # ---- running ------------------------------------------------------------------------------
 
