@@ -1143,6 +1143,49 @@ def widget_dr_pages(doc):
                      % (" ".join("%d 0 R" % w for w in widgets), helv))
 
 
+DR_NAMES = {
+    "Font": ("BT /N0 80 Tf 0 0 Td (a) Tj ET", lambda doc: "%d 0 R" % type3(doc, "1 0 0 rg 0 0 1000 1000 re f")),
+    "XObject": ("q 80 0 0 80 0 0 cm /N0 Do Q", lambda doc: "%d 0 R" % image(doc, RED)),
+    "ExtGState": ("/N0 gs 1 0 0 rg 0 0 80 80 re f", lambda doc: "<< /ca 0.3 >>"),
+    "ColorSpace": ("/N0 cs 1 sc 0 0 80 80 re f", lambda doc: "[/Indexed /DeviceRGB 1 <0000ffff0000>]"),
+    "Pattern": ("/Pattern cs /N0 scn 0 0 80 80 re f",
+                lambda doc: "%d 0 R" % tiling(doc, "1 0 0 rg 0 0 10 10 re f", "<< >>", 10)),
+    "Shading": ("q 0 0 80 80 re W n /N0 sh Q", lambda doc: "%d 0 R" % doc.add(shading(RED))),
+    "Properties": ("/OC /N0 BDC 1 0 0 rg 0 0 80 80 re f EMC",
+                   lambda doc: "%d 0 R" % doc.add("<< /Type /OCG /Name (Off) >>")),
+}
+
+
+def widget_dr_only(doc, category, page_res):
+    """A text field whose appearance, without resources, fills its box through /N0
+    of `category`, which only the form's /DR binds; the page's /Resources is
+    `page_res` (None for none). Readers draw nothing there."""
+    content, value = DR_NAMES[category]
+    bound = value(doc)
+    ap = ap_form(doc, content, size=80)
+    w = doc.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /F 4 /Rect [60 60 140 140]"
+                " /DA (/Helv 0 Tf 0 g) /AP << /N %d 0 R >> >>" % ap)
+    extra = ""
+    if category == "Properties":
+        extra = " /OCProperties << /OCGs [%s] /D << /OFF [%s] >> >>" % (bound, bound)
+    return doc.pages([page(page_res, "%d 0 R" % doc.flate("", "0 0 1 rg 5 5 10 10 re f"), " /Annots [%d 0 R]" % w)],
+                     catalog_entries=" /AcroForm << /Fields [%d 0 R] /DR << /%s << /N0 %s >> >> >>%s"
+                     % (w, category, bound, extra))
+
+
+def glyph_name_on_some_pages(doc):
+    """A Type 3 font without resources whose glyph draws /Im0 after 200 font names;
+    pages 1 and 3 bind /Im0 red, pages 2 and 4 not at all; each page has an
+    XObject of its own beside."""
+    t = type3(doc, uses(200) + " " + unit_glyph())
+    names = font_names(doc, 200, "/T %d 0 R" % t)
+    red = image(doc, RED)
+    content = "%d 0 R" % doc.flate("", shown("T", 20, 20, 160))
+    return doc.pages([page("<< /Font %d 0 R /XObject << %s/Own%d %d 0 R >> >>"
+                           % (names, "/Im0 %d 0 R " % red if k % 2 == 0 else "", k, image(doc, BLUE)), content)
+                      for k in range(4)])
+
+
 def second_level_category(doc, via):
     """A glyph of a Type 3 font without resources (or a stamp without resources) draws
     form B without resources, which sets /GS gs (alpha) and fills with /P0; the
@@ -1218,6 +1261,8 @@ LOOKS.update({
                         stamp_states_pages),
     "probe-widget-dr-pages": ("a field appearance without resources uses /DR's font and the pages' /Im0",
                               widget_dr_pages),
+    "glyph-name-some-pages": ("a glyph without resources draws /Im0, bound on some pages only",
+                              glyph_name_on_some_pages),
     "probe-glyph-2nd-level": ("a glyph draws a form without resources that uses /GS and /P0; pages differ "
                               "only there", lambda d: second_level_category(d, "glyph")),
     "probe-stamp-2nd-level": ("the same drawn by a shared stamp without resources",
@@ -1644,6 +1689,38 @@ def own_res_big_part(doc, pages):
     return doc.pages([page("<< /Properties << /P%d << >> >> >>" % i, "[%d 0 R]" % s) for i in range(pages)])
 
 
+def own_xobjects_font_users(doc, pages, user, own):
+    """Pages whose /XObject entries are their own (`own`: "image", each page's own
+    image under one name; "name", one image under each page's own name; "drawn",
+    each page's own image, which `user` draws too), beside one form B without
+    resources that `user` draws after the 2,000 names of a shared /Font object:
+    "glyph", a Type 3 font without resources; "smask", a soft mask's group
+    without resources; "ap", a stamp's appearance without resources every page
+    shows."""
+    text = uses(2000) + " /B Do" + (" /Im0 Do" if own == "drawn" else "")
+    b = form(doc, "0 0 1 1 re f")
+    more, content, extra, gs = "", "", "", ""
+    if user == "glyph":
+        more = "/T %d 0 R" % type3(doc, text)
+        content = shown("T", 10, 10)
+    elif user == "smask":
+        group = form(doc, text, extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+        gs = " /ExtGState %d 0 R" % doc.add(
+            "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>" % group)
+        content = "q /SM gs 0 0 50 50 re f Q"
+    else:
+        extra = " /Annots [%d 0 R]" % square_annot(doc, ap_form(doc, text), 20, 20)
+    names = font_names(doc, 2000, more)
+    shared = image(doc, RED)
+    out = []
+    for i in range(pages):
+        im = "Im%d" % i if own == "name" else "Im0"
+        img = shared if own == "name" else image(doc, RED)
+        out.append(page("<< /Font %d 0 R /XObject << /%s %d 0 R /B %d 0 R >>%s >>" % (names, im, img, b, gs),
+                        "%d 0 R" % doc.flate("", square(0, 0, im, 20) + content), extra))
+    return doc.pages(out)
+
+
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 COSTS = {
     "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
@@ -1725,10 +1802,38 @@ COSTS = {
                                    "direct /Resources, each with one entry its own", 500, 1000,
                                    lambda d, n: shared_ap_own_res(d, n, "0 0 1 rg 0 0 40 40 re f")),
     "shared-big-ap-own-res": ("pages", "the same, the appearance 40 MB", 5, 10, shared_big_ap_own_res),
+    "own-xobjects-glyph": ("pages", "each page its own image beside a shared /B under /XObject; a glyph "
+                           "without resources uses a shared /Font object's 2,000 names and /B", 500, 1000,
+                           lambda d, n: own_xobjects_font_users(d, n, "glyph", "image")),
+    "own-xobject-names-glyph": ("pages", "the same, one image under each page's own name", 500, 1000,
+                                lambda d, n: own_xobjects_font_users(d, n, "glyph", "name")),
+    "own-xobjects-smask": ("pages", "each page its own image beside /B; a soft mask's group without resources "
+                           "uses the 2,000 names and /B", 500, 1000,
+                           lambda d, n: own_xobjects_font_users(d, n, "smask", "image")),
+    "own-xobjects-ap": ("pages", "each page its own image beside /B; a shared stamp without resources uses the "
+                        "2,000 names and /B", 500, 1000, lambda d, n: own_xobjects_font_users(d, n, "ap", "image")),
+    "own-xobjects-drawn-glyph": ("pages", "each page its own image, which a glyph without resources using the "
+                                 "2,000 names draws too", 500, 1000,
+                                 lambda d, n: own_xobjects_font_users(d, n, "glyph", "drawn")),
+    "own-xobjects-drawn-smask": ("pages", "the same drawn by a soft mask's group", 500, 1000,
+                                 lambda d, n: own_xobjects_font_users(d, n, "smask", "drawn")),
+    "own-xobjects-drawn-ap": ("pages", "the same drawn by a shared stamp", 500, 1000,
+                              lambda d, n: own_xobjects_font_users(d, n, "ap", "drawn")),
     "direct-t3-in-font-object": ("pages", "a direct Type 3 font in a /Font object, its glyph using 2,000 names; "
                                  "pages' own direct /Resources differ elsewhere", 1000, 2000,
                                  direct_t3_in_font_object),
 }
+
+# A name only the form's /DR binds, in each category, on a page without resources
+# and on one whose category lacks it.
+for _c in DR_NAMES:
+    LOOKS["widget-dr-" + _c.lower()] = (
+        "a field's appearance without resources uses /N0, a %s only /DR binds; the page has no resources" % _c,
+        lambda d, c=_c: widget_dr_only(d, c, None))
+    LOOKS["widget-dr-%s-page-lacks" % _c.lower()] = (
+        "the same, the page's %s lacking /N0" % _c,
+        lambda d, c=_c: widget_dr_only(d, c, "<< /%s << /Other 1 0 R >> >>" % c))
+
 
 # ---- running ------------------------------------------------------------------------------
 

@@ -270,7 +270,7 @@ std::vector<reader_rule_input> reader_rule_inputs() {
     }
     {
         // Readers look the names of a field's appearance without resources up
-        // in the page, and in the form's defaults where the page lacks them.
+        // in the page; its font, only the form's defaults bind, in none.
         one_page p;
         const int helvetica = p.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
         const int appearance =
@@ -281,9 +281,83 @@ std::vector<reader_rule_input> reader_rule_inputs() {
                                  ref(appearance) + " >> >>");
         p.catalog("/AcroForm << /Fields [" + ref(widget) + "] /DR << /Font << /Helv " + ref(helvetica) +
                   " >> >> >>");
-        all.push_back({"a field's appearance without resources, its font the form's default",
+        all.push_back({"a field's appearance without resources, its font only the form's default",
                        p.pdf("", "", "0 0 m\n", " /Annots [" + ref(widget) + "]"),
                        {{60, 40, red}}});
+    }
+    return all;
+}
+
+std::vector<reader_rule_input> field_default_inputs() {
+    struct category {
+        const char* name;
+        const char* content;
+        // the default resources' entry for the name, given the objects made
+        std::string (*entry)(pdf_objects& o);
+        bool off_layer = false;
+    };
+    static const category categories[] = {
+        {"/Font", "BT /N0 80 Tf 0 0 Td (a) Tj ET",
+         [](pdf_objects& o) {
+             return ref(type3_font(o, o.add(stream_object("1000 0 d0 1 0 0 rg 0 0 1000 1000 re f"))));
+         }},
+        {"/XObject", "q 80 0 0 80 0 0 cm /N0 Do Q",
+         [](pdf_objects& o) { return ref(o.add(pixel("\xff\0\0"))); }},
+        {"/ExtGState", "/N0 gs 1 0 0 rg 0 0 80 80 re f", [](pdf_objects&) { return std::string("<< /ca 0.3 >>"); }},
+        {"/ColorSpace", "/N0 cs 1 sc 0 0 80 80 re f",
+         [](pdf_objects&) { return std::string("[/Indexed /DeviceRGB 1 <0000ffff0000>]"); }},
+        {"/Pattern", "/Pattern cs /N0 scn 0 0 80 80 re f",
+         [](pdf_objects& o) {
+             return ref(o.add(stream_object("1 0 0 rg 0 0 10 10 re f",
+                                            "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
+                                            "/BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>")));
+         }},
+        {"/Shading", "q 0 0 80 80 re W n /N0 sh Q",
+         [](pdf_objects&) {
+             return std::string("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 80 0] /Function << "
+                                "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [1 0 0] /N 1 >> >>");
+         }},
+        {"/Properties", "/OC /N0 BDC 1 0 0 rg 0 0 80 80 re f EMC",
+         [](pdf_objects& o) { return ref(o.add("<< /Type /OCG /Name (Off) >>")); }, true},
+    };
+    const struct {
+        const char* how;
+        const char* page;          // the page's /Resources, none when empty
+        const char* appearance;    // the appearance's /Resources, none when empty
+    } hows[] = {
+        {"a page without resources", "", ""},
+        {"a page without the category", "<< /Font << /F 5 0 R >> >>", ""},
+        {"a page whose category lacks the name", "<< %C << /Other 5 0 R >> >>", ""},
+        {"an appearance whose resources lack it", "", "<< %C << >> >>"},
+    };
+    const auto with_category = [](std::string text, const char* category) {
+        if (auto at = text.find("%C"); at != std::string::npos) text.replace(at, 2, category);
+        return text;
+    };
+    std::vector<reader_rule_input> all;
+    for (const category& c : categories) {
+        for (const auto& h : hows) {
+            pdf_objects o;
+            o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"); // 3 0 R
+            o.add("<< >>");                                                  // 4 0 R
+            o.add(pixel("\0\0\xff"));                                      // 5 0 R, under other names
+            const std::string value = c.entry(o);
+            const std::string own = with_category(h.appearance, c.name);
+            const int appearance =
+                o.add(stream_object(c.content, "/Type /XObject /Subtype /Form /BBox [0 0 80 80]" +
+                                                   (own.empty() ? std::string() : " /Resources " + own)));
+            const int widget = o.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /F 4 /Rect [60 60 140 140] "
+                                     "/DA (/Helv 0 Tf 0 g) /AP << /N " +
+                                     ref(appearance) + " >> >>");
+            std::string catalog = "/AcroForm << /Fields [" + ref(widget) + "] /DR << " + c.name + " << /N0 " + value +
+                                  " >> >> >>";
+            if (c.off_layer)
+                catalog += " /OCProperties << /OCGs [" + value + "] /D << /OFF [" + value + "] >> >>";
+            o.replace(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>");
+            o.add_page(with_category(h.page, c.name), o.add(stream_object("0 0 1 rg 5 5 10 10 re f")),
+                       " /Annots [" + ref(widget) + "]");
+            all.push_back({std::string(c.name) + ", " + h.how, o.pdf(), {}});
+        }
     }
     return all;
 }
@@ -339,7 +413,7 @@ std::string form_over_a_form_without_resources_pdf(int pages) {
     return o.pdf();
 }
 
-std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
+std::string pages_binding_names_alike_pdf(int pages, bound_by shape, page_differs differs) {
     pdf_objects o;
     const int helvetica = o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     std::string fonts, uses = "BT";
@@ -348,7 +422,23 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
         uses += " /F" + std::to_string(i) + " 1 Tf";
     }
     uses += " ET 0 0 1 1 re f";
+    const bool own_xobjects = differs != page_differs::properties;
+    const std::string pixel = "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                              "/BitsPerComponent 8";
+    int form_b = 0, state = 0, shared_image = 0;
+    if (own_xobjects) {
+        const bool second = differs == page_differs::second_level;
+        form_b = o.add(stream_object(second ? "/GS0 gs 0 0 1 1 re f" : "0 0 1 1 re f",
+                                     "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));
+        if (second) state = o.add("<< /Type /ExtGState /ca 0.5 >>");
+        if (differs == page_differs::own_name) shared_image = o.add(stream_object(std::string(1, '\x40'), pixel));
+        uses += " /B Do";
+        if (differs == page_differs::own_image_drawn) uses += " /Own Do";
+    }
     std::string font_t, page_content = "0 0 m 1 1 l S", page_entries;
+    if (own_xobjects)
+        page_content = differs == page_differs::own_name ? "q 10 0 0 10 150 150 cm /Own#N Do Q"
+                                                         : "q 10 0 0 10 150 150 cm /Own Do Q";
     if (shape == bound_by::glyph || shape == bound_by::direct_glyph) {
         const int glyph = o.add(stream_object("1000 0 d0 " + uses));
         if (shape == bound_by::glyph) {
@@ -360,14 +450,14 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
                      " >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 /LastChar 97 "
                      "/Widths [1000] >>";
         }
-        page_content = "BT /T 80 Tf 10 10 Td (a) Tj ET";
+        page_content += " BT /T 80 Tf 10 10 Td (a) Tj ET";
     }
     std::string states = "<< >>";
     if (shape == bound_by::soft_mask) {
         const int group = o.add(stream_object(uses, "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Name "
                                                     "/Group /Group << /S /Transparency /CS /DeviceRGB >>"));
         states = "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) + " >> >> >>";
-        page_content = "q /SM gs 0 0 1 rg 10 10 100 100 re f Q";
+        page_content += " q /SM gs 0 0 1 rg 10 10 100 100 re f Q";
     }
     if (shape == bound_by::appearance || shape == bound_by::no_names) {
         const int appearance =
@@ -382,9 +472,27 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape) {
     const int state_object = o.add(states);
     const int content = o.add(stream_object(page_content));
     for (int i = 0; i < pages; ++i) {
-        const std::string resources = "<< /Font " + ref(font_object) + " /ExtGState " + ref(state_object) +
-                                      " /Properties << /P" + std::to_string(i) + " << >> >> >>";
-        o.add_page(resources, content, page_entries);
+        const std::string n = std::to_string(i);
+        std::string resources = "<< /Font " + ref(font_object);
+        if (differs == page_differs::second_level) {
+            std::string own_states = states.substr(2, states.size() - 4); // its entries
+            resources += " /ExtGState <<" + own_states + " /GS0 " + ref(state) + " /Own" + n + " << /CA 1 >> >>";
+        } else {
+            resources += " /ExtGState " + ref(state_object);
+        }
+        int page_content_object = content;
+        if (!own_xobjects) {
+            resources += " /Properties << /P" + n + " << >> >>";
+        } else if (differs == page_differs::own_name) {
+            resources += " /XObject << /B " + ref(form_b) + " /Own" + n + " " + ref(shared_image) + " >>";
+            std::string drawn = page_content;
+            drawn.replace(drawn.find("#N"), 2, n);
+            page_content_object = o.add(stream_object(drawn));
+        } else {
+            resources += " /XObject << /B " + ref(form_b) + " /Own " +
+                         ref(o.add(stream_object(std::string(1, static_cast<char>(i % 256)), pixel))) + " >>";
+        }
+        o.add_page(resources + " >>", page_content_object, page_entries);
     }
     return o.pdf();
 }

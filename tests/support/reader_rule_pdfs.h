@@ -37,6 +37,17 @@ struct reader_rule_input {
 // direct dictionary.
 std::vector<reader_rule_input> reader_rule_inputs();
 
+// A text field whose appearance fills its 80 × 80 box at (60, 60) through
+// one name of a category that only the form's default resources bind: a
+// Type 3 font whose glyph is a red square, a red image, a faint graphics
+// state, a red indexed colour space, a red tiling pattern, a red shading,
+// an optional content group that is off. The appearance has no resources,
+// on a page without resources, with resources lacking the category, and
+// with the category lacking the name; or it has resources that lack it.
+// Named "<category>, <how>"; no spots: readers draw the same as without
+// the defaults.
+std::vector<reader_rule_input> field_default_inputs();
+
 } // namespace test_support
 
 namespace test_support {
@@ -68,6 +79,25 @@ enum class bound_by {
     appearance,    // the appearance (/Name /Stamp) of a stamp every page shows
     no_names,      // the same appearance drawing a square, no name
 };
-std::string pages_binding_names_alike_pdf(int pages, bound_by shape);
+// What else the pages' own resources hold, beside the names used:
+enum class page_differs {
+    // one /Properties entry of their own
+    properties,
+    // a direct /XObject of their own: an image of their own under /Own,
+    // and one form /B without resources (drawing a square) that the
+    // content without resources draws after its 200 names
+    own_image,
+    // the same, one image under a name of their own, /Own0 …
+    own_name,
+    // /Own as in own_image, and B sets the graphics state /GS0 (one
+    // object, in a direct /ExtGState of their own that also holds an
+    // /Own<i> of their own): a name reached at the second level
+    second_level,
+    // /Own as in own_image, drawn by the content without resources too: it
+    // draws otherwise on each page
+    own_image_drawn,
+};
+std::string pages_binding_names_alike_pdf(int pages, bound_by shape,
+                                          page_differs differs = page_differs::properties);
 
 } // namespace test_support

@@ -204,22 +204,108 @@ page_names::categories_mask page_names::category_of(name n) const {
     return static_cast<categories_mask>(1u << std::size(categories));
 }
 
+std::uint32_t page_names::category_id(unsigned c) {
+    if (!(category_ids_known_ & (1u << c))) {
+        if (c == std::size(categories))
+            category_ids_[c] = resources_identity();
+        else
+            category_ids_[c] = value_id(resources_.isDictionary() ? resources_.getKey(categories[c])
+                                                                  : QPDFObjectHandle::newNull());
+        category_ids_known_ = static_cast<categories_mask>(category_ids_known_ | (1u << c));
+    }
+    return category_ids_[c];
+}
+
 void page_names::bound_key(std::string& out, set s, categories_mask mask) {
     out.clear();
     append_u32(out, s);
     out += static_cast<char>(mask);
-    for (unsigned c = 0; c < 8; ++c) {
-        if (!(mask & (1u << c))) continue;
-        if (!(category_ids_known_ & (1u << c))) {
-            if (c == std::size(categories))
-                category_ids_[c] = resources_identity();
-            else
-                category_ids_[c] = value_id(resources_.isDictionary() ? resources_.getKey(categories[c])
-                                                                      : QPDFObjectHandle::newNull());
-            category_ids_known_ = static_cast<categories_mask>(category_ids_known_ | (1u << c));
-        }
-        append_u32(out, category_ids_[c]);
+    for (unsigned c = 0; c < 8; ++c)
+        if (mask & (1u << c)) append_u32(out, category_id(c));
+}
+
+const std::vector<page_names::set>& page_names::by_category(set s) {
+    auto [it, added] = by_category_.try_emplace(s);
+    if (!added) return it->second;
+    std::vector<name> names = sets_[s];
+    std::stable_sort(names.begin(), names.end(),
+                     [&](name a, name b) { return texts_[a].first < texts_[b].first; });
+    std::vector<set> parts;
+    for (size_t from = 0; from < names.size();) {
+        size_t to = from + 1;
+        while (to < names.size() && texts_[names[to]].first == texts_[names[from]].first) ++to;
+        parts.push_back(intern_set({names.begin() + static_cast<std::ptrdiff_t>(from),
+                                    names.begin() + static_cast<std::ptrdiff_t>(to)}));
+        from = to;
     }
+    it->second = std::move(parts);
+    return it->second;
+}
+
+page_names::set page_names::reached(resolved& page, set s, const names_of_value& names_of) {
+    std::vector<name> found, todo(sets_[s].begin(), sets_[s].end());
+    std::unordered_map<name, bool> seen;
+    while (!todo.empty()) {
+        const name n = todo.back();
+        todo.pop_back();
+        if (!seen.emplace(n, true).second) continue;
+        if (n == every_name) return all_names;
+        found.push_back(n);
+        auto leads = page.leads.find(n);
+        if (leads == page.leads.end()) {
+            // known from another page: what it resolves to here is read again
+            QPDFObjectHandle category =
+                page.resources.isDictionary() ? page.resources.getKey(texts_[n].first) : QPDFObjectHandle();
+            QPDFObjectHandle value = category.isDictionary() ? category.getKey(texts_[n].second)
+                                                             : QPDFObjectHandle::newNull();
+            leads = page.leads.emplace(n, value.isNull() ? no_names : names_of(value)).first;
+        }
+        for (name m : sets_[leads->second]) todo.push_back(m);
+    }
+    return intern_set(std::move(found));
+}
+
+std::uint32_t page_names::resolved_alike(set part, QPDFObjectHandle resources, std::uint32_t held) {
+    const std::uint64_t memo = (std::uint64_t{part} << 32) | held;
+    if (auto known = alike_.find(memo); known != alike_.end()) return known->second;
+    const std::string& in = texts_[sets_[part].front()].first;
+    QPDFObjectHandle category = resources.isDictionary() ? resources.getKey(in) : QPDFObjectHandle::newNull();
+    std::string text = "A";
+    append_u32(text, part);
+    for (name n : sets_[part]) {
+        ++work_.names_resolved;
+        append_u32(text, value_id(category.isDictionary() ? category.getKey(texts_[n].second)
+                                                          : QPDFObjectHandle::newNull()));
+    }
+    const std::uint32_t id = id_of(text);
+    alike_.emplace(memo, id);
+    return id;
+}
+
+bool page_names::draws_as(walked& w, set s, const names_of_value& names_of) {
+    std::vector<std::pair<std::string_view, unsigned>> differing; // categories held otherwise
+    for (unsigned c = 0; c < 8; ++c) {
+        if (!(w.r.looked_up & (1u << c)) || category_id(c) == w.held[c]) continue;
+        // Anything else of the resources (all of the page's names) is known only as a whole.
+        if (c == std::size(categories)) return false;
+        differing.emplace_back(categories[c], c);
+    }
+    if (differing.empty()) return true;
+    if (!w.parts_known) {
+        const set looked_up = reached(*w.page, s, names_of);
+        w.parts = looked_up == all_names ? std::vector<set>{all_names} : by_category(looked_up);
+        w.parts_known = true;
+    }
+    if (!w.parts.empty() && w.parts.front() == all_names) return false;
+    for (const auto& [category, c] : differing) {
+        for (set part : w.parts) {
+            if (texts_[sets_[part].front()].first != category) continue;
+            if (resolved_alike(part, resources_, category_id(c)) !=
+                resolved_alike(part, w.page->resources, w.held[c]))
+                return false;
+        }
+    }
+    return true;
 }
 
 QPDFObjectHandle page_names::lookup(name n) {
@@ -272,17 +358,35 @@ std::vector<page_names::name> page_names::all_of(QPDFObjectHandle resources) {
 }
 
 std::uint32_t page_names::key(set s, const names_of_value& names_of) {
+    // A page whose categories looked up hold what another's did.
     std::string memo;
     std::vector<categories_mask>& masks = masks_[s];
     for (categories_mask mask : masks) {
         bound_key(memo, s, mask);
         if (auto known = bound_.find(memo); known != bound_.end()) return known->second;
     }
-    const reach r = drawn(current(), set_node | s, names_of);
-    if (std::find(masks.begin(), masks.end(), r.looked_up) == masks.end()) masks.push_back(r.looked_up);
-    bound_key(memo, s, r.looked_up);
-    bound_.emplace(std::move(memo), r.id);
-    return r.id;
+    std::vector<walked>& walks = walks_[s];
+    // The few latest: a page whose names reach names no other page's do is
+    // walked, not matched against every page before it.
+    constexpr size_t tried = 8;
+    for (size_t i = 0; i < walks.size() && i < tried; ++i) {
+        if (!draws_as(walks[i], s, names_of)) continue;
+        std::rotate(walks.begin(), walks.begin() + static_cast<std::ptrdiff_t>(i),
+                    walks.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        bound_key(memo, s, walks.front().r.looked_up);
+        bound_.emplace(std::move(memo), walks.front().r.id);
+        return walks.front().r.id;
+    }
+    resolved& page = current();
+    walked w{drawn(page, set_node | s, names_of), &page, {}, {}, false};
+    for (unsigned c = 0; c < 8; ++c)
+        if (w.r.looked_up & (1u << c)) w.held[c] = category_id(c);
+    if (std::find(masks.begin(), masks.end(), w.r.looked_up) == masks.end()) masks.push_back(w.r.looked_up);
+    bound_key(memo, s, w.r.looked_up);
+    bound_.emplace(std::move(memo), w.r.id);
+    walks.insert(walks.begin(), std::move(w));
+    if (walks.size() > tried) walks.pop_back();
+    return walks.front().r.id;
 }
 
 // What `start` (a name, or a set of names as set_node | set) draws on the
@@ -293,8 +397,32 @@ std::uint32_t page_names::key(set s, const names_of_value& names_of) {
 // Nodes that reach each other (strongly connected, found as Tarjan does) are
 // known together: by what each is (a name by what it resolves to) and what
 // each leads to, those outside the group by what they draw.
+// Whether `key` was worked out on a page whose categories it looked names
+// up in held what this page's hold: it is then known here too.
+bool page_names::drawn_before(resolved& page, std::uint64_t key) {
+    auto masks = node_masks_.find(key);
+    if (masks == node_masks_.end()) return false;
+    for (categories_mask mask : masks->second) {
+        node_key(memo_text_, key, mask);
+        if (auto known = node_memo_.find(memo_text_); known != node_memo_.end()) {
+            page.drawn.emplace(key, known->second);
+            return true;
+        }
+    }
+    return false;
+}
+
+void page_names::node_key(std::string& out, std::uint64_t key, categories_mask mask) {
+    out.clear();
+    append_u64(out, key);
+    out += static_cast<char>(mask);
+    for (unsigned c = 0; c < 8; ++c)
+        if (mask & (1u << c)) append_u32(out, category_id(c));
+}
+
 page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const names_of_value& names_of) {
     if (auto known = page.drawn.find(start); known != page.drawn.end()) return known->second;
+    if (drawn_before(page, start)) return page.drawn.at(start);
     struct node {
         std::uint64_t key;
         std::uint32_t value;
@@ -310,7 +438,13 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
         set leads_to = no_names;
         if (!(key & set_node)) x.looked_up = category_of(static_cast<name>(key));
         if (key & set_node) {
-            for (name n : members(static_cast<set>(key))) x.next.push_back(n);
+            // A category at a time: those whose entries pages share are
+            // known from another page, whatever the others hold.
+            const std::vector<set>& parts = by_category(static_cast<set>(key));
+            if (parts.size() > 1)
+                for (set part : parts) x.next.push_back(set_node | part);
+            else
+                for (name n : members(static_cast<set>(key))) x.next.push_back(n);
         } else if (key == every_name) {
             x.value = id_of("*");
             leads_to = intern_set(all_of(page.resources));
@@ -320,6 +454,7 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
             x.value = value_id(value);
             if (!value.isNull()) leads_to = names_of(value);
         }
+        if (!(key & set_node)) page.leads.emplace(static_cast<name>(key), leads_to);
         if (leads_to != no_names) x.next.push_back(set_node | leads_to);
         seen.emplace(key, nodes.size());
         stack.push_back(nodes.size());
@@ -334,7 +469,7 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
             if (page.drawn.count(m)) continue; // done, in this walk or before
             if (auto met = seen.find(m); met != seen.end())
                 nodes[f].low = std::min(nodes[f].low, met->second); // on the stack: the same group
-            else
+            else if (!drawn_before(page, m))
                 open(m);
             continue;
         }
@@ -365,7 +500,13 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
                 }
             }
             const reach r{id_of(text), looked_up};
-            for (size_t member : group) page.drawn.emplace(nodes[member].key, r);
+            for (size_t member : group) {
+                page.drawn.emplace(nodes[member].key, r);
+                std::vector<categories_mask>& masks = node_masks_[nodes[member].key];
+                if (std::find(masks.begin(), masks.end(), looked_up) == masks.end()) masks.push_back(looked_up);
+                node_key(memo_text_, nodes[member].key, looked_up);
+                node_memo_.emplace(memo_text_, r);
+            }
             stack.resize(from);
         }
         if (!frames.empty()) nodes[frames.back()].low = std::min(nodes[frames.back()].low, nodes[f].low);

@@ -90,12 +90,15 @@ public:
     // resolve to uses in turn, resolves alike (an indirect object by object,
     // a direct value by what it holds). every_name stands for all the
     // page's names.
-    // Pages whose resources differ only where the names of `s`, and those
-    // they reach, are not looked up share the key and the work: it is known
-    // by what the categories of resources those names were looked up in
-    // hold (/Font, /XObject ...), and worked out again only for a page that
-    // binds one of them otherwise.
+    // Pages that bind the names reached alike share the key and the work,
+    // whatever else their resources hold, in those categories or others: a
+    // page is matched against the pages walked before, a category at a
+    // time: one that holds what the walked page's held costs one look-up,
+    // one that differs only the names the walk looked up in it.
     std::uint32_t key(set s, const names_of_value& names_of);
+    // The sets of one category each that `s` is made of, in the order of
+    // their categories' names.
+    const std::vector<set>& by_category(set s);
     // An id for what `value` is: an indirect object by object, a direct
     // value by what it holds.
     std::uint32_t identity_of(QPDFObjectHandle value) { return value_id(value); }
@@ -118,6 +121,21 @@ private:
         // resolves to, with everything reached through the names that uses
         // in turn, and the categories that took.
         std::unordered_map<std::uint64_t, reach> drawn;
+        // By name resolved: the set of names what it resolves to uses.
+        std::unordered_map<name, set> leads;
+    };
+    // A walk of a set's names on one page, and what the page's categories
+    // it looked names up in held then. Another page whose categories hold
+    // the same, or bind the names the walk looked up in them alike, draws
+    // the same.
+    struct walked {
+        reach r;
+        resolved* page;
+        std::uint32_t held[8];
+        // By category: the names looked up in it (by_category of reached),
+        // worked out when a page's category first differs.
+        std::vector<set> parts;
+        bool parts_known = false;
     };
     // A page resources object, direct or not, by what it holds (pages that
     // each have or write the same one share it), none as {}.
@@ -126,9 +144,23 @@ private:
     std::uint32_t resources_identity();
     reach drawn(resolved& page, std::uint64_t start, const names_of_value& names_of);
     categories_mask category_of(name n) const;
-    // The key of set `s` looked up in the categories of `mask`, by what the
-    // page's resources hold there.
+    // What category `c` (a bit of categories_mask) of the page's resources
+    // holds, by id.
+    std::uint32_t category_id(unsigned c);
+    // Set `s` and what the categories of `mask` hold on the page, as text.
     void bound_key(std::string& out, set s, categories_mask mask);
+    // Whether the page draws set `s` as the walk `w` found.
+    bool draws_as(walked& w, set s, const names_of_value& names_of);
+    // The names a walk from `s` looked up on `page`; all_names when it
+    // looked up every one.
+    set reached(resolved& page, set s, const names_of_value& names_of);
+    // Walks of names and sets on other pages, by node, categories looked up
+    // in and what those held (node_key).
+    bool drawn_before(resolved& page, std::uint64_t key);
+    void node_key(std::string& out, std::uint64_t key, categories_mask mask);
+    // An id for what the names of `part`, all of one category, resolve to
+    // in `resources`, whose category holds `held`.
+    std::uint32_t resolved_alike(set part, QPDFObjectHandle resources, std::uint32_t held);
     std::uint32_t id_of(const std::string& text);
     std::uint32_t value_id(QPDFObjectHandle value);
     std::vector<name> all_of(QPDFObjectHandle resources);
@@ -147,12 +179,21 @@ private:
     resolved* page_ = nullptr; // resources_'s, once asked for
     std::map<identity, resolved> pages_;
     // The page's categories by what they hold (valid where the bit of
-    // category_ids_known_ is set), for bound_key.
+    // category_ids_known_ is set), for category_id.
     std::uint32_t category_ids_[8] = {};
     categories_mask category_ids_known_ = 0;
-    // Keys of sets by bound_key, and for each set the masks its walks took.
+    // Keys by set, categories looked up and what they hold; for each set
+    // the categories its walks looked up in.
     std::unordered_map<std::string, std::uint32_t> bound_;
     std::unordered_map<set, std::vector<categories_mask>> masks_;
+    // For each set, its walks, the latest matched first; resolved_alike by
+    // part and what its category holds.
+    std::unordered_map<set, std::vector<walked>> walks_;
+    std::unordered_map<std::uint64_t, std::uint32_t> alike_;
+    std::unordered_map<std::uint64_t, std::vector<categories_mask>> node_masks_;
+    std::unordered_map<std::string, reach> node_memo_;
+    std::string memo_text_;
+    std::unordered_map<set, std::vector<set>> by_category_;
     // Values, groups of names resolved together and keys, as texts, by id.
     std::unordered_map<std::string, std::uint32_t> ids_;
     // The ids of direct values met whose text is at least remembered_text

@@ -1,7 +1,6 @@
 #include "foundation/pdf/pdf_document.h"
 
 #include "foundation/pdf/content_balance.h"
-#include "foundation/pdf/content_names.h"
 #include "foundation/pdf/content_store.h"
 #include "foundation/pdf/content_writer.h"
 #include "foundation/pdf/decode_budget.h"
@@ -363,8 +362,7 @@ struct template_info {
 struct annotation_form {
     std::string name;
     QPDFObjectHandle appearance;
-    // A field's: the form's default resources, that its appearance may name.
-    QPDFObjectHandle defaults;
+    bool field; // a form field's widget
 };
 
 // The page being drawn; written into the output document at the next append.
@@ -480,7 +478,7 @@ struct pdf_document::impl {
     // pages whose forms come out alike share one.
     std::unordered_map<std::string, int> page_forms;
     // Appearances of the current input's annotations, written: by stream, and
-    // whether a field's (given what it uses of the form's default resources).
+    // whether a field's.
     // One without resources, drawn with the page's, is known too by the key
     // of what the names it uses draw on the page (out->page_key); one with
     // resources by any_page.
@@ -833,8 +831,7 @@ pdf_document::impl::resources_text(QPDFObjectHandle resources,
 // own; their appearance streams go into `forms` under the names it uses, and
 // `free_name` is one more name, for the page's own content, drawn as a form
 // beside them: the names are those of a dictionary of their own, not the
-// page's. A field's appearance is given the form's default resources to
-// take what it names from (decoded_copy).
+// page's.
 std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int rotation,
                                                      std::vector<annotation_form>& forms,
                                                      std::string& free_name) {
@@ -842,9 +839,6 @@ std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int 
     QPDFObjectHandle annots = page.getKey("/Annots");
     if (!annots.isArray() || annots.getArrayNItems() == 0) return content;
     std::set<std::string> names;
-    QPDFObjectHandle form = in->getRoot().getKey("/AcroForm");
-    QPDFObjectHandle defaults = form.isDictionary() ? form.getKey("/DR") : QPDFObjectHandle::newNull();
-    if (!defaults.isDictionary()) defaults = QPDFObjectHandle::newNull();
     int suffix = 1;
     for (QPDFAnnotationObjectHelper& annot : QPDFPageObjectHelper(page).getAnnotations()) {
         QPDFObjectHandle appearance = annot.getAppearanceStream("/N");
@@ -855,9 +849,7 @@ std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int 
             annot.getPageContentForAppearance(name, rotation, an_print, an_invisible | an_hidden);
         if (drawn.empty()) continue;
         names.insert(name);
-        // A field's appearance may name fonts only the form's defaults hold.
-        forms.push_back(
-            {name, appearance, annot.getSubtype() == "/Widget" ? defaults : QPDFObjectHandle::newNull()});
+        forms.push_back({name, appearance, annot.getSubtype() == "/Widget"});
         // An annotation on a layer shows only with its layer: its form
         // carries the group, as a form of the page itself would.
         QPDFObjectHandle layer = annot.getObjectHandle().getKey("/OC");
@@ -870,82 +862,18 @@ std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int 
     return content;
 }
 
-namespace {
-
-// The resources of a field's appearance with the entries of the form's
-// default resources `defaults` that its content `data` names and its own
-// resources `own` lack: its own win, as in merging the two. All the
-// defaults' entries are candidates only when the content cannot be read.
-// Null when nothing is added. The input's objects are left as they are.
-QPDFObjectHandle with_defaults(QPDFObjectHandle own, QPDFObjectHandle defaults, const std::string& data) {
-    std::set<pdf_detail::resource_name> used;
-    if (!pdf_detail::resource_names_in(data, used)) {
-        for (auto& [category, entries] : defaults.ditems())
-            if (entries.isDictionary())
-                for (auto& [name, value] : entries.ditems()) used.emplace(category, name);
-    }
-    if (!own.isDictionary()) own = QPDFObjectHandle::newDictionary();
-    QPDFObjectHandle merged;
-    std::set<std::string> copied; // categories of `merged` that are its own copies
-    for (const auto& [category, name] : used) {
-        QPDFObjectHandle from = defaults.getKey(category);
-        QPDFObjectHandle value = from.isDictionary() ? from.getKey(name) : QPDFObjectHandle::newNull();
-        QPDFObjectHandle mine = own.getKey(category);
-        if (value.isNull() || (!mine.isNull() && (!mine.isDictionary() || !mine.getKey(name).isNull())))
-            continue;
-        if (!merged.isInitialized()) merged = own.shallowCopy();
-        if (copied.insert(category).second)
-            merged.replaceKey(category,
-                              mine.isNull() ? QPDFObjectHandle::newDictionary() : mine.shallowCopy());
-        merged.getKey(category).replaceKey(name, value);
-    }
-    return merged.isInitialized() ? merged : QPDFObjectHandle::newNull();
-}
-
-// The resources of a field's appearance without resources of its own,
-// whose names readers look up in the page's `page` resources and, where
-// those lack them, in the form's defaults `defaults`: the entries of the
-// names content `data` uses. Null when the page binds every one of them,
-// so that the page's resources serve as they are.
-QPDFObjectHandle page_or_defaults(QPDFObjectHandle page, QPDFObjectHandle defaults, const std::string& data) {
-    std::set<pdf_detail::resource_name> used;
-    if (!pdf_detail::resource_names_in(data, used)) return with_defaults(page, defaults, data);
-    const auto entry = [](QPDFObjectHandle resources, const pdf_detail::resource_name& name) {
-        QPDFObjectHandle category =
-            resources.isDictionary() ? resources.getKey(name.first) : QPDFObjectHandle::newNull();
-        return category.isDictionary() ? category.getKey(name.second) : QPDFObjectHandle::newNull();
-    };
-    QPDFObjectHandle merged = QPDFObjectHandle::newDictionary();
-    bool from_defaults = false;
-    for (const pdf_detail::resource_name& name : used) {
-        QPDFObjectHandle value = entry(page, name);
-        if (value.isNull()) {
-            value = entry(defaults, name);
-            if (value.isNull()) continue;
-            from_defaults = true;
-        }
-        if (!merged.hasKey(name.first)) merged.replaceKey(name.first, QPDFObjectHandle::newDictionary());
-        merged.getKey(name.first).replaceKey(name.second, value);
-    }
-    return from_defaults ? merged : QPDFObjectHandle::newNull();
-}
-
-} // namespace
-
 // A stream of the output holding the appearance `form` decoded. Decoded now:
 // the PDF library draws the values of form fields into their appearances as
-// their data is decoded, once only. A field's appearance gets, beside its own
-// resources, only what its content names of the form's defaults. One
-// without resources gets the page's `resources`, where readers look its
-// names up (a field's, what it names of them, and of the defaults what the
-// page lacks): the form drawing it on the sheet has only the annotations'. It
-// is written once for all pages on which the names it uses draw alike,
-// whatever else their resources hold; the first such page's stand for the
-// others.
+// their data is decoded, once only. An appearance, a field's too, draws with
+// its own resources, else with the page's `resources`, where readers look its
+// names up (never in the form's default resources): the form drawing it on
+// the sheet has only the annotations'. One without resources is written once
+// for all pages on which the names it uses draw alike, whatever else their
+// resources hold; the first such page's stand for the others.
 int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsigned long long& total,
                                      QPDFObjectHandle resources) {
-    QPDFObjectHandle stream = form.appearance, defaults = form.defaults;
-    const bool field = defaults.isDictionary();
+    QPDFObjectHandle stream = form.appearance;
+    const bool field = form.field;
     const std::pair<QPDFObjGen, bool> which{stream.getObjGen(), field};
     // One shown once is written once: what it uses is not read.
     const bool no_resources = !stream.getDict().getKey("/Resources").isDictionary();
@@ -971,14 +899,6 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     if (!ok) throw pdf_error(pdf_error::damaged, page_damaged(page));
     total += keep.count;
     QPDFObjectHandle dict = stream.getDict();
-    if (field) {
-        QPDFObjectHandle merged = no_resources ? page_or_defaults(resources, defaults, data)
-                                               : with_defaults(dict.getKey("/Resources"), defaults, data);
-        if (!merged.isNull()) {
-            dict = dict.shallowCopy();
-            dict.replaceKey("/Resources", merged);
-        }
-    }
     const bool own_resources = dict.getKey("/Resources").isDictionary();
     if (bare && !known_use) {
         const pdf_detail::page_names::set names = out->names_used(data);

@@ -124,8 +124,9 @@ public:
     // them points, so the template's box (template_width, template_height)
     // is get_in_page_box and the page is placed at its real size. Annotations
     // that print (filled form fields, stamps) are flattened into it, so what
-    // prints from the input prints from the form; a field's appearance takes
-    // of the form's default resources only the entries its content names. A
+    // prints from the input prints from the form; a field's appearance draws
+    // with its own resources or the page's, never the form's defaults, as
+    // readers draw it. A
     // content stream the page lists several times is decoded once. One that
     // is the whole content of several pages is read once, as stored, and
     // never decoded: one form holds it for the pages that draw it with the

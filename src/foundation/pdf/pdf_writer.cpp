@@ -771,7 +771,9 @@ int pdf_writer::direct_font_copy(QPDFObjectHandle font, page_names::set set) {
 // The /Resources entry of the copy of content that draws from its page:
 // the page's entries for the names it looks up (all of them for content
 // that cannot be read), drawn from the page; none when the page has none
-// of them.
+// of them. Each category is an object of its own, written once for all
+// copies whose names in it draw alike: a copy made for each page because a
+// name differs in one category does not write the others again.
 std::string pdf_writer::own_resources(page_names::set set) {
     std::string extra;
     if (set == page_names::all_names) {
@@ -781,27 +783,42 @@ std::string pdf_writer::own_resources(page_names::set set) {
         }
         return extra;
     }
-    std::vector<page_names::name> names = walk_.members(set);
+    std::string resources;
+    for (page_names::set part : walk_.by_category(set)) {
+        const auto key = std::make_pair(part, walk_.key(part, names_of_value_));
+        auto [it, added] = category_copies_.emplace(key, 0);
+        if (added) {
+            undo([this, key] { category_copies_.erase(key); });
+            it->second = category_copy(part);
+        }
+        if (it->second == 0) continue;
+        if (!resources.empty()) resources += ' ';
+        append_name(resources, walk_.text(walk_.members(part).front()).first);
+        resources += ' ' + reference(it->second);
+    }
+    if (!resources.empty()) extra = "/Resources << " + resources + " >>";
+    return extra;
+}
+
+// The page's entries for the names of `part`, of one category, as an object
+// of the output; 0 when the page has none of them.
+int pdf_writer::category_copy(page_names::set part) {
+    std::vector<page_names::name> names = walk_.members(part);
     std::sort(names.begin(), names.end(),
               [&](page_names::name a, page_names::name b) { return walk_.text(a) < walk_.text(b); });
-    std::string resources, category;
+    std::string entries;
     for (page_names::name name : names) {
         QPDFObjectHandle value = walk_.lookup(name);
         if (value.isNull()) continue;
-        const auto& [in, key] = walk_.text(name);
-        if (in != category) {
-            if (!category.empty()) resources += " >> ";
-            category = in;
-            append_name(resources, category);
-            resources += " <<";
-        }
-        resources += ' ';
-        append_name(resources, key);
-        resources += ' ';
-        append_value(resources, value, names_in::page);
+        entries += ' ';
+        append_name(entries, walk_.text(name).second);
+        entries += ' ';
+        append_value(entries, value, names_in::page);
     }
-    if (!category.empty()) extra = "/Resources << " + resources + " >> >>";
-    return extra;
+    if (entries.empty()) return 0;
+    const int number = new_number();
+    put_object(number, "<<" + entries + " >>");
+    return number;
 }
 
 void pdf_writer::append_value(std::string& out, QPDFObjectHandle value) {

@@ -219,6 +219,7 @@ private:
     page_names::set glyph_names(QPDFObjectHandle font);
     // The /Resources entry of the copy of content that draws from its page.
     std::string own_resources(page_names::set set);
+    int category_copy(page_names::set part);
     int page_copy(const source_key& key, QPDFObjectHandle object, names_in context, page_names::set set);
     int direct_font_copy(QPDFObjectHandle font, page_names::set set);
     void write_copy(int number, QPDFObjectHandle object, std::string_view extra, names_in context);
@@ -271,6 +272,9 @@ private:
     // Type 3 fonts without resources written as direct dictionaries, by what
     // they hold and the key of what their glyphs' names draw.
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> direct_fonts_;
+    // The categories of own_resources, by their names and the key of what
+    // those draw; 0 for none the page binds.
+    std::map<std::pair<page_names::set, std::uint32_t>, int> category_copies_;
     std::map<std::pair<source_key, names_in>, page_names::set> names_; // by object and context
     // Objects that, drawn from the page, reach content without resources
     // drawn from the page: only they are copied apart for it.

@@ -8,6 +8,8 @@
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 #include "support/reader_rule_pdfs.h"
+#include "support/shared_input_pdfs.h"
+#include "support/viewer_render.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,76 @@ TEST(pdf_direct_resources, pages_binding_the_names_used_alike_share_one_copy) {
         EXPECT_EQ(work[1].names_resolved, work[0].names_resolved);
         if (c.shape != bound_by::no_names) {
             EXPECT_GE(work[0].names_resolved, 200u) << "the names used are followed";
+        }
+    }
+}
+
+// Pages whose own resources differ in entries of the categories content
+// without resources looks names up in (its /B in /XObject, a graphics
+// state /B sets), but not in the names it uses: twice the pages is no more
+// work than looking those few names up on each page, and the content is
+// copied once. Where a name it uses is each page's own, it is copied for
+// each page, but the category whose names draw alike (the 200 fonts) is
+// written once (beside the pages' own). Every sheet draws what its page
+// draws.
+TEST(pdf_direct_resources, pages_differing_beside_the_names_used_share_the_work_and_the_copy) {
+    const struct {
+        bound_by shape;
+        const char* key;
+        const char* marker;
+    } users[] = {
+        {bound_by::glyph, "/Subtype", "/Type3"},
+        {bound_by::direct_glyph, "/Subtype", "/Type3"},
+        {bound_by::soft_mask, "/Name", "/Group"},
+        {bound_by::appearance, "/Name", "/Stamp"},
+    };
+    const struct {
+        const char* name;
+        page_differs differs;
+        bool copied_per_page;
+    } ways[] = {
+        {"an image of their own", page_differs::own_image, false},
+        {"a name of their own", page_differs::own_name, false},
+        {"a graphics state of their own beside one reached at the second level", page_differs::second_level,
+         false},
+        {"an image of their own, drawn", page_differs::own_image_drawn, true},
+    };
+    const std::vector<viewer> viewers = installed_viewers();
+    temp_folder dir;
+    for (const auto& way : ways) {
+        for (const auto& user : users) {
+            SCOPED_TRACE(std::string(way.name) + ", used by " + user.marker);
+            const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
+            copier_work work[2];
+            for (int i : {0, 1}) {
+                const int pages = i ? 40 : 20;
+                write_file(in, pages_binding_names_alike_pdf(pages, user.shape, way.differs));
+                work[i] = impose_counting(in, out);
+                const auto check = qpdf_check(out);
+                EXPECT_TRUE(check.ok) << check.output;
+                EXPECT_EQ(count_objects(out, user.key, user.marker), way.copied_per_page ? pages : 1)
+                    << pages << " pages";
+                // The pages' fonts, and those of the copy's own resources;
+                // but a glyph font copied for each page is named by the
+                // pages' fonts, which are then each page's own.
+                const bool fonts_per_page = way.copied_per_page && user.shape != bound_by::soft_mask &&
+                                            user.shape != bound_by::appearance;
+                if (!fonts_per_page) {
+                    EXPECT_LE(reachable_dictionaries_with(out, "/F199"), 2) << pages << " pages";
+                }
+            }
+            if (!way.copied_per_page) {
+                EXPECT_GE(work[0].names_resolved, 200u) << "the names used are followed";
+                // each of the 20 pages more looks up the two names of its own categories
+                EXPECT_LE(work[1].names_resolved, work[0].names_resolved + 20 * 2);
+            }
+            for (viewer v : viewers) {
+                SCOPED_TRACE(viewer_name(v));
+                for (int p : {1, 40}) {
+                    const raster page = render_with(v, in, p, 36), sheet = render_with(v, out, p, 36);
+                    EXPECT_LE(differing_pixels(page, sheet, 8), 0) << "page " << p;
+                }
+            }
         }
     }
 }

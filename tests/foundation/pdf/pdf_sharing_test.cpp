@@ -324,11 +324,11 @@ TEST(pdf_sharing, resources_the_page_tree_hands_down_are_written_once) {
     }
 }
 
-// Two hundred fields whose appearances name fonts of the form's default
-// resources, which hold 500: each appearance gets the one it names (its
-// own /F0 winning over the defaults'), all of them only when its content
-// cannot be read, and the fields print in their fonts.
-TEST(pdf_sharing, a_field_takes_only_the_default_resources_its_appearance_names) {
+// Two hundred fields whose appearances name fonts that only the form's
+// default resources hold (500 of them), which readers never draw a field's
+// appearance with: none of them is copied, field 0 keeps its own /F0, and
+// each sheet draws what its page draws.
+TEST(pdf_sharing, a_field_takes_nothing_from_the_default_resources) {
     temp_folder dir;
     const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
     const int fonts = 500;
@@ -338,8 +338,8 @@ TEST(pdf_sharing, a_field_takes_only_the_default_resources_its_appearance_names)
     EXPECT_TRUE(check.ok) << check.output;
     const size_t in_size = read_file(in).size(), out_size = read_file(out).size();
     EXPECT_LT(out_size, in_size) << in_size << " -> " << out_size;
+    EXPECT_EQ(count_objects(out, "/BaseFont", "/Times-Roman"), 0);
 
-    static const char* const faces[] = {"/Helvetica", "/Courier", "/Times-Roman"};
     QPDF q;
     q.processFile(out.c_str());
     std::set<int> seen;
@@ -353,21 +353,21 @@ TEST(pdf_sharing, a_field_takes_only_the_default_resources_its_appearance_names)
         const int k = std::stoi(content.substr(at + 7));
         seen.insert(k);
         QPDFObjectHandle named = o.getDict().getKey("/Resources").getKey("/Font");
-        ASSERT_TRUE(named.isDictionary()) << k;
-        if (k == 1) {
-            EXPECT_EQ(named.getKeys().size(), static_cast<size_t>(fonts)) << "content that cannot be read";
-            continue;
+        if (k == 0) {
+            ASSERT_TRUE(named.isDictionary());
+            EXPECT_EQ(named.getKeys(), std::set<std::string>{"/F0"});
+            EXPECT_EQ(named.getKey("/F0").getKey("/BaseFont").getName(), "/Courier-Oblique");
+        } else {
+            EXPECT_FALSE(named.isDictionary() && named.getKeys().size() > 0) << k;
         }
-        const std::string name = "/F" + std::to_string(k % fonts);
-        EXPECT_EQ(named.getKeys(), std::set<std::string>{name}) << k;
-        EXPECT_EQ(named.getKey(name).getKey("/BaseFont").getName(),
-                  k == 0 ? "/Courier-Oblique" : faces[k % fonts % 3])
-            << k;
     }
     EXPECT_EQ(seen.size(), 200u);
-    for (int sheet = 1; sheet <= 4; ++sheet) {
-        const std::string last = "Field " + std::to_string(sheet * 50 - 1);
-        EXPECT_NE(page_text(out, sheet).find(last), std::string::npos) << page_text(out, sheet);
+    for (viewer v : installed_viewers()) {
+        SCOPED_TRACE(viewer_name(v));
+        for (int p : {1, 4}) {
+            const raster page = render_with(v, in, p, 36), sheet = render_with(v, out, p, 36);
+            EXPECT_LE(differing_pixels(page, sheet, 8), 0) << "page " << p;
+        }
     }
 }
 
