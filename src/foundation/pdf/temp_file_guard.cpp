@@ -165,41 +165,104 @@ std::string random_part() {
 
 std::string (*temp_name_part)() = random_part;
 
-temp_file make_temp_file(const std::string& target) {
-    const std::string folder = target.substr(0, target.rfind('/') + 1);
-    temp_file made;
+namespace {
+
+int open_unnamed_in(const char* folder) { return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
+
+// What says that the file system (or the system) makes no file without a
+// name, where a file with one may still be made.
+bool no_unnamed_files(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// The name under which the system shows our descriptor `fd`.
+struct descriptor_path {
+    char text[32];
+    explicit descriptor_path(int fd) { std::snprintf(text, sizeof text, "/proc/self/fd/%d", fd); }
+};
+
+// Gives the file without a name open as `fd` the name `name`.
+int link_unnamed(int fd, const char* name) {
+    if (::linkat(AT_FDCWD, descriptor_path(fd).text, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    // /proc gone meanwhile: by the descriptor itself, where the system permits it.
+    if (errno == ENOENT) return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+    return -1;
+}
+
+// Tries temporary names in made.folder until `take` (0 or -1 with errno)
+// makes one ours, and holds it: 0 when one was taken, else why not (EEXIST
+// when every name tried was someone else's).
+template <class take_name>
+int take_a_name(temp_file& made, take_name take) {
     for (int attempt = 0; attempt < temp_file_tries; ++attempt) {
-        made.path = folder + ".tessarin-" + temp_name_part() + ".tmp";
-        {
-            // No signal acts between the file's creation and its holding. A
-            // name someone else took fails to open and is never held.
-            section inside;
-            made.fd = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            made.error = made.fd >= 0 ? 0 : errno;
-            if (made.fd >= 0) made.slot = hold_temp_file(made.path.c_str(), made.fd);
+        std::string name = made.folder + ".tessarin-" + temp_name_part() + ".tmp";
+        // No signal acts between the name becoming ours and its holding. A
+        // name someone else took is refused and never held.
+        section inside;
+        if (take(name.c_str()) == 0) {
+            made.path = std::move(name);
+            made.slot = hold_temp_file(made.path.c_str(), made.fd);
+            return 0;
         }
-        if (made.fd >= 0) return made;
-        if (made.error != EEXIST) break;
+        if (errno != EEXIST) return errno;
     }
-    made.path.clear();
+    return EEXIST;
+}
+
+} // namespace
+
+int (*open_unnamed_file)(const char* folder) = open_unnamed_in;
+
+temp_file make_temp_file(const std::string& target) {
+    temp_file made;
+    made.folder = target.substr(0, target.rfind('/') + 1);
+    made.fd = open_unnamed_file(made.folder.empty() ? "." : made.folder.c_str());
+    if (made.fd >= 0) {
+        // Named at the end through /proc: without it, a file with a name now.
+        if (::access(descriptor_path(made.fd).text, F_OK) == 0) return made;
+        ::close(made.fd);
+        made.fd = -1;
+    } else if (!no_unnamed_files(errno)) {
+        made.error = errno;
+        return made;
+    }
+    made.error = take_a_name(made, [&made](const char* name) {
+        made.fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return made.fd >= 0 ? 0 : -1;
+    });
     return made;
 }
 
-bool rename_temp_file(const std::string& path, int& slot, const std::string& target) {
+bool place_temp_file(temp_file& made, const std::string& target) {
+    if (made.path.empty()) {
+        const int error =
+            take_a_name(made, [&made](const char* name) { return link_unnamed(made.fd, name); });
+        if (error != 0) {
+            errno = error;
+            return false;
+        }
+    }
+    if (made.fd >= 0) {
+        const int closed = ::close(made.fd);
+        made.fd = -1;
+        if (closed != 0) return false;
+    }
     // No signal acts between the rename and the release, when the held name
     // is no longer our file.
     section inside;
-    if (std::rename(path.c_str(), target.c_str()) != 0) return false;
-    release_temp_file(slot);
-    slot = -1;
+    if (std::rename(made.path.c_str(), target.c_str()) != 0) return false;
+    release_temp_file(made.slot);
+    made.slot = -1;
+    made.path.clear();
     return true;
 }
 
-void remove_temp_file(const std::string& path, int& slot) {
+void remove_temp_file(temp_file& made) {
+    if (made.fd >= 0) ::close(made.fd);
+    made.fd = -1;
     section inside;
-    if (!path.empty()) ::unlink(path.c_str());
-    release_temp_file(slot);
-    slot = -1;
+    if (!made.path.empty()) ::unlink(made.path.c_str());
+    release_temp_file(made.slot);
+    made.slot = -1;
+    made.path.clear();
 }
 
 } // namespace pdf_detail
