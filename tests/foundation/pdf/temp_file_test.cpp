@@ -32,6 +32,7 @@
 #include "foundation/pdf/temp_file_guard.h"
 #include "foundation/text_file.h"
 #include "support/pdf_fixtures.h"
+#include "support/temp_file_ways.h"
 
 using namespace test_support;
 
@@ -77,37 +78,13 @@ struct name_source_reset {
     ~name_source_reset() { pdf_detail::temp_name_part = saved; }
 };
 
-// A file system that makes no file without a name, as the system says it.
-int no_unnamed_files(const char*) {
-    errno = EOPNOTSUPP;
-    return -1;
-}
-
-// The two ways the writers make their temporary file; each test that holds
-// for both runs under each, `use` setting it until the end of its scope.
-const struct way {
-    const char* label;
-    bool unnamed;
-} ways[] = {{"without a name", true}, {"under a temporary name", false}};
-
-struct opener_reset {
-    int (*saved)(const char*) = pdf_detail::open_unnamed_file;
-    ~opener_reset() { pdf_detail::open_unnamed_file = saved; }
-};
-
-struct use : opener_reset {
-    explicit use(const way& w) {
-        if (!w.unnamed) pdf_detail::open_unnamed_file = no_unnamed_files;
-    }
-};
-
 } // namespace
 
 TEST(temp_files, names_made_from_the_process_and_a_count_can_all_be_taken_and_the_writers_still_write) {
-    for (const way& how : ways)
+    for (const temp_file_way& how : temp_file_ways)
         for (const writer& w : writers) {
             SCOPED_TRACE(std::string(w.label) + ", " + how.label);
-            use made_so(how);
+            use_temp_file_way made_so(how);
             temp_folder dir;
             // What anyone who can write in a shared folder could do: take every
             // name built from this process's number and a count, beforehand.
@@ -140,12 +117,12 @@ TEST(temp_files, a_taken_name_is_tried_again_with_another_a_bounded_number_of_ti
     };
     name_source_reset reset;
     pdf_detail::temp_name_part = taken_then_free;
-    for (const way& how : ways)
+    for (const temp_file_way& how : temp_file_ways)
         for (const writer& w : writers) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(std::string(w.label) + ", " + how.label + ", " + std::to_string(c.taken) +
                              " names taken");
-                use made_so(how);
+                use_temp_file_way made_so(how);
                 temp_folder dir;
                 write_file(dir.file(".tessarin-taken.tmp"), "someone else's");
                 taken_first = c.taken;
@@ -192,9 +169,9 @@ std::string every_other_taken() {
 // Run in a child process: two threads that keep the ending signals away make
 // files to `a.txt` and `b.txt` in `dir`; one more thread takes the signals.
 // Says on `ready` when started.
-[[noreturn]] void make_files_until_ended(const std::string& dir, int ready, const way& how) {
+[[noreturn]] void make_files_until_ended(const std::string& dir, int ready, const temp_file_way& how) {
     guard_output_files();
-    use made_so(how);
+    use_temp_file_way made_so(how);
     pdf_detail::temp_name_part = every_other_taken;
     mask_ending_signals(SIG_BLOCK);
     std::thread taker([] {
@@ -219,7 +196,7 @@ TEST(temp_files, a_signal_taken_by_another_thread_while_files_are_made_leaves_no
     // moments between a file's naming and its holding, or a rename and the
     // release, are met.
     const int tries = 100;
-    for (const way& how : ways) {
+    for (const temp_file_way& how : temp_file_ways) {
         SCOPED_TRACE(how.label);
         std::minstd_rand moment(7);
         int wrong_end = 0, left_behind = 0, theirs_removed = 0;
@@ -257,14 +234,14 @@ TEST(temp_files, a_signal_taken_by_another_thread_while_files_are_made_leaves_no
 TEST(temp_files, a_name_renamed_into_place_and_since_taken_by_someone_else_is_not_removed) {
     // The PDF writer lives on after its file is in place; a signal in between
     // finds the name someone else's.
-    for (const way& how : ways) {
+    for (const temp_file_way& how : temp_file_ways) {
         SCOPED_TRACE(how.label);
         temp_folder dir;
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             guard_output_files();
-            use made_so(how);
+            use_temp_file_way made_so(how);
             pdf_detail::temp_name_part = [] { return std::string("out"); };
             pdf_detail::pdf_writer writer(dir.file("out.pdf"));
             writer.finish({});
@@ -284,9 +261,9 @@ TEST(temp_files, a_failure_while_the_writer_is_set_up_leaves_no_file_and_frees_i
     struct seam_reset {
         ~seam_reset() { pdf_detail::writer_setup_seam = nullptr; }
     } reset;
-    for (const way& how : ways) {
+    for (const temp_file_way& how : temp_file_ways) {
         SCOPED_TRACE(how.label);
-        use made_so(how);
+        use_temp_file_way made_so(how);
         temp_folder dir;
         pdf_detail::writer_setup_seam = [] { throw std::bad_alloc(); };
         // More failures than there are slots: one kept by each would leave none.
@@ -327,9 +304,9 @@ TEST(temp_files, while_written_the_output_is_in_the_folder_only_where_the_system
         mode_t saved = ::umask(027);
         ~umask_reset() { ::umask(saved); }
     } mask;
-    for (const way& how : ways) {
+    for (const temp_file_way& how : temp_file_ways) {
         SCOPED_TRACE(how.label);
-        use made_so(how);
+        use_temp_file_way made_so(how);
         temp_folder dir;
         write_file(dir.file("out.pdf"), "an older output");
         {
@@ -365,11 +342,10 @@ TEST(temp_files, where_the_system_makes_no_unnamed_file_a_named_one_is_made_and_
         {ENOSPC, "The file cannot be written: No space left on device."},
     };
     static int refusal = 0;
-    opener_reset reset;
-    pdf_detail::open_unnamed_file = [](const char*) {
+    unnamed_opener refusing([](const char*) {
         errno = refusal;
         return -1;
-    };
+    });
     for (const auto& c : cases) {
         SCOPED_TRACE(std::strerror(c.error));
         refusal = c.error;
