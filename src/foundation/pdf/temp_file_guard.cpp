@@ -188,23 +188,48 @@ int link_unnamed(int fd, const char* name) {
 }
 
 // Tries temporary names in made.folder until `take` (0 or -1 with errno)
-// makes one ours, and holds it: 0 when one was taken, else why not (EEXIST
-// when every name tried was someone else's).
-template <class take_name>
-int take_a_name(temp_file& made, take_name take) {
+// makes one ours, holds it and runs `then` on it (0 or an errno value): 0
+// when a name was taken and `then` went well, else why not (EEXIST when
+// every name tried was someone else's).
+template <class take_name, class with_name>
+int take_a_name(temp_file& made, take_name take, with_name then) {
     for (int attempt = 0; attempt < temp_file_tries; ++attempt) {
         std::string name = made.folder + ".tessarin-" + temp_name_part() + ".tmp";
-        // No signal acts between the name becoming ours and its holding. A
-        // name someone else took is refused and never held.
+        // No signal acts between the name becoming ours and its holding, nor
+        // during `then`. A name someone else took is refused and never held.
         section inside;
         if (take(name.c_str()) == 0) {
             made.path = std::move(name);
             made.slot = hold_temp_file(made.path.c_str(), made.fd);
-            return 0;
+            return then();
         }
         if (errno != EEXIST) return errno;
     }
     return EEXIST;
+}
+
+// Renames the held temporary file `made` over `target` and releases it: 0,
+// or errno. Called in a section: once renamed, the held name is no longer
+// our file.
+int rename_held(temp_file& made, const std::string& target) {
+    if (std::rename(made.path.c_str(), target.c_str()) != 0) return errno;
+    release_temp_file(made.slot);
+    made.slot = -1;
+    made.path.clear();
+    return 0;
+}
+
+// Puts the whole file without a name in place of `target`: 0, or errno.
+int place_unnamed(temp_file& made, const std::string& target) {
+    // A new file takes its name in one step: at no moment is there anything
+    // else in the folder.
+    if (link_unnamed(made.fd, target.c_str()) == 0) return 0;
+    if (errno != EEXIST) return errno;
+    // One there already is replaced in one step, by a rename: the temporary
+    // name it needs lives only between two calls, in one section.
+    return take_a_name(
+        made, [&made](const char* name) { return link_unnamed(made.fd, name); },
+        [&made, &target] { return rename_held(made, target); });
 }
 
 } // namespace
@@ -224,35 +249,38 @@ temp_file make_temp_file(const std::string& target) {
         made.error = errno;
         return made;
     }
-    made.error = take_a_name(made, [&made](const char* name) {
-        made.fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return made.fd >= 0 ? 0 : -1;
-    });
+    made.error = take_a_name(
+        made,
+        [&made](const char* name) {
+            made.fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return made.fd >= 0 ? 0 : -1;
+        },
+        [] { return 0; });
     return made;
 }
 
 bool place_temp_file(temp_file& made, const std::string& target) {
     if (made.path.empty()) {
-        const int error =
-            take_a_name(made, [&made](const char* name) { return link_unnamed(made.fd, name); });
+        const int error = place_unnamed(made, target);
         if (error != 0) {
             errno = error;
             return false;
         }
+        // Written and synced before it was placed: what closing could still
+        // report no longer concerns the file, which is whole.
+        ::close(made.fd);
+        made.fd = -1;
+        return true;
     }
     if (made.fd >= 0) {
         const int closed = ::close(made.fd);
         made.fd = -1;
         if (closed != 0) return false;
     }
-    // No signal acts between the rename and the release, when the held name
-    // is no longer our file.
     section inside;
-    if (std::rename(made.path.c_str(), target.c_str()) != 0) return false;
-    release_temp_file(made.slot);
-    made.slot = -1;
-    made.path.clear();
-    return true;
+    const int error = rename_held(made, target);
+    errno = error;
+    return error == 0;
 }
 
 void remove_temp_file(temp_file& made) {

@@ -2,15 +2,16 @@
 // program. The writers (of PDF and of text files) make each temporary file
 // here, and put it in place or remove it here. Where the file system allows,
 // the file has no name while it is written, so that even a program killed
-// outright leaves nothing; it is named (and held) only once whole, just
-// before it is renamed into place. A program that installs the guard then
+// outright leaves nothing; it takes a name only once whole: the target's,
+// when there is no target yet, else a temporary one (held) that it keeps
+// only until it is renamed over the target. A program that installs the guard then
 // loses no partial file to a file-size limit (the write fails and is
 // reported instead of the process being killed) or to a request to end
 // (logout, shutdown: the held files are removed and the program ends as the
 // signal asks).
 //
-// What is guaranteed, whichever thread a signal reaches: a file given a name
-// here is held from the moment the name is ours until it is released (unless
+// What is guaranteed, whichever thread a signal reaches: a file given a
+// temporary name here is held from the moment the name is ours until it is released (unless
 // no slot was free, see hold_temp_file), so a signal does not leave it
 // behind; a file someone else made under a name we tried is never held, so
 // never removed; and a held name that is no longer our file (renamed into
@@ -59,11 +60,13 @@ constexpr int temp_file_slots = 8;
 // EEXIST when all were taken.
 temp_file make_temp_file(const std::string& target);
 
-// Puts the temporary file `made` (written, still open) in place of `target`:
-// gives it a temporary name when it has none, closes it, renames it over
-// `target` (an existing target is replaced as one step) and releases its
-// slot. True when in place; otherwise errno says why and the caller removes
-// it (remove_temp_file).
+// Puts the temporary file `made` (written and synced, still open) in place of
+// `target`, closes it and releases its slot. A file without a name takes the
+// target's name at once when there is no target, else a temporary name it
+// holds only until it is renamed over the target, in the same section; a
+// named one is closed and renamed. An existing target is replaced in one
+// step. True when in place; otherwise errno says why and the caller removes
+// the file (remove_temp_file).
 bool place_temp_file(temp_file& made, const std::string& target);
 // Closes the temporary file `made` when still open, removes it under its name
 // when it has one and releases its slot: nothing of it is left.

@@ -95,11 +95,14 @@ TEST(temp_files, names_made_from_the_process_and_a_count_can_all_be_taken_and_th
                 write_file(dir.file(name), "");
                 taken.insert(name);
             }
+            // An older one there: a file without a name needs a temporary name too.
+            write_file(dir.file(w.name), "older");
             EXPECT_EQ(w.write(dir.file(w.name)), "");
             list added;
             for (const std::string& name : dir.entries())
                 if (!taken.count(name)) added.push_back(name);
             EXPECT_EQ(added, list{w.name});
+            EXPECT_NE(read_file(dir.file(w.name)), "older");
         }
 }
 
@@ -107,13 +110,16 @@ TEST(temp_files, a_taken_name_is_tried_again_with_another_a_bounded_number_of_ti
     const int tries = pdf_detail::temp_file_tries;
     const struct {
         int taken;
-        bool written;
-        int asked;
+        bool older; // an older target there, to be replaced
+        bool written_unnamed, written_named;
+        int asked_unnamed, asked_named;
     } cases[] = {
-        {1, true, 2},
-        {tries - 1, true, tries},
-        {tries, false, tries},
-        {1000000, false, tries}, // every name: no hang
+        {1, true, true, true, 2, 2},
+        {tries - 1, true, true, true, tries, tries},
+        {tries, true, false, false, tries, tries},
+        {1000000, true, false, false, tries, tries}, // every name: no hang
+        // A file without a name takes a new target's name at once.
+        {1000000, false, true, false, 0, tries},
     };
     name_source_reset reset;
     pdf_detail::temp_name_part = taken_then_free;
@@ -121,18 +127,23 @@ TEST(temp_files, a_taken_name_is_tried_again_with_another_a_bounded_number_of_ti
         for (const writer& w : writers) {
             for (const auto& c : cases) {
                 SCOPED_TRACE(std::string(w.label) + ", " + how.label + ", " + std::to_string(c.taken) +
-                             " names taken");
+                             " names taken" + (c.older ? ", an older target" : ""));
                 use_temp_file_way made_so(how);
                 temp_folder dir;
                 write_file(dir.file(".tessarin-taken.tmp"), "someone else's");
+                if (c.older) write_file(dir.file(w.name), "older");
                 taken_first = c.taken;
                 names_asked = 0;
-                EXPECT_EQ(w.write(dir.file(w.name)), c.written ? "" : w.refused);
-                EXPECT_EQ(names_asked, c.asked);
+                const bool written = how.unnamed ? c.written_unnamed : c.written_named;
+                EXPECT_EQ(w.write(dir.file(w.name)), written ? "" : w.refused);
+                EXPECT_EQ(names_asked, how.unnamed ? c.asked_unnamed : c.asked_named);
                 list left{".tessarin-taken.tmp"};
-                if (c.written) left.push_back(w.name);
+                if (written || c.older) left.push_back(w.name);
                 std::sort(left.begin(), left.end());
                 EXPECT_EQ(dir.entries(), left);
+                if (c.older && !written) {
+                    EXPECT_EQ(read_file(dir.file(w.name)), "older");
+                }
                 EXPECT_EQ(read_file(dir.file(".tessarin-taken.tmp")), "someone else's");
             }
         }
@@ -243,6 +254,7 @@ TEST(temp_files, a_name_renamed_into_place_and_since_taken_by_someone_else_is_no
             guard_output_files();
             use_temp_file_way made_so(how);
             pdf_detail::temp_name_part = [] { return std::string("out"); };
+            write_file(dir.file("out.pdf"), "older"); // replaced through the temporary name
             pdf_detail::pdf_writer writer(dir.file("out.pdf"));
             writer.finish({});
             const int theirs = open(dir.file(".tessarin-out.tmp").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
