@@ -125,8 +125,8 @@ void run_layer(const std::string& in, const std::string& out) {
 int main(int argc, char** argv) {
     int pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     int shapes = argc > 2 ? std::max(0, std::atoi(argv[2])) : 40;
-    char pattern[] = "/tmp/tessarin-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
     std::string dir = pattern, in = dir + "/in.pdf";
     make_input(in, pages, shapes);
 

@@ -2,20 +2,39 @@
 // never a crash. A readable input is also imported, turned, placed and written.
 #include "foundation/pdf/pdf_document.h"
 
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+namespace {
+
+// A folder in TMPDIR for one input and its output, removed with them when
+// the input is done: libFuzzer ends its runs by paths that run no cleanup of
+// ours (a time limit, an interrupt), so nothing may outlive one input.
+struct input_folder {
+    std::string path;
+    input_folder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tessarin-fuzz-XXXXXX").string();
+        if (!ec && mkdtemp(pattern.data())) path = pattern;
+    }
+    ~input_folder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    input_folder(const input_folder&) = delete;
+    input_folder& operator=(const input_folder&) = delete;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/tessarin-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    const std::string in = folder + "/in.pdf";
+    const input_folder folder;
+    if (folder.path.empty()) return 0;
+    const std::string in = folder.path + "/in.pdf";
     FILE* f = std::fopen(in.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
@@ -23,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     static pdf_document doc;
     try {
-        doc.create_new_pdf(folder + "/out.pdf");
+        doc.create_new_pdf(folder.path + "/out.pdf");
         doc.open_import_file(in);
         int pages = doc.get_in_page_count();
         for (int p = 1; p <= pages && p <= 4; ++p) {
@@ -34,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (pages > 0) doc.close_file(); // reads the copied page data
     } catch (const pdf_error&) {}
-    doc.free_pdf();
+    doc.free_pdf(); // closes the input before its folder goes
     return 0;
 }

@@ -13,12 +13,13 @@
 
 namespace {
 
-// The file the bytes go through; removed when the fuzzer exits.
-struct temp_file {
+// The file the bytes go through, in TMPDIR, removed when the input is done:
+// libFuzzer ends its runs by paths that run no cleanup of ours.
+struct input_file {
     std::string path =
         (std::filesystem::temp_directory_path() / ("presets_fuzz_" + std::to_string(::getpid()) + ".txt"))
             .string();
-    ~temp_file() {
+    ~input_file() {
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
@@ -28,7 +29,7 @@ struct temp_file {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static scripted_dialogs quiet;
-    static const temp_file file;
+    const input_file file;
     const std::string& path = file.path;
     install_dialog_handler(&quiet);
     {

@@ -85,9 +85,8 @@ bool write_text_file(const std::string& path, const std::string& content) {
     if (temp.fd < 0) return false;
     if (exists) keep_group_and_mode(temp.fd, info);
     bool ok = write_all(temp.fd, content) && ::fsync(temp.fd) == 0;
-    if (::close(temp.fd) != 0) ok = false;
-    if (ok) ok = pdf_detail::rename_temp_file(temp.path, temp.slot, target);
-    if (!ok) pdf_detail::remove_temp_file(temp.path, temp.slot);
+    if (ok) ok = pdf_detail::place_temp_file(temp, target);
+    if (!ok) pdf_detail::remove_temp_file(temp);
     return ok;
 }
 

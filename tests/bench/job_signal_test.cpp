@@ -1,7 +1,7 @@
-// The job runner under signals that end programs: a file-size limit and a
-// request to end (logout, shutdown). The program is started with the
-// signals at their default actions, as a login shell leaves them, so that
-// what is tested is the program's own handling.
+// The job runner under signals that end programs: a file-size limit, a
+// request to end (logout, shutdown) and a kill that cannot be caught. The
+// program is started with the signals at their default actions, as a login
+// shell leaves them, so that what is tested is the program's own handling.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,17 @@ int wait_for(pid_t pid) {
     return status;
 }
 
+// Whether `pid` has a file in `folder` open, other than `input`: its output,
+// whether the file has a name yet or not.
+bool writes_in(pid_t pid, const std::string& folder, const std::string& input) {
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        const std::string open = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (!ec && open.rfind(folder + "/", 0) == 0 && open != input) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(tessarin_job_signals, a_file_size_limit_ends_the_job_with_a_message_and_no_file) {
@@ -96,17 +108,60 @@ TEST(tessarin_job_signals, a_request_to_end_removes_the_temporary_file_of_the_ru
     const pid_t pid = start_job({"ups", settings, in}, out, err[1], 0);
     close(out);
 
-    // The temporary file appears and stays until the job can write its message.
+    // The output is started, and stays open until the job can write its message.
     bool started = false;
     for (int tries = 0; tries < 3000 && !started; ++tries) {
-        started = dir.entries().size() == 2;
+        started = writes_in(pid, dir.path(), in);
         if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_TRUE(started) << "no temporary file appeared";
+    EXPECT_TRUE(started) << "the job opened no output";
     kill(pid, SIGTERM);
     const int status = wait_for(pid);
     close(err[0]);
     close(err[1]);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"in.pdf"});
+}
+
+TEST(tessarin_job_signals, a_job_killed_outright_leaves_beside_its_input_nothing_or_its_whole_output) {
+    temp_folder dir, logs;
+    const std::string in = dir.file("in.pdf"), out = dir.file("in_ups.pdf"), settings = logs.file("job.txt");
+    // Pages that each hold a large stream, so that the job spends its time
+    // writing an output of some megabytes.
+    page_spec heavy;
+    for (int n = 0; n < 20000; ++n) heavy.extra_content += "% " + std::to_string(n * 7919) + " filler\n";
+    make_pdf(in, std::vector<page_spec>(120, heavy));
+    write_file(settings, sheet);
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(quiet, 0);
+
+    // A whole run: the bytes every run writes, and the time over which to
+    // spread the kills.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(wait_for(start_job({"ups", settings, in}, quiet, quiet, 0)), 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    const std::string expected = read_file(out);
+    ASSERT_GT(expected.size(), 1000000u);
+    std::filesystem::remove(out);
+
+    const int kills = 20;
+    int ended_early = 0;
+    std::vector<std::string> left;
+    for (int k = 0; k < kills; ++k) {
+        const pid_t pid = start_job({"ups", settings, in}, quiet, quiet, 0);
+        std::this_thread::sleep_for(whole * (k + 1) / (kills + 1));
+        kill(pid, SIGKILL);
+        const int status = wait_for(pid);
+        const std::vector<std::string> entries = dir.entries();
+        if (WIFSIGNALED(status) && entries == std::vector<std::string>{"in.pdf"}) ++ended_early;
+        for (const std::string& name : entries)
+            if (name != "in.pdf" && (name != "in_ups.pdf" || read_file(out) != expected))
+                left.push_back("kill " + std::to_string(k + 1) + ": " + name);
+        for (const std::string& name : entries)
+            if (name != "in.pdf") std::filesystem::remove(dir.file(name));
+    }
+    close(quiet);
+    EXPECT_EQ(left, std::vector<std::string>{})
+        << "files left by jobs killed at " << kills << " moments of a run (or an output that is not whole)";
+    EXPECT_GT(ended_early, 0) << "no kill came before the job ended";
 }

@@ -4,8 +4,9 @@
 
 namespace test_support {
 
-// Sets LC_ALL to an installed decimal-comma locale, else to one compiled into
-// a temporary folder with localedef. False when neither works.
+// Sets LC_ALL to an installed decimal-comma locale, else to one compiled with
+// localedef into a folder in TMPDIR (LOCPATH then points there), which is
+// removed when the test program ends. False when neither works.
 bool use_comma_locale();
 
 } // namespace test_support

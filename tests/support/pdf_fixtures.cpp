@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 namespace test_support {
 
 temp_folder::temp_folder() {
-    std::string pattern = "/tmp/tessarin-test-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    std::string pattern = (fs::temp_directory_path() / "tessarin-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder in " + pattern);
     path_ = pattern;
 }
 

@@ -1,7 +1,7 @@
 // Generated input files for tests: a temporary folder, PDFs made with qpdf from
 // page descriptions, and broken files for the failure paths.
 //
-//   test_support::temp_folder dir;                 // /tmp/tessarin-test-XXXXXX
+//   test_support::temp_folder dir;                 // $TMPDIR/tessarin-test-XXXXXX
 //   std::string in = dir.file("in.pdf");
 //   test_support::make_a4_pdf(in, 4);              // four A4 pages, "Page 1" ...
 //
@@ -23,7 +23,8 @@
 
 namespace test_support {
 
-// A unique folder under /tmp, removed with everything in it at destruction.
+// A unique folder in the temporary folder (TMPDIR, else /tmp), removed with
+// everything in it at destruction.
 class temp_folder {
 public:
     temp_folder();

@@ -318,14 +318,11 @@ int byte_width(unsigned long long v) {
 
 pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
     xref_.resize(3); // the free list head, the catalog, the page tree
-    temp_file made = make_temp_file(target_);
-    if (made.fd < 0) {
-        fail(std::strerror(made.error));
+    out_ = make_temp_file(target_);
+    if (out_.fd < 0) {
+        fail(std::strerror(out_.error));
         return;
     }
-    fd_ = made.fd;
-    held_ = made.slot;
-    temp_ = std::move(made.path);
     // A constructor that throws runs no destructor: the file goes here.
     try {
         if (writer_setup_seam) writer_setup_seam();
@@ -337,18 +334,10 @@ pdf_writer::pdf_writer(std::string target) : target_(std::move(target)) {
 }
 
 pdf_writer::~pdf_writer() {
-    if (finished_)
-        release_temp_file(held_); // renamed: its name is no longer ours to remove
-    else
-        remove_temp();
+    if (!finished_) remove_temp(); // once in place, the name is no longer ours to remove
 }
 
-void pdf_writer::remove_temp() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    remove_temp_file(temp_, held_);
-    temp_.clear();
-}
+void pdf_writer::remove_temp() { remove_temp_file(out_); }
 
 void pdf_writer::fail(const std::string& why) {
     if (error_.empty()) error_ = why.empty() ? "write error" : why;
@@ -379,7 +368,7 @@ void pdf_writer::flush() {
 void pdf_writer::write_all(std::string_view data) {
     size_t done = 0;
     while (!failed() && done < data.size()) {
-        const ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+        const ssize_t n = ::write(out_.fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             fail(n < 0 ? std::strerror(errno) : "nothing could be written");
@@ -1134,14 +1123,11 @@ void pdf_writer::finish(const std::vector<int>& kids, std::string_view catalog_e
     write_bytes(tail);
     flush();
 
-    if (!failed() && version_ != "1.5" && ::pwrite(fd_, version_.data(), 3, 5) != 3)
+    if (!failed() && version_ != "1.5" && ::pwrite(out_.fd, version_.data(), 3, 5) != 3)
         fail(std::strerror(errno));
-    if (!failed() && ::fsync(fd_) != 0) fail(std::strerror(errno));
-    if (fd_ >= 0 && ::close(fd_) != 0) fail(std::strerror(errno));
-    fd_ = -1;
-    // Renamed and released as one step for the signal guard: once renamed,
-    // the name is no longer ours to remove.
-    if (!failed() && !rename_temp_file(temp_, held_, target_)) fail(std::strerror(errno));
+    if (!failed() && ::fsync(out_.fd) != 0) fail(std::strerror(errno));
+    // Named only now that it is whole, then renamed over the target.
+    if (!failed() && !place_temp_file(out_, target_)) fail(std::strerror(errno));
     if (failed()) {
         remove_temp();
         throw std::runtime_error(error_);

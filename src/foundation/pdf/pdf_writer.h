@@ -1,10 +1,12 @@
 // The output file of a job, written as the job goes: every object is written
 // once, whole, as soon as it is complete, into a temporary file beside the
-// target that finish() renames into place. The temporary file has a short,
-// hidden and random name (make_temp_file), so that any target name the file
-// system accepts can be written and no hot folder takes it for output; it is
-// removed on failure, when the writer is destroyed unfinished, and (with
-// guard_output_files) when a signal ends the program. Objects other than
+// target that finish() puts in its place. The temporary file has no name
+// while it is written, where the file system allows (make_temp_file), and is
+// given a short, hidden and random one only to be renamed over the target,
+// so that any target name the file system accepts can be written and no hot
+// folder takes it for output; it is removed on failure, when the writer is
+// destroyed unfinished, and (with guard_output_files) when a signal ends the
+// program. Objects other than
 // streams are gathered into compressed object streams; the cross-reference
 // table is a compressed stream. Objects of input documents are copied by reference:
 // each indirect object of an input, of any type, is written once per job and
@@ -20,6 +22,7 @@
 #pragma once
 
 #include "foundation/pdf/page_names.h" // with qpdf's object handles
+#include "foundation/pdf/temp_file_guard.h"
 
 #include <functional>
 #include <map>
@@ -236,9 +239,8 @@ private:
     void flush_object_stream();
     void remove_temp();
 
-    std::string target_, temp_;
-    int fd_ = -1;
-    int held_ = -1; // temp_'s slot in the guard that removes it when a signal ends the program
+    std::string target_;
+    temp_file out_; // the file being written, until it is put in place of target_
     std::string error_;
     std::string buffer_;            // bytes not yet handed to the system
     unsigned long long offset_ = 0; // of the next byte written

@@ -165,41 +165,132 @@ std::string random_part() {
 
 std::string (*temp_name_part)() = random_part;
 
-temp_file make_temp_file(const std::string& target) {
-    const std::string folder = target.substr(0, target.rfind('/') + 1);
-    temp_file made;
+namespace {
+
+int open_unnamed_in(const char* folder) { return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }
+
+// What says that the file system (or the system) makes no file without a
+// name, where a file with one may still be made.
+bool no_unnamed_files(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// The name under which the system shows our descriptor `fd`.
+struct descriptor_path {
+    char text[32];
+    explicit descriptor_path(int fd) { std::snprintf(text, sizeof text, "/proc/self/fd/%d", fd); }
+};
+
+// Gives the file without a name open as `fd` the name `name`.
+int link_unnamed(int fd, const char* name) {
+    if (::linkat(AT_FDCWD, descriptor_path(fd).text, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0) return 0;
+    // /proc gone meanwhile: by the descriptor itself, where the system permits it.
+    if (errno == ENOENT) return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+    return -1;
+}
+
+// Tries temporary names in made.folder until `take` (0 or -1 with errno)
+// makes one ours, holds it and runs `then` on it (0 or an errno value): 0
+// when a name was taken and `then` went well, else why not (EEXIST when
+// every name tried was someone else's).
+template <class take_name, class with_name>
+int take_a_name(temp_file& made, take_name take, with_name then) {
     for (int attempt = 0; attempt < temp_file_tries; ++attempt) {
-        made.path = folder + ".tessarin-" + temp_name_part() + ".tmp";
-        {
-            // No signal acts between the file's creation and its holding. A
-            // name someone else took fails to open and is never held.
-            section inside;
-            made.fd = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            made.error = made.fd >= 0 ? 0 : errno;
-            if (made.fd >= 0) made.slot = hold_temp_file(made.path.c_str(), made.fd);
+        std::string name = made.folder + ".tessarin-" + temp_name_part() + ".tmp";
+        // No signal acts between the name becoming ours and its holding, nor
+        // during `then`. A name someone else took is refused and never held.
+        section inside;
+        if (take(name.c_str()) == 0) {
+            made.path = std::move(name);
+            made.slot = hold_temp_file(made.path.c_str(), made.fd);
+            return then();
         }
-        if (made.fd >= 0) return made;
-        if (made.error != EEXIST) break;
+        if (errno != EEXIST) return errno;
     }
+    return EEXIST;
+}
+
+// Renames the held temporary file `made` over `target` and releases it: 0,
+// or errno. Called in a section: once renamed, the held name is no longer
+// our file.
+int rename_held(temp_file& made, const std::string& target) {
+    if (std::rename(made.path.c_str(), target.c_str()) != 0) return errno;
+    release_temp_file(made.slot);
+    made.slot = -1;
     made.path.clear();
+    return 0;
+}
+
+// Puts the whole file without a name in place of `target`: 0, or errno.
+int place_unnamed(temp_file& made, const std::string& target) {
+    // A new file takes its name in one step: at no moment is there anything
+    // else in the folder.
+    if (link_unnamed(made.fd, target.c_str()) == 0) return 0;
+    if (errno != EEXIST) return errno;
+    // One there already is replaced in one step, by a rename: the temporary
+    // name it needs lives only between two calls, in one section.
+    return take_a_name(
+        made, [&made](const char* name) { return link_unnamed(made.fd, name); },
+        [&made, &target] { return rename_held(made, target); });
+}
+
+} // namespace
+
+int (*open_unnamed_file)(const char* folder) = open_unnamed_in;
+
+temp_file make_temp_file(const std::string& target) {
+    temp_file made;
+    made.folder = target.substr(0, target.rfind('/') + 1);
+    made.fd = open_unnamed_file(made.folder.empty() ? "." : made.folder.c_str());
+    if (made.fd >= 0) {
+        // Named at the end through /proc: without it, a file with a name now.
+        if (::access(descriptor_path(made.fd).text, F_OK) == 0) return made;
+        ::close(made.fd);
+        made.fd = -1;
+    } else if (!no_unnamed_files(errno)) {
+        made.error = errno;
+        return made;
+    }
+    made.error = take_a_name(
+        made,
+        [&made](const char* name) {
+            made.fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return made.fd >= 0 ? 0 : -1;
+        },
+        [] { return 0; });
     return made;
 }
 
-bool rename_temp_file(const std::string& path, int& slot, const std::string& target) {
-    // No signal acts between the rename and the release, when the held name
-    // is no longer our file.
+bool place_temp_file(temp_file& made, const std::string& target) {
+    if (made.path.empty()) {
+        const int error = place_unnamed(made, target);
+        if (error != 0) {
+            errno = error;
+            return false;
+        }
+        // Written and synced before it was placed: what closing could still
+        // report no longer concerns the file, which is whole.
+        ::close(made.fd);
+        made.fd = -1;
+        return true;
+    }
+    if (made.fd >= 0) {
+        const int closed = ::close(made.fd);
+        made.fd = -1;
+        if (closed != 0) return false;
+    }
     section inside;
-    if (std::rename(path.c_str(), target.c_str()) != 0) return false;
-    release_temp_file(slot);
-    slot = -1;
-    return true;
+    const int error = rename_held(made, target);
+    errno = error;
+    return error == 0;
 }
 
-void remove_temp_file(const std::string& path, int& slot) {
+void remove_temp_file(temp_file& made) {
+    if (made.fd >= 0) ::close(made.fd);
+    made.fd = -1;
     section inside;
-    if (!path.empty()) ::unlink(path.c_str());
-    release_temp_file(slot);
-    slot = -1;
+    if (!made.path.empty()) ::unlink(made.path.c_str());
+    release_temp_file(made.slot);
+    made.slot = -1;
+    made.path.clear();
 }
 
 } // namespace pdf_detail

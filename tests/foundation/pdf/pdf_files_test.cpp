@@ -13,6 +13,7 @@
 #include "foundation/pdf/pdf_document.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
+#include "support/temp_file_ways.h"
 
 using namespace test_support;
 
@@ -33,28 +34,36 @@ void age(const std::string& path) {
 } // namespace
 
 TEST(pdf_files, any_output_name_the_file_system_takes_is_written_through_a_short_hidden_temporary_file) {
-    for (size_t length : {size_t{8}, size_t{240}, size_t{255}}) { // bytes of the file name
-        SCOPED_TRACE(length);
-        temp_folder dir;
-        make_a4_pdf(dir.file("in.pdf"), 1);
-        const std::string name = std::string(length - 4, 'n') + ".pdf";
-        pdf_document doc;
-        doc.create_new_pdf(dir.file(name));
-        // While the job runs, one file more: hidden, short, and not a PDF by its name.
-        std::vector<std::string> during = dir.entries();
-        ASSERT_EQ(during.size(), 2u);
-        const std::string temp = during[0] == "in.pdf" ? during[1] : during[0];
-        EXPECT_EQ(temp[0], '.') << temp;
-        EXPECT_LT(temp.size(), 40u) << temp;
-        EXPECT_FALSE(ends_with_pdf(temp)) << temp;
+    for (const temp_file_way& how : temp_file_ways)
+        for (size_t length : {size_t{8}, size_t{240}, size_t{255}}) { // bytes of the file name
+            SCOPED_TRACE(std::to_string(length) + ", " + how.label);
+            use_temp_file_way made_so(how);
+            temp_folder dir;
+            make_a4_pdf(dir.file("in.pdf"), 1);
+            const std::string name = std::string(length - 4, 'n') + ".pdf";
+            pdf_document doc;
+            doc.create_new_pdf(dir.file(name));
+            // While the job runs, no file more where the system makes files
+            // without a name, else one: hidden, short, and not a PDF by its name.
+            // That name is the one the finished file takes before its rename.
+            std::vector<std::string> during = dir.entries();
+            if (how.unnamed) {
+                EXPECT_EQ(during, std::vector<std::string>{"in.pdf"});
+            } else {
+                ASSERT_EQ(during.size(), 2u);
+                const std::string temp = during[0] == "in.pdf" ? during[1] : during[0];
+                EXPECT_EQ(temp[0], '.') << temp;
+                EXPECT_LT(temp.size(), 40u) << temp;
+                EXPECT_FALSE(ends_with_pdf(temp)) << temp;
+            }
 
-        doc.open_import_file(dir.file("in.pdf"));
-        doc.append();
-        doc.place_template(doc.import_page(1), 0, 0, 595.28, 841.89);
-        doc.close_file();
-        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.pdf", name}));
-        EXPECT_TRUE(qpdf_check(dir.file(name)).ok);
-    }
+            doc.open_import_file(dir.file("in.pdf"));
+            doc.append();
+            doc.place_template(doc.import_page(1), 0, 0, 595.28, 841.89);
+            doc.close_file();
+            EXPECT_EQ(dir.entries(), (std::vector<std::string>{"in.pdf", name}));
+            EXPECT_TRUE(qpdf_check(dir.file(name)).ok);
+        }
 }
 
 TEST(pdf_files, an_input_that_changes_under_the_job_fails_it_and_leaves_nothing) {
