@@ -131,7 +131,11 @@ public:
             throw std::length_error("decoded past the limit");
         }
         left_ -= len;
-        if (keep_) keep_->append(reinterpret_cast<const char*>(data), len);
+        if (!keep_) return;
+        if (len == 1)
+            keep_->push_back(static_cast<char>(data[0])); // a decoder writing a byte at a time
+        else
+            keep_->append(reinterpret_cast<const char*>(data), len);
     }
     void finish() override {}
     bool over = false;
@@ -190,13 +194,24 @@ bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream
 }
 
 bool decode_within(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::uint64_t& left,
-                   std::string* out) {
+                   std::string* out, bool* whole) {
+    if (out) {
+        // Room for what such data usually decodes to, taken up as it is
+        // written: growing by copies would move the data over and over.
+        QPDFObjectHandle length = stream.getDict().getKey("/Length");
+        const std::uint64_t stored =
+            length.isInteger() && length.getIntValue() > 0 ? static_cast<std::uint64_t>(length.getIntValue()) : 0;
+        const std::uint64_t guess = stored > (1ull << 40) ? left : stored * 4;
+        out->reserve(static_cast<size_t>(std::min<std::uint64_t>({left, guess, 1ull << 30})));
+    }
     counting_sink count(left, out);
+    bool filtered = false, piped = false;
     try {
-        stream.pipeStreamData(&count, nullptr, 0, level, true, false);
+        piped = stream.pipeStreamData(&count, &filtered, 0, level, true, false);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {}
+    if (whole) *whole = piped && filtered && !count.over;
     return !count.over;
 }
 

@@ -51,9 +51,10 @@ bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream
                    std::uint64_t& left, std::string* out = nullptr);
 
 // The same for a stream of the file, read from the file and decoded in one
-// pass, its data as stored never held.
+// pass, its data as stored never held; `whole`, when given, tells whether
+// every filter was applied and the data decoded without an error.
 bool decode_within(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::uint64_t& left,
-                   std::string* out = nullptr);
+                   std::string* out = nullptr, bool* whole = nullptr);
 
 // Content the library holds whole before it passes it on (the appearance
 // of a form field it draws the value into, through a token filter that

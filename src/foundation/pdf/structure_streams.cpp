@@ -874,9 +874,19 @@ private:
         if (!dict.getKey("/N").isInteger() || !dict.getKey("/First").isInteger()) return done(number);
         if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return costs_.over(decoder_budget);
         std::string decoded;
-        if (!decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded))
+        bool whole = false;
+        if (!decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole))
             return costs_.over(costs_.bytes_budget);
         if (!objects_within(number, dict, decoded)) return false;
+        // Decoded once, not twice: the library is given the data, which it
+        // then keeps, unless it would meet an error or a filter it does not
+        // apply there, which it is left to meet itself.
+        if (whole && !dict.getKey("/Filter").isNull()) {
+            decoded.shrink_to_fit();
+            if (!costs_.hold(decoded.size())) return false;
+            stream.replaceStreamData(std::make_shared<decoded_data>(std::move(decoded)), QPDFObjectHandle::newNull(),
+                                     QPDFObjectHandle::newNull());
+        }
         return done(number);
     }
 
@@ -926,6 +936,19 @@ private:
         state_[number] = 2;
         return true;
     }
+
+    // An object stream's data, decoded.
+    class decoded_data : public QPDFObjectHandle::StreamDataProvider {
+    public:
+        explicit decoded_data(std::string data) : StreamDataProvider(false), data_(std::move(data)) {}
+        void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+            pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
+            pipeline->finish();
+        }
+
+    private:
+        std::string data_;
+    };
 
     QPDF& q_;
     std::shared_ptr<InputSource> in_;
