@@ -199,8 +199,9 @@ bool decode_within(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, st
         // Room for what such data usually decodes to, taken up as it is
         // written: growing by copies would move the data over and over.
         QPDFObjectHandle length = stream.getDict().getKey("/Length");
-        const std::uint64_t stored =
-            length.isInteger() && length.getIntValue() > 0 ? static_cast<std::uint64_t>(length.getIntValue()) : 0;
+        const std::uint64_t stored = length.isInteger() && length.getIntValue() > 0
+                                         ? static_cast<std::uint64_t>(length.getIntValue())
+                                         : 0;
         const std::uint64_t guess = stored > (1ull << 40) ? left : stored * 4;
         out->reserve(static_cast<size_t>(std::min<std::uint64_t>({left, guess, 1ull << 30})));
     }

@@ -807,7 +807,8 @@ private:
             const QPDFTokenizer::Token generation = tokenizer_.readToken(in_, "object", true);
             if (!number.isInteger() || !generation.isInteger() ||
                 !tokenizer_.readToken(in_, "object", true).isWord("obj") ||
-                int_value(number.getValue()) != og.getObj() || int_value(generation.getValue()) != og.getGen())
+                int_value(number.getValue()) != og.getObj() ||
+                int_value(generation.getValue()) != og.getGen())
                 return true; // the library rebuilds its table by the objects' text: left to it
             bool empty = false;
             QPDFObjectHandle object =
@@ -884,8 +885,8 @@ private:
         if (whole && !dict.getKey("/Filter").isNull()) {
             decoded.shrink_to_fit();
             if (!costs_.hold(decoded.size())) return false;
-            stream.replaceStreamData(std::make_shared<decoded_data>(std::move(decoded)), QPDFObjectHandle::newNull(),
-                                     QPDFObjectHandle::newNull());
+            stream.replaceStreamData(std::make_shared<decoded_data>(std::move(decoded)),
+                                     QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         }
         return done(number);
     }
@@ -955,7 +956,7 @@ private:
     account& costs_;
     std::map<QPDFObjGen, QPDFXRefEntry> table_;
     object_reading reading_;
-    std::map<int, int> state_; // 1: being checked, 2: checked
+    std::map<int, int> state_;                    // 1: being checked, 2: checked
     std::vector<std::pair<int, bool>> under_way_; // the checks being made, each with its `holder`
     std::set<QPDFObjGen> read_;
     QPDF scratch_;

@@ -2,8 +2,8 @@
 // them, from startxref and through its entries, whatever their
 // dictionaries hold; what no entry reaches is never decoded and never
 // refused.
-#include "foundation/pdf/structure_streams.h"
 #include "foundation/pdf/file_source.h"
+#include "foundation/pdf/structure_streams.h"
 #include "support/decode_memory_pdfs.h"
 #include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
@@ -14,12 +14,14 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -274,4 +276,87 @@ TEST(structure_streams, object_streams_stored_in_each_other_are_null) {
     const opened o = open(looped_object_streams_pdf(30));
     EXPECT_TRUE(o.fits);
     EXPECT_EQ(o.pages, 30);
+}
+
+namespace {
+
+// A file read from memory that counts the bytes read from it.
+class counted_source : public BufferInputSource {
+public:
+    explicit counted_source(std::shared_ptr<Buffer> data)
+        : BufferInputSource("in.pdf", data.get()), data_(std::move(data)) {}
+    size_t read(char* buffer, size_t length) override {
+        const size_t n = BufferInputSource::read(buffer, length);
+        bytes += n;
+        return n;
+    }
+    std::uint64_t bytes = 0;
+
+private:
+    std::shared_ptr<Buffer> data_;
+};
+
+// One page beside `count` strings of 200 bytes drawn at random, which deflate
+// cannot compress, in the object streams the library writes; encrypted when
+// `password` is set.
+std::string random_strings_pdf(int count, const char* password) {
+    QPDF q;
+    q.emptyPDF();
+    QPDFObjectHandle page = q.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Type /Page /MediaBox [0 0 200 200] /Resources << /Properties << >> >> >>"));
+    QPDFObjectHandle properties = page.getKey("/Resources").getKey("/Properties");
+    std::uint32_t state = 12345;
+    for (int i = 0; i < count; ++i) {
+        std::string text(200, '\0');
+        for (char& c : text) {
+            state = state * 1664525u + 1013904223u;
+            c = static_cast<char>(state >> 24);
+        }
+        properties.replaceKey("/P" + std::to_string(i),
+                              q.makeIndirectObject(QPDFObjectHandle::parse(
+                                  "<< /Text " + QPDFObjectHandle::newString(text).unparse() + " >>")));
+    }
+    q.addPage(page, false);
+    QPDFWriter w(q);
+    w.setOutputMemory();
+    w.setObjectStreamMode(qpdf_o_generate);
+    if (password)
+        w.setR6EncryptionParameters(password, password, true, true, true, true, true, true, qpdf_r3p_full,
+                                    true);
+    w.write();
+    std::shared_ptr<Buffer> out(w.getBuffer());
+    return std::string(reinterpret_cast<const char*>(out->getBuffer()), out->getSize());
+}
+
+} // namespace
+
+// The object streams the check decodes are not read and decoded again as the
+// library reads their objects: what is read of the file is about its size,
+// not twice what its object streams hold, and every object reads as the
+// library reads it unchecked.
+TEST(structure_streams, object_streams_are_read_once) {
+    for (const char* password : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(password ? "encrypted" : "plain");
+        const std::string pdf = random_strings_pdf(4000, password);
+        auto data = std::make_shared<Buffer>(pdf.size());
+        std::memcpy(data->getBuffer(), pdf.data(), pdf.size());
+        auto source = std::make_shared<counted_source>(data);
+        QPDF checked;
+        checked.setSuppressWarnings(true);
+        ASSERT_TRUE(pdf_detail::open_within_budget(checked, source));
+        QPDF plain;
+        plain.setSuppressWarnings(true);
+        plain.processMemoryFile("plain.pdf", pdf.data(), pdf.size(), password);
+        int in_streams = 0;
+        for (auto& [og, entry] : plain.getXRefTable()) {
+            if (entry.getType() != 2) continue;
+            ++in_streams;
+            ASSERT_EQ(checked.getObject(og).unparseResolved(), plain.getObject(og).unparseResolved())
+                << og.unparse(' ');
+        }
+        EXPECT_GT(in_streams, 4000);
+        EXPECT_GT(pdf.size(), 800'000u);
+        EXPECT_LT(source->bytes, pdf.size() * 13 / 10) << "of " << pdf.size() << " bytes";
+        EXPECT_TRUE(checked.getAllPages().size() == 1);
+    }
 }
