@@ -25,7 +25,8 @@ std::string square_form(const char* rgb) {
 } // namespace
 
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
-                            const std::string& order, bool own_resources_on_last, bool stamped) {
+                            const std::string& order, bool own_resources_on_last, bool stamped,
+                            bool callers) {
     objects o;
     const std::size_t font =
         o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
@@ -68,16 +69,23 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
                 ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + contents +
                           "]" + resources + (stamped ? " /Annots [" + ref(stamp) + "]" : "") + " >>"));
     }
+    std::string more_xobjects, more_patterns;
+    if (callers) {
+        const std::string calls = "q 1 0 0 1 0 100 cm /Part1 Do /Part1_ Do Q";
+        more_xobjects = " /Calls " + ref(o.add(stream_object(calls, "/Type /XObject /Subtype /Form /BBox [0 0 200 200]")));
+        more_patterns = " /PC " + ref(o.add(stream_object(calls, "/PatternType 1 /PaintType 1 /TilingType 1 "
+                                                                  "/BBox [0 0 200 200] /XStep 200 /YStep 200")));
+    }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" +
                   ref(layer) + "] >> >> >>";
     o.bodies[1] =
         "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
-        " >> /XObject << /Mark " + ref(blue) + " >> /Properties << /L1 " + ref(layer) +
+        " >> /XObject << /Mark " + ref(blue) + more_xobjects + " >> /Properties << /L1 " + ref(layer) +
         " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> /SM << /SMask << /S /Luminosity /G " +
         ref(mask) +
         " >> >> /BM << /BM /Multiply >> /SN << /SMask /None /ca 0.6 >> /TR << /TR << /FunctionType 2 "
         "/Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >> /FT << /Font [" +
-        ref(font) + " 30] >> >> /Pattern << /P0 " + ref(tiles) + " >> >> >>";
+        ref(font) + " 30] >> >> /Pattern << /P0 " + ref(tiles) + more_patterns + " >> >> >>";
     return raw_pdf(o.bodies);
 }
 

@@ -344,8 +344,10 @@ std::vector<std::string> content_balance::states() const {
     return names;
 }
 
-bool content_balance::self_contained() const {
-    return form_may_follow() && saves_ == 0 && marked_ == 0 && compat_ == 0 && !changed_ && !unbalanced_;
+bool content_balance::self_contained() const { return ends_alike() && saves_ == 0 && !changed_; }
+
+bool content_balance::ends_alike() const {
+    return form_may_follow() && marked_ == 0 && compat_ == 0 && !unbalanced_;
 }
 
 bool content_balance::form_may_follow() const {

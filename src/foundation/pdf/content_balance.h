@@ -33,6 +33,11 @@ public:
     // anything it cannot read with certainty (an inline image, an unknown
     // operator, a stray token, a number glued to letters).
     bool self_contained() const;
+    // The same for content nothing follows on its page, drawn as a form:
+    // state it leaves changed and q it leaves open end with the form, as
+    // they end with the page. Still false where it closes what it did not
+    // open, or leaves text, a path, marked content or BX open.
+    bool ends_alike() const;
     // Where the content read so far ends, a form may be drawn: every token
     // whole, no operand waiting, no text object or path open. What state it
     // is drawn in the caller judges by what follows.

@@ -45,4 +45,15 @@ bool states_draw_forms_alike(QPDFObjectHandle resources, const std::vector<std::
     return !masked;
 }
 
+std::size_t part_marks_of(std::string_view name) {
+    constexpr std::string_view part = "/Part";
+    if (name.substr(0, part.size()) != part) return 0;
+    std::size_t at = part.size();
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9') ++at;
+    if (at == part.size()) return 0;
+    const std::size_t underscores = name.size() - at;
+    if (name.find_first_not_of('_', at) != std::string_view::npos) return 0;
+    return underscores + 1;
+}
+
 } // namespace pdf_detail

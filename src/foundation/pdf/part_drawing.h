@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pdf_detail {
@@ -31,5 +32,10 @@ std::optional<pdf_rect> form_box_under(const content_balance::matrix& ctm, const
 // under a soft mask Ghostscript draws a form otherwise. A later /SMask
 // replaces an earlier one. False where a name does not resolve.
 bool states_draw_forms_alike(QPDFObjectHandle resources, const std::vector<std::string>& names);
+
+// For a resource name (a key, slash first, # escapes decoded) of the form
+// /Part<digits> followed by underscores, the names given to the forms of
+// shared parts: one more than its underscores; 0 for any other name.
+std::size_t part_marks_of(std::string_view name);
 
 } // namespace pdf_detail

@@ -448,8 +448,9 @@ struct pdf_document::impl {
     // Streams listed in the /Contents arrays of more than one page of that
     // input, with the union of those pages' boxes, and whether the stream
     // leaves nothing open or changed for what follows it (0: not read yet,
-    // 1: it does, 2: it leaves nothing), read once with what else it holds
-    // that decides where it may be drawn apart.
+    // 1: it does, 2: it leaves nothing, 3: only what ends with the page, so
+    // that it may be drawn apart where nothing follows it), read once with
+    // what else it holds that decides where it may be drawn apart.
     struct shared_part {
         pdf_rect reach;
         std::string name; // its form's name in the pages' resources, but for underscores added
@@ -458,6 +459,12 @@ struct pdf_document::impl {
         std::size_t marks = 0; // content_balance::part_marks of its content
     };
     std::map<QPDFObjGen, shared_part> shared_parts;
+    // For page resources (by the library's object, kept alive beside it),
+    // the underscores a name given to a part's form must have at least to be
+    // none that content drawing with them looks up; none when it cannot be
+    // read. Worked out once per resources of the input.
+    std::unordered_map<const QPDFObject*, std::pair<QPDFObjectHandle, std::optional<std::size_t>>> marks_drawn_with;
+    std::optional<std::size_t> part_marks_drawn_with(QPDFObjectHandle resources);
     // The forms of such parts, by input and stream, and what each is written
     // with at the end: its box holds the box of each page that draws it, in
     // the matrix in force there.
@@ -541,7 +548,8 @@ struct pdf_document::impl {
     void find_shared_contents();
     const pdf_rect* shared_content(QPDFObjectHandle contents);
     int shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources,
-                         const pdf_detail::content_balance& before, std::size_t marks, std::string& name);
+                         const pdf_detail::content_balance& before, bool last, std::size_t marks,
+                         std::string& name);
     std::string resources_with(QPDFObjectHandle resources, bool inherited,
                                const std::vector<std::pair<std::string, int>>& forms);
     int shared_content_form(QPDFObjectHandle contents, const pdf_rect& reach, std::string entries,
@@ -994,7 +1002,13 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
     // The names given to the parts' forms are none the content uses: with
     // as many underscores as the names like them it has read so far, and
     // joined again with more where a name read later turns out to be one.
-    std::size_t marks = 0;
+    // Nor any that content drawing with the page's resources (a form
+    // without resources the page draws, say) uses: the forms are added to
+    // them.
+    std::optional<std::size_t> drawn_with;
+    if (any_shared) drawn_with = part_marks_drawn_with(resources);
+    if (!drawn_with) any_shared = false;
+    std::size_t marks = drawn_with.value_or(0);
     for (bool again = true; again;) {
         packed.clear();
         parts_drawn.clear();
@@ -1012,7 +1026,8 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
         auto apart = [&](size_t i) -> const std::string* {
             if (!any_shared || !balance.balance.form_may_follow()) return nullptr;
             std::string name;
-            const int form = shared_part_form(parts[i], resources, balance.balance, marks, name);
+            const int form =
+                shared_part_form(parts[i], resources, balance.balance, i + 1 == parts.size(), marks, name);
             if (form == 0) return nullptr;
             if (std::find(parts_drawn.begin(), parts_drawn.end(), std::make_pair(name, form)) ==
                 parts_drawn.end())
@@ -1025,7 +1040,7 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
         };
         drawn = pipe_joined(page, parts, "", "", joined, apart);
         joining_zip->end();
-        const std::size_t used = std::max(balance.balance.part_marks(), marks_apart);
+        const std::size_t used = std::max({balance.balance.part_marks(), marks_apart, marks});
         again = used > fewest;
         marks = used;
     }
@@ -1046,6 +1061,7 @@ void pdf_document::impl::form_stream(int number, int page, QPDFObjectHandle obj,
 void pdf_document::impl::find_shared_contents() {
     shared_contents.clear();
     shared_parts.clear();
+    marks_drawn_with.clear();
     struct listing {
         int pages = 0;
         size_t last_page = 0;
@@ -1093,15 +1109,16 @@ const pdf_rect* pdf_document::impl::shared_content(QPDFObjectHandle contents) {
 
 // The form drawing `part` of a page's /Contents array where the page's
 // content read so far ends (`before`), when other pages list it too, it
-// leaves nothing open or changed for what follows it and, drawn there as a
-// form, it draws what it draws joined; 0 for any other part. The part is read
+// leaves nothing open or changed for what follows it (or nothing follows it:
+// it is the `last` part, and what it leaves ends with the page) and, drawn
+// there as a form, it draws what it draws joined; 0 for any other part. The part is read
 // for that once, and its form is written once, the stream as stored, at the
 // end: its box then holds the box of every page that draws it, in the matrix
 // in force there. `name` is its name in the page's resources: one that
 // neither they nor, with `marks` the least, any content drawn with them uses.
 int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle resources,
-                                         const pdf_detail::content_balance& before, std::size_t marks,
-                                         std::string& name) {
+                                         const pdf_detail::content_balance& before, bool last,
+                                         std::size_t marks, std::string& name) {
     if (!part.isIndirect()) return 0;
     auto it = shared_parts.find(part.getObjGen());
     if (it == shared_parts.end()) return 0;
@@ -1115,11 +1132,15 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
             pdf_detail::decoders_fit(part) && part.pipeStreamData(&read, 0, qpdf_dl_generalized, true);
         if (read.out_of_memory) throw std::bad_alloc();
         balance.balance.end_part();
-        shared.whole = ok && !read.over && read.count > 0 && balance.balance.self_contained() ? 2 : 1;
+        const bool readable = ok && !read.over && read.count > 0;
+        shared.whole = !readable                          ? 1
+                       : balance.balance.self_contained() ? 2
+                       : balance.balance.ends_alike()     ? 3
+                                                          : 1;
         shared.pattern = balance.balance.pattern_colour();
         shared.marks = balance.balance.part_marks();
     }
-    if (shared.whole != 2) return 0;
+    if (shared.whole != 2 && !(shared.whole == 3 && last)) return 0;
     // The state it would be drawn in. A form's box clips in the matrix in
     // force at its Do, and so its box is the page's in that matrix; its
     // patterns, and one chosen before it, paint in that matrix too, which
@@ -1157,6 +1178,22 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
                  std::max(reach.right, box.right), std::max(reach.top, box.top)};
     }
     return number->second;
+}
+
+std::optional<std::size_t> pdf_document::impl::part_marks_drawn_with(QPDFObjectHandle resources) {
+    if (!resources.isDictionary()) return 0;
+    if (auto known = marks_drawn_with.find(resources.getObjectPtr()); known != marks_drawn_with.end())
+        return known->second.second;
+    const pdf_detail::page_names::set set = out->names_drawn_with(resources);
+    std::optional<std::size_t> marks;
+    if (set != pdf_detail::page_names::all_names) {
+        marks = 0;
+        for (pdf_detail::page_names::name n : out->names().members(set))
+            if (out->names().text(n).first == "/XObject")
+                marks = std::max(*marks, pdf_detail::part_marks_of(out->names().text(n).second));
+    }
+    marks_drawn_with.try_emplace(resources.getObjectPtr(), resources, marks);
+    return marks;
 }
 
 // The page's `resources` with `forms` added to its XObjects, as an object

@@ -115,6 +115,13 @@ public:
     // whose keys are equal (page_names::key).
     page_names::set names_used(std::string_view data) { return walk_.in_data(data); }
     std::uint32_t page_key(page_names::set set) { return walk_.key(set, names_of_value_); }
+    // The names that content drawing with `resources` as its page's looks up
+    // there, but for the page's own: that of the forms and tiling patterns
+    // without resources it holds, of soft masks' groups and Type 3 fonts
+    // without resources it reaches, and so on; page_names::all_names when
+    // some of it cannot be read. Each object is read once per job.
+    page_names::set names_drawn_with(QPDFObjectHandle resources) { return names_of(resources, names_in::page); }
+    const page_names& names() const { return walk_; }
     // What the walk for page names has done in this job.
     const copier_work& work() const { return walk_.work(); }
     // The warnings the PDF library recorded for `input` because the copier

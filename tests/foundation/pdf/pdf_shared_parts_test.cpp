@@ -6,6 +6,7 @@
 // what the rest of the page draws, and the resources of pages with
 // annotations that print.
 #include "foundation/pdf/content_balance.h"
+#include "foundation/pdf/part_drawing.h"
 #include "foundation/pdf/pdf_document.h"
 #include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
@@ -79,7 +80,7 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
         std::vector<std::string> own;
         const char* order;
         int stored; // copies of the shared stream as stored: 0 where it is joined
-        bool own_resources_on_last = false, stamped = false;
+        bool own_resources_on_last = false, stamped = false, callers = false;
     } cases[] = {
         {"own, then shared", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "0S", 1},
         {"shared, then own", blue_square, {"1 0 0 rg 0 0 50 50 re f"}, "S0", 1},
@@ -201,6 +202,23 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          {"1 0 0 rg 150 150 40 40 re f"},
          "0S",
          1},
+        // Nor one that content drawing with the page's resources makes.
+        {"a form without resources the page draws calls the part's name",
+         footer, {"/Calls Do"}, "0S", 1, false, false, true},
+        {"a tiling without resources the page fills with calls the part's name",
+         footer, {"q /Pattern cs /PC scn 0 0 200 200 re f Q"}, "S0", 1, false, false, true},
+        // Drawn apart where nothing follows it on its page: what it leaves
+        // changed or open ends with its form as it ends with the page.
+        {"leaves the font, the last part", "BT /F1 24 Tf 10 150 Td (S) Tj ET", {"BT /F1 12 Tf 10 100 Td (own) Tj ET"}, "0S", 1},
+        {"leaves q, a matrix and a clip open, the last part",
+         "q 1 0 0 1 50 50 cm 0 0 100 100 re W n 0 0 1 rg 0 0 200 200 re f",
+         {"q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f"}, "0S", 1},
+        // Still joined there: what it closes or leaves open reaches what
+        // came before it, or the page's end.
+        {"closes a q it did not open, the last part", "Q 0 0 1 rg 10 10 20 20 re f",
+         {"q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f"}, "0S", 0},
+        {"leaves a layer that is off open, the last part", "/OC /L1 BDC 0 0 1 rg 0 0 100 100 re f",
+         {"1 0 0 rg 150 150 40 40 re f"}, "0S", 0},
         // Joined: what comes before it leaves open what a form cannot be drawn in.
         {"after a text object left open", "(B) Tj", {"BT /F1 24 Tf 10 10 Td (A) Tj", "(C) Tj ET"}, "0S1", 0},
         {"after operands left waiting", "re f", {"0 0 1 rg 10 10 50 50"}, "0S", 0},
@@ -210,7 +228,7 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-        write_file(in, shared_part_pdf(c.shared, c.own, c.order, c.own_resources_on_last, c.stamped));
+        write_file(in, shared_part_pdf(c.shared, c.own, c.order, c.own_resources_on_last, c.stamped, c.callers));
         impose_each_page(in, out);
         const auto check = qpdf_check(out);
         ASSERT_TRUE(check.ok) << check.output;
@@ -240,44 +258,45 @@ TEST(pdf_shared_parts, a_content_streams_dictionary_does_not_change_its_form) {
 TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
     const struct {
         const char* content;
-        bool self_contained, form_may_follow;
+        // ends_alike: it may end a page, drawn as a form (state changed and q left open end with it)
+        bool self_contained, form_may_follow, ends_alike;
     } cases[] = {
-        {"q 1 0 0 rg 0 0 10 10 re f Q", true, true},
-        {"0 0 10 10 re f /Im1 Do % a comment", true, true},
-        {"[(a) 10 (b\\) c)] TJ", true, true}, // outside a text object: no state changed
-        {"/P << /MCID 3 >> BDC <414243> Tj EMC", true, true},
-        {"1 w", false, true},
-        {"q 1 w", false, true},
-        {"0 0 10 10 re W n", false, true},
+        {"q 1 0 0 rg 0 0 10 10 re f Q", true, true, true},
+        {"0 0 10 10 re f /Im1 Do % a comment", true, true, true},
+        {"[(a) 10 (b\\) c)] TJ", true, true, true}, // outside a text object: no state changed
+        {"/P << /MCID 3 >> BDC <414243> Tj EMC", true, true, true},
+        {"1 w", false, true, true},
+        {"q 1 w", false, true, true},
+        {"0 0 10 10 re W n", false, true, true},
         // The matrix and ExtGStates in force are the caller's to judge.
-        {"/G0 gs", false, true},
-        {"q /G0 gs Q", true, true},
-        {"1 0 0 1 5 5 cm", false, true},
-        {"q 1 0 0 1 5 5 cm", false, true},
-        {"q 1 0 0 1 5 5 cm Q", true, true},
-        {"q q 1 0 0 1 5 5 cm Q", false, true},
-        {"q 1 0 0 1 5 5 cm q Q", false, true},
-        {"1 0 0 1 5 5 cm q Q", false, true},
-        {"q 1 0 0 1 5 5 cm q 2 0 0 2 0 0 cm Q Q", true, true},
-        {"q Q 2 0 0 2 0 0 cm", false, true},
-        {"Q 2 0 0 2 0 0 cm", false, true},
-        {"/OC /L1 BDC", false, true},
-        {"BX", false, true},
-        {"BT", false, false},
-        {"0 0 m 5 5 l", false, false},
-        {"1 2", false, false},
-        {"(open", false, false},
-        {"<< /A 1", false, false},
-        {"Q", false, true},
-        {"xyz", false, false}, // an operator readers may take for anything
-        {"BI /W 1 /H 1 ID x EI", false, false},
+        {"/G0 gs", false, true, true},
+        {"q /G0 gs Q", true, true, true},
+        {"1 0 0 1 5 5 cm", false, true, true},
+        {"q 1 0 0 1 5 5 cm", false, true, true},
+        {"q 1 0 0 1 5 5 cm Q", true, true, true},
+        {"q q 1 0 0 1 5 5 cm Q", false, true, true},
+        {"q 1 0 0 1 5 5 cm q Q", false, true, true},
+        {"1 0 0 1 5 5 cm q Q", false, true, true},
+        {"q 1 0 0 1 5 5 cm q 2 0 0 2 0 0 cm Q Q", true, true, true},
+        {"q Q 2 0 0 2 0 0 cm", false, true, true},
+        {"Q 2 0 0 2 0 0 cm", false, true, false},
+        {"/OC /L1 BDC", false, true, false},
+        {"BX", false, true, false},
+        {"BT", false, false, false},
+        {"0 0 m 5 5 l", false, false, false},
+        {"1 2", false, false, false},
+        {"(open", false, false, false},
+        {"<< /A 1", false, false, false},
+        {"Q", false, true, false},
+        {"xyz", false, false, false}, // an operator readers may take for anything
+        {"BI /W 1 /H 1 ID x EI", false, false, false},
         // A number glued to letters, or no number at all: readers split or
         // skip it, not all alike.
-        {"q 2 0 0 2 0 0cm Q", false, false},
-        {"0 1 0rg", false, false},
-        {"1 2.3.4 0 rg", false, false},
-        {"q - 1 w Q", false, false},
-        {"q .5 -.5 +2 5. 0 0 cm Q", true, true},
+        {"q 2 0 0 2 0 0cm Q", false, false, false},
+        {"0 1 0rg", false, false, false},
+        {"1 2.3.4 0 rg", false, false, false},
+        {"q - 1 w Q", false, false, false},
+        {"q .5 -.5 +2 5. 0 0 cm Q", true, true, true},
     };
     for (const auto& c : cases) {
         // Fed a byte at a time, so that every token is cut between chunks.
@@ -286,6 +305,7 @@ TEST(pdf_shared_parts, what_a_part_leaves_open_is_read_across_chunks) {
         bytewise.end_part();
         EXPECT_EQ(bytewise.self_contained(), c.self_contained) << c.content;
         EXPECT_EQ(bytewise.form_may_follow(), c.form_may_follow) << c.content;
+        EXPECT_EQ(bytewise.ends_alike(), c.ends_alike) << c.content;
     }
 }
 
@@ -341,6 +361,13 @@ TEST(pdf_shared_parts, the_state_a_part_finds_is_read_across_chunks) {
         EXPECT_EQ(bytewise.pattern_colour(), c.pattern) << c.content;
         EXPECT_EQ(bytewise.part_marks(), c.marks) << c.content;
     }
+    // Names content draws with from resources, told apart the same way.
+    const struct {
+        const char* name;
+        std::size_t marks;
+    } names[] = {{"/Part1", 1},   {"/Part12__", 3}, {"/Part", 0},    {"/Part1x", 0},
+                 {"/XPart1", 0},  {"/Part1_x", 0},  {"/Part_", 0},   {"/Part007_", 2}};
+    for (const auto& n : names) EXPECT_EQ(pdf_detail::part_marks_of(n.name), n.marks) << n.name;
 }
 
 // A footer that every page lists after its own content: the output is about
