@@ -943,29 +943,36 @@ FOOTER = "q 0 0 1 rg 20 20 160 40 re f Q"
 LOW_BAND = "q 0 0 1 rg 20 250 160 100 re f Q"  # above the page until the matrix before it moves it
 
 
-def before_shared_part(doc, before, part=FOOTER, after="", shared_before=False):
-    """Three pages whose /Contents are [before S after], S the shared part `part`; with
-    `shared_before` every page lists one `before` stream. Page 4 lists S and a green
-    square of its own. The pages hand down /F1, /G0 (fill alpha 0.4), /SM (a soft mask,
-    the right half grey), /BM (multiply), /SN (no soft mask, fill alpha 0.6), /TR (an
-    inverting transfer function), /FT (/F1 at 30 points), /P0 (a red tiling) and /L1,
-    a layer that is off."""
+def before_shared_part(doc, before, part=FOOTER, after="", shared_before=False, more=None):
+    """Three pages whose /Contents are [before S after], S the shared part `part` (a list
+    `before` or `after` is that many streams); with `shared_before` every page lists one
+    `before` stream. Page 4 lists S and a green square of its own. The pages hand down
+    /F1, /G0 (fill alpha 0.4), /SM (a soft mask, the right half grey), /BM (multiply),
+    /SN (no soft mask, fill alpha 0.6), /TR (an inverting transfer function), /FT (/F1
+    at 30 points), /P0 (a red tiling) and /L1, a layer that is off; `more(doc)` gives
+    further entries by category ("/XObject": "/A 5 0 R", ...), and under "annots" the
+    page entries of the first three pages' annotations."""
     font = doc.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
     mask = form(doc, "1 g 0 0 100 200 re f 0.5 g 100 0 100 200 re f", "<< >>",
                 " /Group << /S /Transparency /CS /DeviceRGB >>")
     layer = doc.add("<< /Type /OCG /Name (Off) >>")
     cell = tiling(doc, "1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f")
+    extra = more(doc) if more else {}
     s = doc.flate("", part)
-    one = doc.flate("", before)
+    befores = before if isinstance(before, list) else [before]
+    afters = after if isinstance(after, list) else ([after] if after else [])
+    ones = [doc.flate("", b) for b in befores]
     pages = []
     for _ in range(3):
-        parts = [one if shared_before else doc.flate("", before), s] + ([doc.flate("", after)] if after else [])
-        pages.append(page(None, "[%s]" % " ".join("%d 0 R" % p for p in parts)))
+        parts = (ones if shared_before else [doc.flate("", b) for b in befores]) + [s] + [doc.flate("", a) for a in afters]
+        pages.append(page(None, "[%s]" % " ".join("%d 0 R" % p for p in parts), extra.get("annots", "")))
     pages.append(page(None, "[%d 0 R %d 0 R]" % (s, doc.flate("", "0 1 0 rg 150 150 30 30 re f"))))
-    return doc.pages(pages, node_entries=" /Resources << /Font << /F1 %d 0 R >> /ExtGState << /G0 << /ca 0.4 >> /BM << /BM /Multiply >>"
+    return doc.pages(pages, node_entries=" /Resources << /Font << /F1 %d 0 R %s >> /ExtGState << /G0 << /ca 0.4 >> /BM << /BM /Multiply >>"
                      " /SM << /SMask << /S /Luminosity /G %d 0 R >> >> /SN << /SMask /None /ca 0.6 >>"
-                     " /TR << /TR << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >> /FT << /Font [%d 0 R 30] >> >>"
-                     " /Pattern << /P0 %d 0 R >> /Properties << /L1 %d 0 R >> >>" % (font, mask, font, cell, layer),
+                     " /TR << /TR << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >> /FT << /Font [%d 0 R 30] >> %s >>"
+                     " /Pattern << /P0 %d 0 R %s >> /Properties << /L1 %d 0 R >> /XObject << %s >> /Shading << %s >> >>"
+                     % (font, extra.get("/Font", ""), mask, font, extra.get("/ExtGState", ""), cell,
+                        extra.get("/Pattern", ""), layer, extra.get("/XObject", ""), extra.get("/Shading", "")),
                      catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (layer, layer))
 
 
@@ -1054,6 +1061,141 @@ LOOKS.update({
     "part-calls-part1": ("the part itself calls /Part1, a name the page does not have",
                          lambda d: before_shared_part(d, "1 0 0 rg 150 150 40 40 re f",
                                                       FOOTER + " q 1 0 0 1 0 100 cm /Part1 Do Q")),
+})
+
+
+# ---- look cases: content drawing with the page's resources, and a part nothing follows -----
+# The forms of shared parts are named in the page's resources, where content without
+# resources of its own (a form, a tiling, a glyph, a soft mask's group, an appearance)
+# looks names up too: a name it calls that the page lacks must stay unbound.
+
+CALLS = "q 1 0 0 1 0 100 cm /Part1 Do /Part1_ Do Q"
+
+
+def calling(where):
+    """Entries for before_shared_part's `more`: content without resources that calls
+    /Part1 and /Part1_, names the page lacks, `where`: a form /C, a tiling /PC, a
+    Type 3 font /T3, an ExtGState /SC whose soft mask's group, or an annotation's
+    appearance."""
+    def more(doc):
+        if where == "form":
+            return {"/XObject": "/C %d 0 R" % form(doc, CALLS)}
+        if where == "pattern":
+            return {"/Pattern": "/PC %d 0 R" % tiling(doc, CALLS, step=200)}
+        if where == "glyph":
+            return {"/Font": "/T3 %d 0 R" % type3(doc, "q 1000 0 0 1000 0 0 cm " + CALLS + " Q")}
+        if where == "smask":
+            group = form(doc, "1 g 0 0 200 200 re f 0 g " + CALLS, extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+            return {"/ExtGState": "/SC << /SMask << /S /Luminosity /G %d 0 R >> >>" % group}
+        return {"annots": " /Annots [%d 0 R]" % square_annot(doc, ap_form(doc, CALLS, size=200), 0, 0, 200)}
+    return more
+
+
+TEXT_CLIP = "BT 10 100 Td (Clip) Tj ET"  # shows text: a clip where the render mode clips
+ALL_BLUE = "0 0 1 rg 0 0 200 200 re f"
+
+LOOKS.update({
+    "part-name-in-form-nores": ("a form without resources the page draws calls /Part1, a name the page lacks",
+                                lambda d: before_shared_part(d, "/C Do", more=calling("form"))),
+    "part-name-in-pattern-nores": ("a tiling without resources the page fills with calls /Part1",
+                                   lambda d: before_shared_part(d, "q /Pattern cs /PC scn 0 0 200 200 re f Q",
+                                                                more=calling("pattern"))),
+    "part-name-in-glyph-nores": ("a Type 3 glyph without resources calls /Part1",
+                                 lambda d: before_shared_part(d, "BT /T3 1 Tf 0 0 Td (a) Tj ET", more=calling("glyph"))),
+    "part-name-in-smask-nores": ("a soft mask's group without resources calls /Part1",
+                                 lambda d: before_shared_part(d, "q /SC gs 1 0 0 rg 0 0 200 200 re f Q",
+                                                              more=calling("smask"))),
+    "part-name-in-appearance-nores": ("an appearance without resources calls /Part1",
+                                      lambda d: before_shared_part(d, "1 0 0 rg 150 150 40 40 re f",
+                                                                   more=calling("appearance"))),
+    "last-part-leaves-font": ("the last part leaves the font and its size set",
+                              lambda d: before_shared_part(d, "BT /F1 12 Tf 10 100 Td (own) Tj ET",
+                                                           "BT /F1 24 Tf 10 150 Td (S) Tj ET")),
+    "last-part-leaves-q-clip": ("the last part leaves q, a matrix and a clip open",
+                                lambda d: before_shared_part(d, "q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f",
+                                                             "q 1 0 0 1 50 50 cm 0 0 100 100 re W n " + ALL_BLUE)),
+    "last-part-extra-Q": ("the last part closes a q the page opened",
+                          lambda d: before_shared_part(d, "q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f",
+                                                       "Q 0 0 1 rg 10 10 100 30 re f")),
+    "last-part-layer-open": ("the last part leaves a layer that is off open",
+                             lambda d: before_shared_part(d, "1 0 0 rg 150 150 40 40 re f",
+                                                          "/OC /L1 BDC " + ALL_BLUE)),
+    "last-part-text-open": ("the last part leaves a text object open",
+                            lambda d: before_shared_part(d, "1 0 0 rg 150 150 40 40 re f",
+                                                         "BT /F1 24 Tf 10 10 Td (open) Tj")),
+    # matrices before the part
+    "before-part-several-cm": ("a part after several cm in a row",
+                               lambda d: before_shared_part(d, "2 0 0 2 0 0 cm 1 0 0 1 -10 -10 cm 0.25 0 0 0.25 0 0 cm",
+                                                            LOW_BAND)),
+    "before-part-mirror-y": ("a part after a cm mirroring top to bottom",
+                             lambda d: before_shared_part(d, "1 0 0 -1 0 200 cm")),
+    "before-part-tiny-scale": ("a part after a cm scaling by 1/1000",
+                               lambda d: before_shared_part(d, "0.001 0 0 0.001 0 0 cm",
+                                                            "q 0 0 1 rg 20000 20000 160000 40000 re f Q")),
+    "before-part-tinier-scale": ("a part after a cm scaling by 1/100000 (past the box's range)",
+                                 lambda d: before_shared_part(d, "0.00001 0 0 0.00001 0 0 cm",
+                                                              "q 0 0 1 rg 2000000 2000000 16000000 4000000 re f Q")),
+    "before-part-huge-scale": ("a part after a cm scaling by 1000",
+                               lambda d: before_shared_part(d, "1000 0 0 1000 0 0 cm",
+                                                            "q 0 0 1 rg 0.02 0.02 0.16 0.04 re f Q")),
+    "before-part-near-singular": ("a part after a cm that nearly flattens",
+                                  lambda d: before_shared_part(d, "1 1 1 1.01 0 0 cm", "q 0 0 1 rg -100 -100 200 120 re f Q")),
+    "before-part-cm-in-text": ("a part after a cm inside BT ... ET",
+                               lambda d: before_shared_part(d, "BT 0.5 0 0 0.5 0 0 cm ET", LOW_BAND)),
+    "before-part-cm-split": ("a part after a cm whose operands are split over two streams",
+                             lambda d: before_shared_part(d, ["0.5 0 0", "0.5 0 0 cm"], LOW_BAND)),
+    "before-part-extra-Q": ("a part after a Q more than q, then a cm",
+                            lambda d: before_shared_part(d, "0.5 0 0 0.5 0 0 cm Q 1 0 0 1 0 -100 cm", LOW_BAND)),
+    "before-part-q-across-parts": ("a part after q cm q in one stream and Q in the next, closed after it",
+                                   lambda d: before_shared_part(d, ["q 0.5 0 0 0.5 0 0 cm q 2 0 0 2 0 0 cm", "Q"],
+                                                                LOW_BAND, "Q")),
+    # states before it
+    "before-part-line-gs": ("a part strokes with a width, dash and cap an ExtGState sets",
+                            lambda d: before_shared_part(d, "/LW gs 1 0 0 RG", "20 20 m 180 180 l S",
+                                                         more=lambda doc: {"/ExtGState": "/LW << /LW 12 /D [[20 10] 0] /LC 1 >>"})),
+    "before-part-stroke-alpha": ("a part strokes under a stroke alpha and fills under a fill alpha",
+                                 lambda d: before_shared_part(d, "/CA gs 1 0 0 RG 20 w",
+                                                              "20 20 m 180 180 l S 0 0 1 rg 20 100 160 40 re f",
+                                                              more=lambda doc: {"/ExtGState": "/CA << /CA 0.3 /ca 0.5 >>"})),
+    "before-part-smask-indirect": ("a part fills under a soft mask, its ExtGState and mask indirect",
+                                   lambda d: before_shared_part(d, "/SI gs", more=lambda doc: {
+                                       "/ExtGState": "/SI %d 0 R" % doc.add("<< /SMask %d 0 R >>" % doc.add(
+                                           "<< /S /Luminosity /G %d 0 R >>" % form(
+                                               doc, "1 g 0 0 100 200 re f 0.5 g 100 0 100 200 re f", "<< >>",
+                                               " /Group << /S /Transparency /CS /DeviceRGB >>")))})),
+    "before-part-text-state": ("a part shows text under Tz, TL and Ts set before it",
+                               lambda d: before_shared_part(d, "/F1 30 Tf 50 Tz 40 TL 10 Ts",
+                                                            "BT 10 100 Td (Foot) Tj T* (x) Tj ET")),
+    "before-part-text-clip": ("a part drawn inside a text clip (Tr 7) set before it",
+                              lambda d: before_shared_part(d, "BT /F1 80 Tf 7 Tr 10 20 Td (Clip) Tj ET", ALL_BLUE)),
+    "part-text-clips-after": ("a part shows text under Tr 7 set before it; the page fills after it",
+                              lambda d: before_shared_part(d, "/F1 60 Tf 7 Tr", TEXT_CLIP, ALL_BLUE)),
+    "part-text-clips-after-q": ("the same, Tr 7 set in a q the page closes after the part",
+                                lambda d: before_shared_part(d, "q /F1 60 Tf 7 Tr", TEXT_CLIP, ["Q", ALL_BLUE])),
+    "part-text-fill-mode": ("a part shows text under Tr 1 set before it; the page fills after it",
+                            lambda d: before_shared_part(d, "/F1 60 Tf 1 Tr", TEXT_CLIP, ALL_BLUE)),
+    "part-text-clip-last": ("a part shows text under Tr 5 set before it, nothing after it",
+                            lambda d: before_shared_part(d, "/F1 60 Tf 5 Tr 1 0 0 RG", TEXT_CLIP)),
+    "part-sh": ("a part paints a shading with sh, after a scaling cm",
+                lambda d: before_shared_part(d, "0.5 0 0 0.5 0 0 cm", "q 0 0 400 400 re W n /Sh sh Q",
+                                             more=lambda doc: {"/Shading": "/Sh << /ShadingType 2 /ColorSpace"
+                                                               " /DeviceRGB /Coords [0 0 400 0] /Function"
+                                                               " << /FunctionType 2 /Domain [0 1] /C0 [1 0 0]"
+                                                               " /C1 [0 0 1] /N 1 >> >>"})),
+    "before-part-marked-split": ("marked content opened before a part and closed in the stream after it",
+                                 lambda d: before_shared_part(d, "/Span <</MCID 0>> BDC", after="EMC")),
+    "before-part-glued-gs": ("a part after /G0gs (one name, no operator)", lambda d: before_shared_part(d, "/G0gs 0 1 0 rg")),
+    "before-part-glued-q": ("a part after q1 0 0 1 5 5 cm (an unknown operator)",
+                            lambda d: before_shared_part(d, "q1 0 0 1 50 50 cm", LOW_BAND)),
+    "before-part-comment": ("a part after a comment holding Q and cm, ending its stream",
+                            lambda d: before_shared_part(d, "0.5 0 0 0.5 0 0 cm % Q 2 0 0 2 0 0 cm", LOW_BAND)),
+    "before-part-string-ops": ("a part after strings holding parens, escapes, cm and Q",
+                               lambda d: before_shared_part(d, r"BT /F1 12 Tf 10 180 Td (a\) Q 2 0 0 2 0 0 cm \() Tj"
+                                                            r" (b (Q) cm) Tj (c\\) Tj <51> Tj ET 0.5 0 0 0.5 0 0 cm", LOW_BAND)),
+    "before-part-inline-image": ("a part after an inline image",
+                                 lambda d: before_shared_part(d, "q 40 0 0 40 10 10 cm BI /W 2 /H 1 /CS /G /BPC 8 ID \x7f\x20 EI Q")),
+    "part-names-copier-like": ("content calls /Part0, /Part2, /Fm0 and /Im0, names the page lacks",
+                               lambda d: before_shared_part(d, "q 1 0 0 1 0 100 cm /Part0 Do /Part2 Do /Fm0 Do /Im0 Do Q")),
 })
 
 

@@ -69,23 +69,32 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
                 ref(o.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [" + contents +
                           "]" + resources + (stamped ? " /Annots [" + ref(stamp) + "]" : "") + " >>"));
     }
-    std::string more_xobjects, more_patterns;
+    std::string more_xobjects, more_fonts, more_states;
     if (callers) {
         const std::string calls = "q 1 0 0 1 0 100 cm /Part1 Do /Part1_ Do Q";
-        more_xobjects = " /Calls " + ref(o.add(stream_object(calls, "/Type /XObject /Subtype /Form /BBox [0 0 200 200]")));
-        more_patterns = " /PC " + ref(o.add(stream_object(calls, "/PatternType 1 /PaintType 1 /TilingType 1 "
-                                                                  "/BBox [0 0 200 200] /XStep 200 /YStep 200")));
+        more_xobjects =
+            " /Calls " + ref(o.add(stream_object(calls, "/Type /XObject /Subtype /Form /BBox [0 0 200 200]")));
+        const std::size_t glyph = o.add(stream_object("1000 0 d0 q 1000 0 0 1000 0 0 cm " + calls + " Q"));
+        more_fonts = " /T3 " + ref(o.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix "
+                                         "[0.001 0 0 0.001 0 0] /CharProcs << /a " +
+                                         ref(glyph) +
+                                         " >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
+                                         "/FirstChar 97 /LastChar 97 /Widths [1000] >>"));
+        const std::size_t group = o.add(stream_object("1 g 0 0 200 200 re f 0 g " + calls,
+                                                      "/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
+                                                      "/Group << /S /Transparency /CS /DeviceRGB >>"));
+        more_states = " /SC << /SMask << /S /Luminosity /G " + ref(group) + " >> >>";
     }
     o.bodies[0] = "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ref(layer) + "] /D << /OFF [" +
                   ref(layer) + "] >> >> >>";
     o.bodies[1] =
-        "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) +
+        "<< /Type /Pages /Count 3 /Kids [" + kids + "] /Resources << /Font << /F1 " + ref(font) + more_fonts +
         " >> /XObject << /Mark " + ref(blue) + more_xobjects + " >> /Properties << /L1 " + ref(layer) +
         " >> /ExtGState << /G0 << /Type /ExtGState /ca 0.4 >> /SM << /SMask << /S /Luminosity /G " +
         ref(mask) +
         " >> >> /BM << /BM /Multiply >> /SN << /SMask /None /ca 0.6 >> /TR << /TR << /FunctionType 2 "
         "/Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >> /FT << /Font [" +
-        ref(font) + " 30] >> >> /Pattern << /P0 " + ref(tiles) + more_patterns + " >> >> >>";
+        ref(font) + " 30] >>" + more_states + " >> /Pattern << /P0 " + ref(tiles) + " >> >> >>";
     return raw_pdf(o.bodies);
 }
 

@@ -20,9 +20,10 @@ namespace test_support {
 // transfer function inverting colours, and /FT, /F1 at 30 points. With `own_resources_on_last` the third page has resources of its
 // own, in which /Mark is yellow. With `stamped` every page has a stamp that
 // prints, a magenta square over [160 10 190 40]. With `callers` the page
-// tree also hands down /Calls, a form, and /PC, a tiling of one 200 × 200
-// cell, both without resources, that draw /Part1 and /Part1_ (names the
-// page does not have) moved up by 100.
+// tree also hands down content without resources that draws /Part1 and
+// /Part1_ (names the page does not have) moved up by 100: the form /Calls,
+// the Type 3 font /T3 whose glyph "a" (a unit square) does, and /SC, an
+// ExtGState whose soft mask's group does, over white.
 std::string shared_part_pdf(const std::string& shared, const std::vector<std::string>& own,
                             const std::string& order, bool own_resources_on_last = false,
                             bool stamped = false, bool callers = false);

@@ -264,11 +264,15 @@ void content_balance::op(std::string_view w) {
         close(saves_);
         while (!frames_.empty() && frames_.back().depth > saves_) frames_.pop_back();
         while (!states_.empty() && states_.back().depth > saves_) states_.pop_back();
+        while (!clip_modes_.empty() && clip_modes_.back().depth > saves_) clip_modes_.pop_back();
     } else if (w == "BT") {
         if (text_) lost_ = true; // text objects do not nest
         text_ = true;
+        shown_ = false;
     } else if (w == "ET") {
         if (!text_) unbalanced_ = true;
+        // What it showed is added to the clip here, in a clipping mode.
+        if (shown_ && saves_ == 0) shows_text_ = true;
         text_ = false;
     } else if (w == "BMC" || w == "BDC") {
         ++marked_;
@@ -290,9 +294,13 @@ void content_balance::op(std::string_view w) {
         if (saves_ == 0) changed_ = true;
         if (w == "cm") set_matrix();
         if (w == "gs") set_state();
+        if (w == "Tr") set_render_mode();
+        if (w == "\"") shown_ = true;
         if ((w == "scn" || w == "SCN") && last_is_name_) pattern_ = true;
         if ((w == "cs" || w == "CS") && last_is_name_ && last_name_ == "Pattern") pattern_ = true;
-    } else if (!one_of(w, {"Do", "sh", "MP", "DP", "Tj", "TJ", "'", "Td", "Tm", "T*"})) {
+    } else if (one_of(w, {"Tj", "TJ", "'"})) {
+        shown_ = true;
+    } else if (!one_of(w, {"Do", "sh", "MP", "DP", "Td", "Tm", "T*"})) {
         // An inline image (its data is not read here) or an operator readers
         // may take for anything.
         lost_ = true;
@@ -328,6 +336,17 @@ void content_balance::set_state() {
         if (it->name == name) return;
     if (states_.size() < max_states)
         states_.push_back({saves_, std::move(name)});
+    else
+        lost_ = true;
+}
+
+void content_balance::set_render_mode() {
+    const value& mode = last_[5];
+    const bool clips = operands_ != 1 || !mode.number || !(mode.x >= 0 && mode.x <= 3 && mode.x == std::floor(mode.x));
+    if (!clip_modes_.empty() && clip_modes_.back().depth == saves_)
+        clip_modes_.back().clips = clips;
+    else if (clip_modes_.size() < max_states)
+        clip_modes_.push_back({saves_, clips});
     else
         lost_ = true;
 }

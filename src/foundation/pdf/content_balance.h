@@ -54,6 +54,12 @@ public:
     // Pattern colour space): a pattern paints in the space of the content
     // that chose it.
     bool pattern_colour() const { return pattern_; }
+    // Whether the text render mode in force adds the text shown to the clip
+    // (4 to 7, or a mode that cannot be read).
+    bool text_clip_mode() const { return !clip_modes_.empty() && clip_modes_.back().clips; }
+    // Text shown outside q ... Q: under a render mode that clips, set
+    // before, it leaves the clip changed for what follows.
+    bool shows_text() const { return shows_text_; }
     // The names of the form /Part<digits> followed by underscores, the names
     // the copier gives the forms of shared parts: 0 when there are none,
     // otherwise one more than the most underscores any of them has. A name
@@ -69,6 +75,7 @@ private:
     void name_end();
     void set_matrix();
     void set_state();
+    void set_render_mode();
 
     enum lex { top, comment, word, name, string, hex, open_angle, close_angle };
     lex lex_ = top;
@@ -119,6 +126,14 @@ private:
     std::vector<state> states_;
     bool pattern_ = false;
     std::size_t part_marks_ = 0;
+    // The render modes set at each q depth still open, innermost last.
+    struct clip_mode {
+        int depth;
+        bool clips;
+    };
+    std::vector<clip_mode> clip_modes_;
+    bool shown_ = false; // text shown in the open text object
+    bool shows_text_ = false;
 };
 
 } // namespace pdf_detail

@@ -456,6 +456,7 @@ struct pdf_document::impl {
         std::string name; // its form's name in the pages' resources, but for underscores added
         int whole = 0;
         bool pattern = false;  // it paints with a pattern
+        bool text = false;     // it shows text outside q ... Q
         std::size_t marks = 0; // content_balance::part_marks of its content
     };
     std::map<QPDFObjGen, shared_part> shared_parts;
@@ -1138,9 +1139,13 @@ int pdf_document::impl::shared_part_form(QPDFObjectHandle part, QPDFObjectHandle
                        : balance.balance.ends_alike()     ? 3
                                                           : 1;
         shared.pattern = balance.balance.pattern_colour();
+        shared.text = balance.balance.shows_text();
         shared.marks = balance.balance.part_marks();
     }
     if (shared.whole != 2 && !(shared.whole == 3 && last)) return 0;
+    // Text it shows in a render mode that clips, set before it, clips what
+    // follows it joined, and only the form drawn apart.
+    if (shared.text && before.text_clip_mode() && !last) return 0;
     // The state it would be drawn in. A form's box clips in the matrix in
     // force at its Do, and so its box is the page's in that matrix; its
     // patterns, and one chosen before it, paint in that matrix too, which

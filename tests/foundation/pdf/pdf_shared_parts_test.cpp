@@ -205,8 +205,16 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
         // Nor one that content drawing with the page's resources makes.
         {"a form without resources the page draws calls the part's name",
          footer, {"/Calls Do"}, "0S", 1, false, false, true},
-        {"a tiling without resources the page fills with calls the part's name",
-         footer, {"q /Pattern cs /PC scn 0 0 200 200 re f Q"}, "S0", 1, false, false, true},
+        {"a Type 3 glyph without resources calls the part's name",
+         footer, {"BT /T3 1 Tf 0 0 Td (a) Tj ET"}, "0S", 1, false, false, true},
+        {"a soft mask's group without resources calls the part's name",
+         footer, {"q /SC gs 1 0 0 rg 0 0 200 200 re f Q"}, "S0", 1, false, false, true},
+        // Joined where it shows text in a render mode that clips, set
+        // before it: the clip reaches what follows it.
+        {"shows text where the render mode clips", "BT 10 100 Td (Clip) Tj ET",
+         {"/F1 60 Tf 7 Tr", "0 0 1 rg 0 0 200 200 re f"}, "0S1", 0},
+        {"shows text where the render mode fills", "BT 10 100 Td (Clip) Tj ET",
+         {"/F1 60 Tf 1 Tr", "0 0 1 rg 0 0 200 200 re f"}, "0S1", 1},
         // Drawn apart where nothing follows it on its page: what it leaves
         // changed or open ends with its form as it ends with the page.
         {"leaves the font, the last part", "BT /F1 24 Tf 10 150 Td (S) Tj ET", {"BT /F1 12 Tf 10 100 Td (own) Tj ET"}, "0S", 1},
@@ -322,6 +330,7 @@ TEST(pdf_shared_parts, the_state_a_part_finds_is_read_across_chunks) {
         std::vector<std::string> states;
         bool pattern = false;
         std::size_t marks = 0;
+        bool clip_mode = false, shows_text = false;
     } cases[] = {
         {"0 0 10 10 re f", matrix{}, {}},
         {"1 0 0 1 5 5 cm", matrix{1, 0, 0, 1, 5, 5}, {}},
@@ -347,6 +356,19 @@ TEST(pdf_shared_parts, the_state_a_part_finds_is_read_across_chunks) {
         {"/P#61rt1_ Do", matrix{}, {}, false, 2},
         {"/Part Do /Part1x Do /XPart1 Do /Part1_x Do", matrix{}, {}, false, 0},
         {"[(a) /Part7] TJ", matrix{}, {}, false, 1},
+        // A render mode that clips, and text shown outside q ... Q, which
+        // adds to the clip in such a mode.
+        {"7 Tr", matrix{}, {}, false, 0, true},
+        {"q 7 Tr Q", matrix{}, {}, false, 0, false},
+        {"q 7 Tr q 0 Tr", matrix{}, {}, false, 0, false},
+        {"q 2 Tr q 4 Tr Q", matrix{}, {}, false, 0, false},
+        {"2.5 Tr", matrix{}, {}, false, 0, true},
+        {"/x Tr", matrix{}, {}, false, 0, true},
+        {"BT (a) Tj ET", matrix{}, {}, false, 0, false, true},
+        {"BT [(a) 5 (b)] TJ ET 0 0 m", matrix{}, {}, false, 0, false, true},
+        {"BT 1 2 (a) \" ET", matrix{}, {}, false, 0, false, true},
+        {"BT 10 10 Td (a) ' ET", matrix{}, {}, false, 0, false, true},
+        {"q BT (a) Tj ET Q BT 10 10 Td ET", matrix{}, {}, false, 0, false, false},
     };
     for (const auto& c : cases) {
         pdf_detail::content_balance bytewise;
@@ -360,6 +382,8 @@ TEST(pdf_shared_parts, the_state_a_part_finds_is_read_across_chunks) {
         EXPECT_EQ(bytewise.states(), c.states) << c.content;
         EXPECT_EQ(bytewise.pattern_colour(), c.pattern) << c.content;
         EXPECT_EQ(bytewise.part_marks(), c.marks) << c.content;
+        EXPECT_EQ(bytewise.text_clip_mode(), c.clip_mode) << c.content;
+        EXPECT_EQ(bytewise.shows_text(), c.shows_text) << c.content;
     }
     // Names content draws with from resources, told apart the same way.
     const struct {
