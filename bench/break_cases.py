@@ -2241,7 +2241,53 @@ def index_past_int(n):
     return bytes(out)
 
 
+def reference_in_section(shape, n):
+    """One page after n thousand small objects, its newest section with a key the
+    library reads through the entries listed so far: a cross-reference stream's
+    /Length a reference nothing lists (it finds the data's end), a table's /Prev
+    an integer that table lists; or (`unknown-type`, n the filters of rows of
+    100 MB) an entry of type 3 before a /Prev to such a chain, never read (qpdf
+    gives up at the entry and rebuilds its table)."""
+    out = bytearray(b"%PDF-1.7\n")
+    at = {}
+    add = object_adder(out, at)
+    one_page_objects(add, raw_stream)
+    for num in range(20, 20 + (0 if shape == "unknown-type" else n * 1000)):
+        out.extend(b"%d 0 obj\n<< >>\nendobj\n" % num)
+    e = bytes([0, 0, 0, 0, 0, 255, 255]) + b"".join(bytes([1]) + at[num].to_bytes(4, "big") + bytes(2)
+                                                   for num in range(1, 5))
+    if shape == "table-prev":
+        earlier = len(out)
+        out.extend(table_text(at, 5))
+        add(5, b"%d" % earlier)
+        start = len(out)
+        out.extend(table_text(at, 6, b"/Prev 5 0 R ") + b"startxref\n%d\n%%%%EOF\n" % start)
+        return bytes(out)
+    out.extend(table_text(at, 5))
+    start = len(out)
+    if shape == "stream-length":
+        e += bytes([1]) + start.to_bytes(4, "big") + bytes(2)
+        out.extend(b"5 0 obj\n<< /Type /XRef /Size 6 /W [1 4 2] /Root 1 0 R /Length 6 0 R >>\nstream\n%s\n"
+                   b"endstream\nendobj\n" % e)
+    else:
+        rows = e + bytes(7)
+        for _ in range(n):
+            rows = zlib.compress(b"\0" + rows)
+        chain = b"/Filter [ %s ] /DecodeParms [ %s ]" % (b" ".join([b"/FlateDecode"] * n), b" ".join(
+            [b"<< /Predictor 12 /Columns %d >>" % (100 << 20)] * n))
+        add(6, raw_stream(rows, b"/Type /XRef /Size 6 /W [1 4 2] " + chain))
+        start = len(out)
+        e += bytes([1]) + start.to_bytes(4, "big") + bytes(2) + bytes([1]) + at[6].to_bytes(4, "big") + bytes(2)
+        add(5, raw_stream(e + bytes([3]) + bytes(6), b"/Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R /Prev %d"
+                          % at[6]))
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
 PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
+                   "repair-xref-length-reference": lambda n: reference_in_section("stream-length", n),
+                   "repair-table-prev-reference": lambda n: reference_in_section("table-prev", n),
+                   "repair-unknown-type-costly-prev": lambda n: reference_in_section("unknown-type", n),
                    "repair-objstm-loop": looped_object_streams,
                    "repair-prev-before-file": prev_before_file,
                    "repair-index-past-int": index_past_int,
@@ -2259,6 +2305,12 @@ STRUCTURE_COSTS.update({
     "repair-objstm-loop": ("pages", "pages beside object streams stored in each other (opens)", 30, 300),
     "repair-prev-before-file": ("thousands", "small objects before a table whose /Prev is -5 (opens)", 1, 10),
     "repair-index-past-int": ("millions", "cross-reference entries from an /Index near 2^63 (opens)", 1, 2),
+    "repair-xref-length-reference": ("thousands", "small objects before a cross-reference stream whose "
+                                     "/Length is a reference nothing lists (opens)", 1, 10),
+    "repair-table-prev-reference": ("thousands", "small objects before a table whose /Prev is a reference "
+                                    "to an integer (opens)", 1, 10),
+    "repair-unknown-type-costly-prev": ("filters", "an entry of type 3 before a /Prev to a chain of rows of "
+                                        "100 MB, never read (opens)", 8, 20),
 })
 
 
@@ -2504,10 +2556,11 @@ def run_cost(name, folder, args, settings):
             notes.append("%s: past %g s" % (size, args.timeout))
             failed = True
         elif status != 0:
-            # A refusal with a reason is no fault here; what it cost still counts.
+            # A refusal with a reason is no fault here, but for files qpdf repairs;
+            # what it cost still counts.
             said = " ".join(line[9:] for line in err.splitlines() if line.startswith("message: "))
             notes.append("%s: exit %d: %s" % (size, status, said or err.strip()[-200:]))
-            failed = failed or not said
+            failed = failed or not said or name.startswith("repair-")
         else:
             ok, said = check(out, damaged(name))
             if not ok:

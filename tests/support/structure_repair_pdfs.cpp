@@ -1,5 +1,6 @@
 #include "support/structure_repair_pdfs.h"
 
+#include "support/decode_memory_pdfs.h"
 #include "support/hostile_pdfs.h"
 
 #include <array>
@@ -32,6 +33,12 @@ const char* structure_repair_name(structure_repair shape) {
         return "an object stream's header offset near 2^63";
     case structure_repair::predictor_past_int:
         return "a cross-reference stream's /Predictor past an int";
+    case structure_repair::stream_length_reference:
+        return "a cross-reference stream's /Length a reference";
+    case structure_repair::table_prev_reference:
+        return "a table's /Prev a reference";
+    case structure_repair::unknown_type_then_costly:
+        return "an entry of an unknown type before a costly /Prev";
     }
     return "";
 }
@@ -96,6 +103,15 @@ std::string structure_repair_pdf(structure_repair shape) {
                                                                 : "");
         return f.ending(shape == sr::startxref_before_file ? "-5" : std::to_string(start));
     }
+    if (shape == sr::table_prev_reference) {
+        // the library reads the reference through the entries of the table it is in
+        const std::uint64_t earlier = f.end();
+        f.pdf += f.table(5, "");
+        f.add(5, std::to_string(earlier));
+        const std::uint64_t start = f.end();
+        f.pdf += f.table(6, "/Prev 5 0 R");
+        return f.ending(std::to_string(start));
+    }
     // Where the library gives up on the stream, its scan finds this trailer.
     f.pdf += f.table(5, "");
     std::array<int, 3> w{1, 4, 2};
@@ -134,6 +150,19 @@ std::string structure_repair_pdf(structure_repair shape) {
         entries.push_back({2, 6, 0});
         break;
     }
+    case sr::unknown_type_then_costly: {
+        // the library gives up at the entry, never reading the stream /Prev names
+        std::string rows;
+        for (const auto& e : entries) rows += entry(w, e);
+        for (int i = 0; i < 2; ++i) rows = deflate(std::string(1, '\0') + rows);
+        const std::uint64_t costly = f.end();
+        f.add(6, stream_object(rows, "/Type /XRef /Size 6 /W [1 4 2] " + predictor_chain(2, 100u << 20)));
+        dict = "/Type /XRef /Size 8 /Root 1 0 R /Prev " + std::to_string(costly);
+        entries.back()[1] = f.end();
+        entries.push_back({1, f.at[6], 0});
+        entries.push_back({3, 0, 0});
+        break;
+    }
     default:
         break;
     }
@@ -145,6 +174,10 @@ std::string structure_repair_pdf(structure_repair shape) {
         body = stream_object(
             deflate(data),
             dict + " /Filter /FlateDecode /DecodeParms << /Predictor 99999999999 /Columns 7 >>");
+    if (shape == sr::stream_length_reference) {
+        const std::string length = "/Length " + std::to_string(data.size());
+        body.replace(body.find(length), length.size(), "/Length 6 0 R");
+    }
     if (shape == sr::stream_length_past_offsets) {
         const std::string length = "/Length " + std::to_string(data.size());
         body.replace(body.find(length), length.size(), "/Length 9223372036854775800");

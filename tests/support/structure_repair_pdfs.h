@@ -22,6 +22,9 @@ enum class structure_repair {
     index_start_past_int,       // /Index [2^63 - 1 2], entries of type 2
     header_offset_past_int,     // an object stream's header offset 2^63 - 8, /First 20
     predictor_past_int,         // a cross-reference stream's /Predictor 99999999999
+    stream_length_reference,    // a cross-reference stream's /Length 6 0 R, nothing listed yet
+    table_prev_reference,       // a table's /Prev 5 0 R, 5 an integer the table lists
+    unknown_type_then_costly,   // an entry of type 3, then a /Prev to a stream of rows of 100 MB
 };
 const char* structure_repair_name(structure_repair shape);
 

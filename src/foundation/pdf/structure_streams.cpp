@@ -175,20 +175,6 @@ qpdf_offset_t header_offset(InputSource& in) {
     return 0;
 }
 
-// Whether `h` is or holds, `depth` levels down, a reference.
-bool holds_reference(QPDFObjectHandle h, int depth) {
-    if (h.isIndirect()) return true;
-    if (depth == 0) return false;
-    if (h.isArray()) {
-        for (QPDFObjectHandle& item : h.getArrayAsVector())
-            if (holds_reference(item, depth - 1)) return true;
-    } else if (h.isDictionary()) {
-        for (auto& [key, item] : h.getDictAsMap())
-            if (holds_reference(item, depth - 1)) return true;
-    }
-    return false;
-}
-
 enum class verdict { go_on, stop, past };
 
 // The library's reading of the cross-reference sections from startxref:
@@ -215,7 +201,10 @@ public:
         // held in an object stream would be decoded there, unchecked.
         if (trailer_.isDictionary()) {
             QPDFObjectHandle encrypt = trailer_.getKey("/Encrypt");
-            if (encrypt.isIndirect() && in_object_streams_.count(encrypt.getObjectID())) return false;
+            if (encrypt.isIndirect()) {
+                const auto entry = listed_.find(encrypt.getObjGen());
+                if (entry != listed_.end() && entry->second.type == 2) return false;
+            }
         }
         return true;
     }
@@ -298,22 +287,32 @@ private:
         return std::pair{*f, *n};
     }
 
-    // An entry "offset generation n|f", as the library reads it.
-    static bool entry(const std::string& line) {
+    // An entry "offset generation n|f", as the library reads it; nullopt
+    // where it gives up.
+    struct table_entry {
+        long long offset;
+        int generation;
+        bool in_use;
+    };
+    static std::optional<table_entry> entry(const std::string& line) {
         size_t p = 0;
         while (p < line.size() && blank(line[p])) ++p;
         const std::optional<std::string> offset = digits(line, p);
-        if (!offset || p >= line.size() || !blank(line[p])) return false;
+        if (!offset || p >= line.size() || !blank(line[p])) return std::nullopt;
         while (p < line.size() && blank(line[p])) ++p;
         const std::optional<std::string> generation = digits(line, p);
-        if (!generation || p >= line.size() || !blank(line[p])) return false;
+        if (!generation || p >= line.size() || !blank(line[p])) return std::nullopt;
         while (p < line.size() && blank(line[p])) ++p;
-        if (p >= line.size() || (line[p] != 'n' && line[p] != 'f')) return false;
-        return integer_value(*offset) && int_value(*generation);
+        if (p >= line.size() || (line[p] != 'n' && line[p] != 'f')) return std::nullopt;
+        const std::optional<long long> at = integer_value(*offset);
+        const std::optional<int> gen = int_value(*generation);
+        if (!at || !gen) return std::nullopt;
+        return table_entry{*at, *gen, line[p] == 'n'};
     }
 
     verdict table(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
         in_->seek(offset, SEEK_SET);
+        std::vector<QPDFObjGen> free; // listed once the table's /XRefStm is read, as the library does
         for (;;) {
             std::string line(50, '\0');
             line.resize(in_->read(line.data(), 50));
@@ -328,7 +327,12 @@ private:
                 if (i > INT_MAX) return verdict::stop;
                 std::string text = in_->readLine(30);
                 text.resize(std::strlen(text.c_str()));
-                if (!entry(text)) return verdict::stop;
+                const std::optional<table_entry> e = entry(text);
+                if (!e) return verdict::stop;
+                if (e->in_use)
+                    list(static_cast<int>(i), 1, e->offset, e->generation);
+                else
+                    free.emplace_back(static_cast<int>(i), e->generation);
             }
             const qpdf_offset_t pos = in_->tell();
             if (token().isWord("trailer")) break;
@@ -336,23 +340,27 @@ private:
         }
         QPDFObjectHandle trailer = object();
         if (!trailer.isDictionary()) return verdict::stop;
-        for (const char* key : {"/Size", "/XRefStm", "/Prev"})
-            if (trailer.getKey(key).isIndirect()) return verdict::past; // only direct values are taken
         if (!trailer_.isInitialized()) {
             trailer_ = trailer;
-            if (!trailer.getKey("/Size").isInteger()) return verdict::stop;
+            std::optional<QPDFObjectHandle> size = resolved(trailer.getKey("/Size"));
+            if (!size) return verdict::past;
+            if (!size->isInteger()) return verdict::stop;
         }
-        QPDFObjectHandle xref_stream = trailer.getKey("/XRefStm");
-        if (!xref_stream.isNull()) {
-            if (!xref_stream.isInteger()) return verdict::stop;
+        std::optional<QPDFObjectHandle> xref_stream = resolved(trailer.getKey("/XRefStm"));
+        if (!xref_stream) return verdict::past;
+        if (!xref_stream->isNull()) {
+            if (!xref_stream->isInteger()) return verdict::stop;
             std::optional<qpdf_offset_t> ignored;
-            const verdict v = stream(xref_stream.getIntValue(), ignored);
+            const verdict v = stream(xref_stream->getIntValue(), ignored);
             if (v != verdict::go_on) return v;
         }
-        QPDFObjectHandle prev = trailer.getKey("/Prev");
-        if (prev.isNull()) return verdict::go_on;
-        if (!prev.isInteger()) return verdict::stop;
-        next = prev.getIntValue();
+        for (const QPDFObjGen& og : free) list(og.getObj(), 0, 0, og.getGen());
+        // read after what the /XRefStm and the free entries list
+        std::optional<QPDFObjectHandle> prev = resolved(trailer.getKey("/Prev"));
+        if (!prev) return verdict::past;
+        if (prev->isNull()) return verdict::go_on;
+        if (!prev->isInteger()) return verdict::stop;
+        next = prev->getIntValue();
         return verdict::go_on;
     }
 
@@ -414,11 +422,14 @@ private:
         if (!dict.isDictionary()) return verdict::stop;
         const std::optional<qpdf_offset_t> start = data_start();
         if (!start) return verdict::stop;
-        // What the library reads of the dictionary here must be direct:
-        // a reference would be read through the entries found so far.
+        // What the library reads of the dictionary here, references read
+        // through the entries found so far.
         for (const char* key :
-             {"/Type", "/Length", "/Filter", "/DecodeParms", "/W", "/Index", "/Size", "/Prev"})
-            if (holds_reference(dict.getKey(key), 3)) return verdict::past;
+             {"/Type", "/Length", "/Filter", "/DecodeParms", "/W", "/Index", "/Size", "/Prev"}) {
+            const std::optional<QPDFObjectHandle> value = resolved(dict.getKey(key));
+            if (!value) return verdict::past;
+            dict.replaceKey(key, *value);
+        }
         if (!dict.isDictionaryOfType("/XRef")) return verdict::stop;
         const std::optional<entry_layout> layout = layout_of(dict);
         if (!layout) return verdict::stop; // refused before anything is decoded
@@ -521,12 +532,118 @@ private:
                 return v >= INT_MIN && v <= INT_MAX;
             };
             if (!as_int(fields[0]) || !as_int(fields[2])) return false;
-            // An unknown type or an object stream number past an int stops the
-            // library only where the object is not listed yet; counting on is
-            // the safe side.
-            if (fields[0] == 2) in_object_streams_.insert(static_cast<int>(object));
+            // what is listed is held here too: past the budget the rest is not read
+            if (!costs_.holds(costs_.held + (i + 1) * xref_entry_cost)) {
+                read = i + 1;
+                return false;
+            }
+            if (!list(static_cast<int>(object), static_cast<int>(static_cast<long long>(fields[0])),
+                      static_cast<long long>(fields[1]), static_cast<int>(static_cast<long long>(fields[2]))))
+                return false;
         }
         return true;
+    }
+
+    // Lists an entry as the library does: the first listing of an object
+    // (of a generation) is the one it keeps, and none after a free entry;
+    // false where it gives up on the section (an unknown type, an object
+    // stream number past an int, where the object is not listed yet).
+    bool list(int object, int type, long long field, int generation) {
+        const QPDFObjGen og(object, type == 2 ? 0 : generation);
+        if (listed_.count(og) || deleted_.count(object)) return true;
+        switch (type) {
+        case 0:
+            deleted_.insert(object);
+            return true;
+        case 1:
+            listed_[og] = {1, field};
+            return true;
+        case 2:
+            if (field < INT_MIN || field > INT_MAX) return false;
+            listed_[og] = {2, field};
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // What `h` is to the library as it reads the structure: a reference read
+    // through the entries found so far (null where none lists it), and so
+    // each one `depth` levels down. nullopt where that reading would have it
+    // decode an object stream, unchecked, or rebuild its table mid-way.
+    std::optional<QPDFObjectHandle> resolved(QPDFObjectHandle h, int depth = 3) {
+        if (h.isIndirect()) {
+            const std::optional<QPDFObjectHandle> object = listed_object(h.getObjGen());
+            if (!object) return std::nullopt;
+            h = *object;
+        }
+        if (depth == 0) return h;
+        if (h.isArray()) {
+            QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+            for (QPDFObjectHandle& item : h.getArrayAsVector()) {
+                const std::optional<QPDFObjectHandle> value = resolved(item, depth - 1);
+                if (!value) return std::nullopt;
+                copy.appendItem(*value);
+            }
+            return copy;
+        }
+        if (h.isDictionary()) {
+            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+            for (auto& [key, item] : h.getDictAsMap()) {
+                const std::optional<QPDFObjectHandle> value = resolved(item, depth - 1);
+                if (!value) return std::nullopt;
+                copy.replaceKey(key, *value);
+            }
+            return copy;
+        }
+        return h;
+    }
+
+    // The object the entries found so far list as `og`, read as the library
+    // reads it: at its offset, a stream's /Length (a reference) read with
+    // it, an object met again on the way null; once read, what it was read
+    // as, whatever is listed after. A stream is a stream of the scratch
+    // document: it is no value any key of the structure asks for.
+    std::optional<QPDFObjectHandle> listed_object(QPDFObjGen og) {
+        std::optional<QPDFObjectHandle> first;
+        std::set<QPDFObjGen> on_the_way;
+        for (;;) {
+            if (const auto known = read_.find(og); known != read_.end()) return first.value_or(known->second);
+            const auto entry = listed_.find(og);
+            if (!on_the_way.insert(og).second) return first;
+            if (entry == listed_.end() || entry->second.field == 0) { // null; at offset 0 taken as null
+                read_[og] = QPDFObjectHandle::newNull();
+                return first.value_or(read_[og]);
+            }
+            if (entry->second.type == 2) return std::nullopt;
+            const qpdf_offset_t at = entry->second.field;
+            QPDFObjectHandle object;
+            try {
+                in_->seek(at, SEEK_SET);
+                const QPDFTokenizer::Token number = token(), generation = token();
+                if (!number.isInteger() || !generation.isInteger() || !token().isWord("obj") ||
+                    int_value(number.getValue()) != og.getObj() ||
+                    int_value(generation.getValue()) != og.getGen())
+                    return std::nullopt; // the library rebuilds its table here
+                object = this->object();
+                const qpdf_offset_t after = in_->tell();
+                if (object.isDictionary() && token().isWord("stream")) {
+                    QPDFObjectHandle length = object.getKey("/Length");
+                    read_[og] = scratch_.newStream();
+                    if (!first) first = read_[og];
+                    if (!length.isIndirect()) return first;
+                    og = length.getObjGen();
+                    continue;
+                }
+                in_->seek(after, SEEK_SET);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+            read_[og] = object;
+            return first.value_or(object);
+        }
     }
 
     std::shared_ptr<InputSource> in_;
@@ -534,7 +651,14 @@ private:
     QPDF scratch_; // where references in what is parsed point: nowhere
     QPDFTokenizer tokenizer_;
     QPDFObjectHandle trailer_;
-    std::set<int> in_object_streams_;
+    // the entries found so far: an object's type (1 or 2) and offset or object stream
+    struct listing {
+        int type;
+        long long field;
+    };
+    std::map<QPDFObjGen, listing> listed_;
+    std::set<int> deleted_;
+    std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 
 // What the library holds once it has parsed an object of an object stream,

@@ -253,14 +253,17 @@ TEST(structure_streams, charges_follow_what_the_library_holds) {
 
 // Where the cross-reference chain breaks, or a number of the structure sits
 // at the edge of 64 bits, the library gives up on the section and rebuilds
-// its table from the objects' text: the file opens, read from memory or
-// from a file, every number read without overflow.
+// its table from the objects' text, never reading past it; a reference in a
+// section's keys it reads through the entries listed so far. The file
+// opens, read from memory or from a file, every number read without
+// overflow.
 TEST(structure_streams, damage_the_library_repairs_opens) {
     using sr = structure_repair;
     for (sr shape : {sr::startxref_before_file, sr::table_prev_before_file, sr::stream_prev_before_file,
                      sr::table_prev_lowest, sr::stream_prev_lowest, sr::stream_length_past_offsets,
                      sr::type_field_top_bit, sr::type_field_seven_bytes, sr::index_start_past_int,
-                     sr::header_offset_past_int, sr::predictor_past_int}) {
+                     sr::header_offset_past_int, sr::predictor_past_int, sr::stream_length_reference,
+                     sr::table_prev_reference, sr::unknown_type_then_costly}) {
         SCOPED_TRACE(structure_repair_name(shape));
         const std::string pdf = structure_repair_pdf(shape);
         for (const opened& o : {open(pdf), open_file(pdf)}) {
