@@ -18,7 +18,10 @@ public:
     // (a x + c y + e, b x + d y + f).
     struct matrix {
         double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-        bool operator==(const matrix&) const = default;
+        bool operator==(const matrix& o) const {
+            return a == o.a && b == o.b && c == o.c && d == o.d && e == o.e && f == o.f;
+        }
+        bool operator!=(const matrix& o) const { return !(*this == o); }
     };
 
     // Reads the next bytes of the content; tokens may run across calls.
