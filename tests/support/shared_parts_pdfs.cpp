@@ -72,14 +72,15 @@ std::string shared_part_pdf(const std::string& shared, const std::vector<std::st
     std::string more_xobjects, more_fonts, more_states;
     if (callers) {
         const std::string calls = "q 1 0 0 1 0 100 cm /Part1 Do /Part1_ Do Q";
-        more_xobjects =
-            " /Calls " + ref(o.add(stream_object(calls, "/Type /XObject /Subtype /Form /BBox [0 0 200 200]")));
+        more_xobjects = " /Calls " +
+                        ref(o.add(stream_object(calls, "/Type /XObject /Subtype /Form /BBox [0 0 200 200]")));
         const std::size_t glyph = o.add(stream_object("1000 0 d0 q 1000 0 0 1000 0 0 cm " + calls + " Q"));
-        more_fonts = " /T3 " + ref(o.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix "
-                                         "[0.001 0 0 0.001 0 0] /CharProcs << /a " +
-                                         ref(glyph) +
-                                         " >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
-                                         "/FirstChar 97 /LastChar 97 /Widths [1000] >>"));
+        more_fonts =
+            " /T3 " + ref(o.add("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix "
+                                "[0.001 0 0 0.001 0 0] /CharProcs << /a " +
+                                ref(glyph) +
+                                " >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
+                                "/FirstChar 97 /LastChar 97 /Widths [1000] >>"));
         const std::size_t group = o.add(stream_object("1 g 0 0 200 200 re f 0 g " + calls,
                                                       "/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
                                                       "/Group << /S /Transparency /CS /DeviceRGB >>"));

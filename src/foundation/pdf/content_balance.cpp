@@ -342,7 +342,8 @@ void content_balance::set_state() {
 
 void content_balance::set_render_mode() {
     const value& mode = last_[5];
-    const bool clips = operands_ != 1 || !mode.number || !(mode.x >= 0 && mode.x <= 3 && mode.x == std::floor(mode.x));
+    const bool clips =
+        operands_ != 1 || !mode.number || !(mode.x >= 0 && mode.x <= 3 && mode.x == std::floor(mode.x));
     if (!clip_modes_.empty() && clip_modes_.back().depth == saves_)
         clip_modes_.back().clips = clips;
     else if (clip_modes_.size() < max_states)

@@ -464,7 +464,8 @@ struct pdf_document::impl {
     // the underscores a name given to a part's form must have at least to be
     // none that content drawing with them looks up; none when it cannot be
     // read. Worked out once per resources of the input.
-    std::unordered_map<const QPDFObject*, std::pair<QPDFObjectHandle, std::optional<std::size_t>>> marks_drawn_with;
+    std::unordered_map<const QPDFObject*, std::pair<QPDFObjectHandle, std::optional<std::size_t>>>
+        marks_drawn_with;
     std::optional<std::size_t> part_marks_drawn_with(QPDFObjectHandle resources);
     // The forms of such parts, by input and stream, and what each is written
     // with at the end: its box holds the box of each page that draws it, in

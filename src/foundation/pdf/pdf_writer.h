@@ -120,7 +120,9 @@ public:
     // without resources it holds, of soft masks' groups and Type 3 fonts
     // without resources it reaches, and so on; page_names::all_names when
     // some of it cannot be read. Each object is read once per job.
-    page_names::set names_drawn_with(QPDFObjectHandle resources) { return names_of(resources, names_in::page); }
+    page_names::set names_drawn_with(QPDFObjectHandle resources) {
+        return names_of(resources, names_in::page);
+    }
     const page_names& names() const { return walk_; }
     // What the walk for page names has done in this job.
     const copier_work& work() const { return walk_.work(); }

@@ -204,29 +204,65 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
          1},
         // Nor one that content drawing with the page's resources makes.
         {"a form without resources the page draws calls the part's name",
-         footer, {"/Calls Do"}, "0S", 1, false, false, true},
+         footer,
+         {"/Calls Do"},
+         "0S",
+         1,
+         false,
+         false,
+         true},
         {"a Type 3 glyph without resources calls the part's name",
-         footer, {"BT /T3 1 Tf 0 0 Td (a) Tj ET"}, "0S", 1, false, false, true},
+         footer,
+         {"BT /T3 1 Tf 0 0 Td (a) Tj ET"},
+         "0S",
+         1,
+         false,
+         false,
+         true},
         {"a soft mask's group without resources calls the part's name",
-         footer, {"q /SC gs 1 0 0 rg 0 0 200 200 re f Q"}, "S0", 1, false, false, true},
+         footer,
+         {"q /SC gs 1 0 0 rg 0 0 200 200 re f Q"},
+         "S0",
+         1,
+         false,
+         false,
+         true},
         // Joined where it shows text in a render mode that clips, set
         // before it: the clip reaches what follows it.
-        {"shows text where the render mode clips", "BT 10 100 Td (Clip) Tj ET",
-         {"/F1 60 Tf 7 Tr", "0 0 1 rg 0 0 200 200 re f"}, "0S1", 0},
-        {"shows text where the render mode fills", "BT 10 100 Td (Clip) Tj ET",
-         {"/F1 60 Tf 1 Tr", "0 0 1 rg 0 0 200 200 re f"}, "0S1", 1},
+        {"shows text where the render mode clips",
+         "BT 10 100 Td (Clip) Tj ET",
+         {"/F1 60 Tf 7 Tr", "0 0 1 rg 0 0 200 200 re f"},
+         "0S1",
+         0},
+        {"shows text where the render mode fills",
+         "BT 10 100 Td (Clip) Tj ET",
+         {"/F1 60 Tf 1 Tr", "0 0 1 rg 0 0 200 200 re f"},
+         "0S1",
+         1},
         // Drawn apart where nothing follows it on its page: what it leaves
         // changed or open ends with its form as it ends with the page.
-        {"leaves the font, the last part", "BT /F1 24 Tf 10 150 Td (S) Tj ET", {"BT /F1 12 Tf 10 100 Td (own) Tj ET"}, "0S", 1},
+        {"leaves the font, the last part",
+         "BT /F1 24 Tf 10 150 Td (S) Tj ET",
+         {"BT /F1 12 Tf 10 100 Td (own) Tj ET"},
+         "0S",
+         1},
         {"leaves q, a matrix and a clip open, the last part",
          "q 1 0 0 1 50 50 cm 0 0 100 100 re W n 0 0 1 rg 0 0 200 200 re f",
-         {"q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f"}, "0S", 1},
+         {"q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f"},
+         "0S",
+         1},
         // Still joined there: what it closes or leaves open reaches what
         // came before it, or the page's end.
-        {"closes a q it did not open, the last part", "Q 0 0 1 rg 10 10 20 20 re f",
-         {"q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f"}, "0S", 0},
-        {"leaves a layer that is off open, the last part", "/OC /L1 BDC 0 0 1 rg 0 0 100 100 re f",
-         {"1 0 0 rg 150 150 40 40 re f"}, "0S", 0},
+        {"closes a q it did not open, the last part",
+         "Q 0 0 1 rg 10 10 20 20 re f",
+         {"q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 0 0 200 200 re f"},
+         "0S",
+         0},
+        {"leaves a layer that is off open, the last part",
+         "/OC /L1 BDC 0 0 1 rg 0 0 100 100 re f",
+         {"1 0 0 rg 150 150 40 40 re f"},
+         "0S",
+         0},
         // Joined: what comes before it leaves open what a form cannot be drawn in.
         {"after a text object left open", "(B) Tj", {"BT /F1 24 Tf 10 10 Td (A) Tj", "(C) Tj ET"}, "0S1", 0},
         {"after operands left waiting", "re f", {"0 0 1 rg 10 10 50 50"}, "0S", 0},
@@ -236,7 +272,8 @@ TEST(pdf_shared_parts, a_part_pages_share_is_drawn_apart_only_where_joining_draw
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-        write_file(in, shared_part_pdf(c.shared, c.own, c.order, c.own_resources_on_last, c.stamped, c.callers));
+        write_file(in,
+                   shared_part_pdf(c.shared, c.own, c.order, c.own_resources_on_last, c.stamped, c.callers));
         impose_each_page(in, out);
         const auto check = qpdf_check(out);
         ASSERT_TRUE(check.ok) << check.output;
@@ -389,8 +426,8 @@ TEST(pdf_shared_parts, the_state_a_part_finds_is_read_across_chunks) {
     const struct {
         const char* name;
         std::size_t marks;
-    } names[] = {{"/Part1", 1},   {"/Part12__", 3}, {"/Part", 0},    {"/Part1x", 0},
-                 {"/XPart1", 0},  {"/Part1_x", 0},  {"/Part_", 0},   {"/Part007_", 2}};
+    } names[] = {{"/Part1", 1},  {"/Part12__", 3}, {"/Part", 0},  {"/Part1x", 0},
+                 {"/XPart1", 0}, {"/Part1_x", 0},  {"/Part_", 0}, {"/Part007_", 2}};
     for (const auto& n : names) EXPECT_EQ(pdf_detail::part_marks_of(n.name), n.marks) << n.name;
 }
 
