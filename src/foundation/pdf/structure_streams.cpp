@@ -1,6 +1,7 @@
 #include "foundation/pdf/structure_streams.h"
 
 #include "foundation/pdf/decode_budget.h"
+#include "foundation/pdf/xref_listing.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -202,8 +203,8 @@ public:
         if (trailer_.isDictionary()) {
             QPDFObjectHandle encrypt = trailer_.getKey("/Encrypt");
             if (encrypt.isIndirect()) {
-                const auto entry = listed_.find(encrypt.getObjGen());
-                if (entry != listed_.end() && entry->second.type == 2) return false;
+                const xref_listing::entry* entry = listed_.find(encrypt.getObjectID(), encrypt.getGeneration());
+                if (entry && entry->type == 2) return false;
             }
         }
         return true;
@@ -549,18 +550,18 @@ private:
     // false where it gives up on the section (an unknown type, an object
     // stream number past an int, where the object is not listed yet).
     bool list(int object, int type, long long field, int generation) {
-        const QPDFObjGen og(object, type == 2 ? 0 : generation);
-        if (listed_.count(og) || deleted_.count(object)) return true;
+        const int gen = type == 2 ? 0 : generation;
+        if (listed_.find(object, gen) || listed_.freed(object)) return true;
         switch (type) {
         case 0:
-            deleted_.insert(object);
+            listed_.free(object);
             return true;
         case 1:
-            listed_[og] = {1, field};
+            listed_.add(object, gen, {1, field});
             return true;
         case 2:
             if (field < INT_MIN || field > INT_MAX) return false;
-            listed_[og] = {2, field};
+            listed_.add(object, gen, {2, field});
             return true;
         default:
             return false;
@@ -609,14 +610,14 @@ private:
         std::set<QPDFObjGen> on_the_way;
         for (;;) {
             if (const auto known = read_.find(og); known != read_.end()) return first.value_or(known->second);
-            const auto entry = listed_.find(og);
+            const xref_listing::entry* entry = listed_.find(og.getObj(), og.getGen());
             if (!on_the_way.insert(og).second) return first;
-            if (entry == listed_.end() || entry->second.field == 0) { // null; at offset 0 taken as null
+            if (!entry || entry->field == 0) { // null; at offset 0 taken as null
                 read_[og] = QPDFObjectHandle::newNull();
                 return first.value_or(read_[og]);
             }
-            if (entry->second.type == 2) return std::nullopt;
-            const qpdf_offset_t at = entry->second.field;
+            if (entry->type == 2) return std::nullopt;
+            const qpdf_offset_t at = entry->field;
             QPDFObjectHandle object;
             try {
                 in_->seek(at, SEEK_SET);
@@ -651,13 +652,7 @@ private:
     QPDF scratch_; // where references in what is parsed point: nowhere
     QPDFTokenizer tokenizer_;
     QPDFObjectHandle trailer_;
-    // the entries found so far: an object's type (1 or 2) and offset or object stream
-    struct listing {
-        int type;
-        long long field;
-    };
-    std::map<QPDFObjGen, listing> listed_;
-    std::set<int> deleted_;
+    xref_listing listed_; // the entries found so far
     std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 
