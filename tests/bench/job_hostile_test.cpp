@@ -97,13 +97,19 @@ TEST(tessarin_job_hostile, odd_inputs_are_imposed_into_files_that_check_clean_an
         // the library rebuilds its table, or takes object streams as null,
         // and says nothing on the console
         {"startxref before the file",
-         [](const std::string& in) { write_file(in, structure_repair_pdf(structure_repair::startxref_before_file)); },
+         [](const std::string& in) {
+             write_file(in, structure_repair_pdf(structure_repair::startxref_before_file));
+         },
          "message: in.pdf was damaged and has been repaired. Check the imposed PDF.\n"},
         {"a cross-reference stream's /Prev before the file",
-         [](const std::string& in) { write_file(in, structure_repair_pdf(structure_repair::stream_prev_before_file)); },
+         [](const std::string& in) {
+             write_file(in, structure_repair_pdf(structure_repair::stream_prev_before_file));
+         },
          "message: in.pdf was damaged and has been repaired. Check the imposed PDF.\n"},
         {"a /Predictor past an int",
-         [](const std::string& in) { write_file(in, structure_repair_pdf(structure_repair::predictor_past_int)); },
+         [](const std::string& in) {
+             write_file(in, structure_repair_pdf(structure_repair::predictor_past_int));
+         },
          "message: in.pdf was damaged and has been repaired. Check the imposed PDF.\n"},
         {"object streams stored in each other",
          [](const std::string& in) { write_file(in, looped_object_streams_pdf(30)); },

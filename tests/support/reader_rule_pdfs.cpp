@@ -33,7 +33,9 @@ public:
         return static_cast<int>(objects_.size());
     }
     // Entries of the catalog besides its page tree.
-    void catalog(const std::string& entries) { objects_[0] = "<< /Type /Catalog /Pages 2 0 R " + entries + " >>"; }
+    void catalog(const std::string& entries) {
+        objects_[0] = "<< /Type /Catalog /Pages 2 0 R " + entries + " >>";
+    }
     // Resources binding /Im0 to blue and /B.
     static std::string blue_b() {
         return "<< /XObject << /Im0 " + ref(blue_image) + " /B " + ref(form_b) + " >> >>";
@@ -218,9 +220,10 @@ std::vector<reader_rule_input> reader_rule_inputs() {
     const std::string show_b = "BT /T 1 Tf 0 0 Td (b) Tj ET";
     {
         one_page p;
-        all.push_back({"a direct font's glyph showing a glyph of the font",
-                       p.pdf("", "/Font << /T " + direct_type3(p, show_b, "/Im0 Do") + " >>", show_at(20, 20, "T")),
-                       {{60, 60, std::nullopt}}});
+        all.push_back(
+            {"a direct font's glyph showing a glyph of the font",
+             p.pdf("", "/Font << /T " + direct_type3(p, show_b, "/Im0 Do") + " >>", show_at(20, 20, "T")),
+             {{60, 60, std::nullopt}}});
     }
     {
         one_page p;
@@ -236,8 +239,9 @@ std::vector<reader_rule_input> reader_rule_inputs() {
                                              "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 "
                                              "/BBox [0 0 200 200] /XStep 200 /YStep 200"));
         all.push_back({"a direct font's glyph filling with a pattern without resources that shows the font",
-                       p.pdf("", "/Pattern << /P " + ref(cell) + " >> /Font << /T " +
-                                     direct_type3(p, "/Pattern cs /P scn 0 0 1 1 re f", "/Im0 Do") + " >>",
+                       p.pdf("",
+                             "/Pattern << /P " + ref(cell) + " >> /Font << /T " +
+                                 direct_type3(p, "/Pattern cs /P scn 0 0 1 1 re f", "/Im0 Do") + " >>",
                              show_at(20, 20, "T")),
                        {{60, 60, std::nullopt}}});
     }
@@ -249,18 +253,19 @@ std::vector<reader_rule_input> reader_rule_inputs() {
         const int group = p.add(stream_object("q 100 0 0 200 0 0 cm " + show_b + " Q",
                                               "/Type /XObject /Subtype /Form /BBox [0 0 200 200] "
                                               "/Group << /S /Transparency /CS /DeviceRGB >>"));
-        all.push_back({"a direct font's glyph setting a soft mask whose group shows the font",
-                       p.pdf("/Wh " + ref(white),
-                             "/ExtGState << /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " +
-                                 ref(group) + " >> >> >> /Font << /T " +
-                                 direct_type3(p, "q /SM gs 0 0 1 rg 0 0 1 1 re f Q", "/Wh Do") + " >>",
-                             show_at(20, 20, "T")),
-                       {{40, 60, std::nullopt}, {80, 60, std::nullopt}}});
+        all.push_back(
+            {"a direct font's glyph setting a soft mask whose group shows the font",
+             p.pdf("/Wh " + ref(white),
+                   "/ExtGState << /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " +
+                       ref(group) + " >> >> >> /Font << /T " +
+                       direct_type3(p, "q /SM gs 0 0 1 rg 0 0 1 1 re f Q", "/Wh Do") + " >>",
+                   show_at(20, 20, "T")),
+             {{40, 60, std::nullopt}, {80, 60, std::nullopt}}});
     }
     {
         one_page p;
-        const int appearance = p.add(stream_object("BT /T 80 Tf 0 0 Td (a) Tj ET",
-                                                   "/Type /XObject /Subtype /Form /BBox [0 0 80 80]"));
+        const int appearance = p.add(
+            stream_object("BT /T 80 Tf 0 0 Td (a) Tj ET", "/Type /XObject /Subtype /Form /BBox [0 0 80 80]"));
         const int annot = p.add("<< /Type /Annot /Subtype /Stamp /Rect [20 20 100 100] /F 4 /AP << /N " +
                                 ref(appearance) + " >> >>");
         all.push_back({"an appearance without resources showing a direct font whose glyph shows the font",
@@ -303,7 +308,8 @@ std::vector<reader_rule_input> field_default_inputs() {
          }},
         {"/XObject", "q 80 0 0 80 0 0 cm /N0 Do Q",
          [](pdf_objects& o) { return ref(o.add(pixel("\xff\0\0"))); }},
-        {"/ExtGState", "/N0 gs 1 0 0 rg 0 0 80 80 re f", [](pdf_objects&) { return std::string("<< /ca 0.3 >>"); }},
+        {"/ExtGState", "/N0 gs 1 0 0 rg 0 0 80 80 re f",
+         [](pdf_objects&) { return std::string("<< /ca 0.3 >>"); }},
         {"/ColorSpace", "/N0 cs 1 sc 0 0 80 80 re f",
          [](pdf_objects&) { return std::string("[/Indexed /DeviceRGB 1 <0000ffff0000>]"); }},
         {"/Pattern", "/Pattern cs /N0 scn 0 0 80 80 re f",
@@ -322,8 +328,8 @@ std::vector<reader_rule_input> field_default_inputs() {
     };
     const struct {
         const char* how;
-        const char* page;          // the page's /Resources, none when empty
-        const char* appearance;    // the appearance's /Resources, none when empty
+        const char* page;       // the page's /Resources, none when empty
+        const char* appearance; // the appearance's /Resources, none when empty
     } hows[] = {
         {"a page without resources", "", ""},
         {"a page without the category", "<< /Font << /F 5 0 R >> >>", ""},
@@ -340,17 +346,18 @@ std::vector<reader_rule_input> field_default_inputs() {
             pdf_objects o;
             o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"); // 3 0 R
             o.add("<< >>");                                                  // 4 0 R
-            o.add(pixel("\0\0\xff"));                                      // 5 0 R, under other names
+            o.add(pixel("\0\0\xff"));                                        // 5 0 R, under other names
             const std::string value = c.entry(o);
             const std::string own = with_category(h.appearance, c.name);
             const int appearance =
                 o.add(stream_object(c.content, "/Type /XObject /Subtype /Form /BBox [0 0 80 80]" +
                                                    (own.empty() ? std::string() : " /Resources " + own)));
-            const int widget = o.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /F 4 /Rect [60 60 140 140] "
-                                     "/DA (/Helv 0 Tf 0 g) /AP << /N " +
-                                     ref(appearance) + " >> >>");
-            std::string catalog = "/AcroForm << /Fields [" + ref(widget) + "] /DR << " + c.name + " << /N0 " + value +
-                                  " >> >> >>";
+            const int widget =
+                o.add("<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /F 4 /Rect [60 60 140 140] "
+                      "/DA (/Helv 0 Tf 0 g) /AP << /N " +
+                      ref(appearance) + " >> >>");
+            std::string catalog = "/AcroForm << /Fields [" + ref(widget) + "] /DR << " + c.name + " << /N0 " +
+                                  value + " >> >> >>";
             if (c.off_layer)
                 catalog += " /OCProperties << /OCGs [" + value + "] /D << /OFF [" + value + "] >> >>";
             o.replace(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>");
@@ -431,7 +438,8 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape, page_differ
         form_b = o.add(stream_object(second ? "/GS0 gs 0 0 1 1 re f" : "0 0 1 1 re f",
                                      "/Type /XObject /Subtype /Form /BBox [0 0 1 1]"));
         if (second) state = o.add("<< /Type /ExtGState /ca 0.5 >>");
-        if (differs == page_differs::own_name) shared_image = o.add(stream_object(std::string(1, '\x40'), pixel));
+        if (differs == page_differs::own_name)
+            shared_image = o.add(stream_object(std::string(1, '\x40'), pixel));
         uses += " /B Do";
         if (differs == page_differs::own_image_drawn) uses += " /Own Do";
     }
@@ -456,7 +464,8 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape, page_differ
     if (shape == bound_by::soft_mask) {
         const int group = o.add(stream_object(uses, "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Name "
                                                     "/Group /Group << /S /Transparency /CS /DeviceRGB >>"));
-        states = "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) + " >> >> >>";
+        states =
+            "<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G " + ref(group) + " >> >> >>";
         page_content += " q /SM gs 0 0 1 rg 10 10 100 100 re f Q";
     }
     if (shape == bound_by::appearance || shape == bound_by::no_names) {
@@ -476,7 +485,8 @@ std::string pages_binding_names_alike_pdf(int pages, bound_by shape, page_differ
         std::string resources = "<< /Font " + ref(font_object);
         if (differs == page_differs::second_level) {
             std::string own_states = states.substr(2, states.size() - 4); // its entries
-            resources += " /ExtGState <<" + own_states + " /GS0 " + ref(state) + " /Own" + n + " << /CA 1 >> >>";
+            resources +=
+                " /ExtGState <<" + own_states + " /GS0 " + ref(state) + " /Own" + n + " << /CA 1 >> >>";
         } else {
             resources += " /ExtGState " + ref(state_object);
         }

@@ -73,11 +73,11 @@ std::string form_over_a_form_without_resources_pdf(int pages);
 // and one /ExtGState object; content without resources uses all 200 names,
 // drawn by each page as:
 enum class bound_by {
-    glyph,         // a glyph of the Type 3 font /T (in /Font) without resources
-    direct_glyph,  // the same, /T a direct dictionary in /Font
-    soft_mask,     // the group (/Name /Group) of a soft mask /SM in /ExtGState
-    appearance,    // the appearance (/Name /Stamp) of a stamp every page shows
-    no_names,      // the same appearance drawing a square, no name
+    glyph,        // a glyph of the Type 3 font /T (in /Font) without resources
+    direct_glyph, // the same, /T a direct dictionary in /Font
+    soft_mask,    // the group (/Name /Group) of a soft mask /SM in /ExtGState
+    appearance,   // the appearance (/Name /Stamp) of a stamp every page shows
+    no_names,     // the same appearance drawing a square, no name
 };
 // What else the pages' own resources hold, beside the names used:
 enum class page_differs {

@@ -45,8 +45,8 @@ void file_source::seek(qpdf_offset_t offset, int whence) {
     }
     // base is never negative: only a sum past the offsets' range can overflow
     if (offset < 0 ? offset < -base : offset > std::numeric_limits<qpdf_offset_t>::max() - base)
-        throw std::runtime_error(name_ + (offset < 0 ? ": seek before the start of the file"
-                                                     : ": seek past the largest offset"));
+        throw std::runtime_error(
+            name_ + (offset < 0 ? ": seek before the start of the file" : ": seek past the largest offset"));
     pos_ = base + offset;
 }
 

@@ -256,8 +256,8 @@ page_names::set page_names::reached(resolved& page, set s, const names_of_value&
             // known from another page: what it resolves to here is read again
             QPDFObjectHandle category =
                 page.resources.isDictionary() ? page.resources.getKey(texts_[n].first) : QPDFObjectHandle();
-            QPDFObjectHandle value = category.isDictionary() ? category.getKey(texts_[n].second)
-                                                             : QPDFObjectHandle::newNull();
+            QPDFObjectHandle value =
+                category.isDictionary() ? category.getKey(texts_[n].second) : QPDFObjectHandle::newNull();
             leads = page.leads.emplace(n, value.isNull() ? no_names : names_of(value)).first;
         }
         for (name m : sets_[leads->second]) todo.push_back(m);
@@ -503,7 +503,8 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
             for (size_t member : group) {
                 page.drawn.emplace(nodes[member].key, r);
                 std::vector<categories_mask>& masks = node_masks_[nodes[member].key];
-                if (std::find(masks.begin(), masks.end(), looked_up) == masks.end()) masks.push_back(looked_up);
+                if (std::find(masks.begin(), masks.end(), looked_up) == masks.end())
+                    masks.push_back(looked_up);
                 node_key(memo_text_, nodes[member].key, looked_up);
                 node_memo_.emplace(memo_text_, r);
             }

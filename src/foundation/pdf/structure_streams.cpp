@@ -203,7 +203,8 @@ public:
         if (trailer_.isDictionary()) {
             QPDFObjectHandle encrypt = trailer_.getKey("/Encrypt");
             if (encrypt.isIndirect()) {
-                const xref_listing::entry* entry = listed_.find(encrypt.getObjectID(), encrypt.getGeneration());
+                const xref_listing::entry* entry =
+                    listed_.find(encrypt.getObjectID(), encrypt.getGeneration());
                 if (entry && entry->type == 2) return false;
             }
         }
@@ -652,7 +653,7 @@ private:
     QPDF scratch_; // where references in what is parsed point: nowhere
     QPDFTokenizer tokenizer_;
     QPDFObjectHandle trailer_;
-    xref_listing listed_; // the entries found so far
+    xref_listing listed_;                         // the entries found so far
     std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 

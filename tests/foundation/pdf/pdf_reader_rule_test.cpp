@@ -25,8 +25,9 @@ std::string shown(const rgb& c) {
 
 // Each case imposed, its page and sheet rendered by each viewer and handed
 // to `compare`.
-void compare_renders(const std::vector<reader_rule_input>& cases,
-                     const std::function<void(const reader_rule_input&, const raster&, const raster&)>& compare) {
+void compare_renders(
+    const std::vector<reader_rule_input>& cases,
+    const std::function<void(const reader_rule_input&, const raster&, const raster&)>& compare) {
     const std::vector<viewer> viewers = installed_viewers();
     if (viewers.empty()) GTEST_SKIP() << "no viewer installed";
     temp_folder dir;
@@ -47,16 +48,17 @@ void compare_renders(const std::vector<reader_rule_input>& cases,
 } // namespace
 
 TEST(pdf_reader_rule, content_without_resources_draws_on_the_sheet_what_it_draws_in_the_input) {
-    compare_renders(reader_rule_inputs(), [](const reader_rule_input& c, const raster& page, const raster& sheet) {
-        for (const colour_spot& spot : c.spots) {
-            if (spot.colour) {
-                EXPECT_EQ(shown(page.pixel(spot.x, spot.y)), shown(*spot.colour))
-                    << "the input at " << spot.x << "," << spot.y;
-            }
-            EXPECT_EQ(shown(sheet.pixel(spot.x, spot.y)), shown(page.pixel(spot.x, spot.y)))
-                << "the sheet at " << spot.x << "," << spot.y;
-        }
-    });
+    compare_renders(reader_rule_inputs(),
+                    [](const reader_rule_input& c, const raster& page, const raster& sheet) {
+                        for (const colour_spot& spot : c.spots) {
+                            if (spot.colour) {
+                                EXPECT_EQ(shown(page.pixel(spot.x, spot.y)), shown(*spot.colour))
+                                    << "the input at " << spot.x << "," << spot.y;
+                            }
+                            EXPECT_EQ(shown(sheet.pixel(spot.x, spot.y)), shown(page.pixel(spot.x, spot.y)))
+                                << "the sheet at " << spot.x << "," << spot.y;
+                        }
+                    });
 }
 
 // Readers draw a field's appearance with its own resources, else the
@@ -64,7 +66,8 @@ TEST(pdf_reader_rule, content_without_resources_draws_on_the_sheet_what_it_draws
 // draws nothing (a font: the reader's fallback, or no text), in every
 // category, and so on the sheet.
 TEST(pdf_reader_rule, a_field_draws_nothing_the_form_defaults_alone_bind) {
-    compare_renders(field_default_inputs(), [](const reader_rule_input&, const raster& page, const raster& sheet) {
-        EXPECT_LE(differing_pixels(page, sheet, 8), 0);
-    });
+    compare_renders(field_default_inputs(),
+                    [](const reader_rule_input&, const raster& page, const raster& sheet) {
+                        EXPECT_LE(differing_pixels(page, sheet, 8), 0);
+                    });
 }

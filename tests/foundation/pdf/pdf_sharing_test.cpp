@@ -383,12 +383,13 @@ TEST(pdf_sharing, a_stamp_shown_twice_on_a_page_without_resources_is_imposed) {
             return "<< /Type /Annot /Subtype /Square /F 4 /Rect [" + std::to_string(x) + " 20 " +
                    std::to_string(x + 40) + " 60] /AP << /N 4 0 R >> >>";
         };
-        write_file(in, raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100]") + resources +
-                                    " /Annots [5 0 R 6 0 R] >>",
-                                stream_object("0 0 1 rg 0 0 40 40 re f /Im0 Do",
-                                              "/Type /XObject /Subtype /Form /BBox [0 0 40 40]"),
-                                annot(20), annot(120)}));
+        write_file(in,
+                   raw_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                            std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100]") + resources +
+                                " /Annots [5 0 R 6 0 R] >>",
+                            stream_object("0 0 1 rg 0 0 40 40 re f /Im0 Do",
+                                          "/Type /XObject /Subtype /Form /BBox [0 0 40 40]"),
+                            annot(20), annot(120)}));
         ASSERT_NO_THROW(impose_each_page(in, out));
         const auto check = qpdf_check(out);
         EXPECT_TRUE(check.ok) << check.output;

@@ -7,6 +7,7 @@
 #include "support/decode_memory_pdfs.h"
 #include "support/hostile_pdfs.h"
 #include "support/pdf_fixtures.h"
+#include "support/resident_size.h"
 #include "support/structure_repair_pdfs.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,6 @@
 #include <memory>
 #include <string>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TESSARIN_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(TESSARIN_ASAN)
-// The sanitizer's shadow memory and quarantine make resident sizes meaningless.
-constexpr bool measures_memory = false;
-#else
-constexpr bool measures_memory = true;
-#endif
 
 using namespace test_support;
 
