@@ -135,8 +135,18 @@ TEST(qt_dialogs_place, a_chooser_shows_its_detail_columns_whole) {
         auto* view = dialog.findChild<QTreeView*>("treeView");
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
-        QCoreApplication::processEvents();
         QHeaderView* header = view->header();
+        // The chooser widens itself through the window manager, which answers
+        // in its own time: wait for the widths to settle before reading them.
+        const auto fits = [&] {
+            for (int column = 0; column < 4; ++column)
+                if (header->sectionViewportPosition(column) + header->sectionSize(column) >
+                    view->viewport()->width())
+                    return false;
+            return true;
+        };
+        QTest::qWaitFor(fits, 5000);
+        QCoreApplication::processEvents();
         for (int column = 0; column < 4; ++column) {
             SCOPED_TRACE(header->model()->headerData(column, Qt::Horizontal).toString().toStdString());
             EXPECT_FALSE(header->isSectionHidden(column));
