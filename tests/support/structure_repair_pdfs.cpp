@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -219,6 +222,213 @@ std::string looped_object_streams_pdf(int pages) {
     const std::uint64_t start = f.end();
     f.add(7, stream_object(deflate(data), "/Type /XRef /Size " + std::to_string(size) +
                                               " /W [1 4 2] /Root 1 0 R /Filter /FlateDecode"));
+    return f.ending(std::to_string(start));
+}
+
+} // namespace test_support
+
+namespace test_support {
+
+const char* stream_reference_name(stream_reference shape) {
+    switch (shape) {
+    case stream_reference::length_in_own_stream:
+        return "an object stream's /Length stored in itself";
+    case stream_reference::lengths_in_each_other:
+        return "the /Length of two object streams each stored in the other";
+    case stream_reference::length_in_missing_stream:
+        return "/Length stored in a missing object stream";
+    case stream_reference::counts_in_other_stream:
+        return "/N and /First stored in another object stream";
+    case stream_reference::lengths_in_a_ring_of_three:
+        return "three object streams, each /Length stored in the next";
+    case stream_reference::lengths_in_a_chain_of_three:
+        return "/Length stored in a stream whose /Length is stored in a third";
+    case stream_reference::extends_each_other:
+        return "two object streams extending each other";
+    case stream_reference::filters_in_each_other:
+        return "the /Filter of two object streams each stored in the other";
+    case stream_reference::encrypt_in_stream:
+        return "/Encrypt stored in an object stream";
+    case stream_reference::rebuilt_mid_check:
+        return "the table rebuilt while object streams are read";
+    }
+    return "";
+}
+
+namespace {
+
+// An object stream to write: its objects, the keys of its dictionary beside
+// /Type, /N and /First, its /Length (empty: the data's), /N and /First given
+// as other text when set, and whether it is deflated.
+struct packed_stream {
+    int number;
+    std::vector<std::pair<int, std::string>> objects;
+    std::string entries;
+    std::string length;
+    std::string count, first;
+    bool deflated = false;
+    std::string data; // as stored, once laid out
+};
+
+packed_stream packed(int number, std::vector<std::pair<int, std::string>> objects, std::string entries = "",
+                     std::string length = "", std::string count = "", std::string first = "",
+                     bool deflated = false) {
+    return {number, std::move(objects), std::move(entries), std::move(length), std::move(count),
+            std::move(first), deflated, ""};
+}
+
+// Ten digits: "LEN" and the number of a stream, in an object, is replaced
+// by the length of that stream's data as stored.
+std::string padded(std::uint64_t n) {
+    std::string s = std::to_string(n);
+    return std::string(10 - s.size(), '0') + s;
+}
+
+} // namespace
+
+std::string stream_reference_pdf(stream_reference shape) {
+    using sr = stream_reference;
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    const std::string tree = "<< /Type /Pages /Count 1 /Kids [3 0 R] >>";
+    std::vector<packed_stream> streams;
+    std::string trailer;
+    int missing_holder = 0; // an object stream no entry lists, holding object 6
+    switch (shape) {
+    case sr::length_in_own_stream:
+        streams = {packed(5, {{1, catalog}, {2, tree}, {3, page}, {6, "LEN5"}}, "", "6 0 R")};
+        break;
+    case sr::lengths_in_each_other:
+        streams = {packed(5, {{1, catalog}, {2, tree}, {8, "LEN6"}}, "", "9 0 R"),
+                   packed(6, {{3, page}, {9, "LEN5"}}, "", "8 0 R")};
+        break;
+    case sr::length_in_missing_stream:
+        streams = {packed(5, {{1, catalog}, {2, tree}, {3, page}}, "", "6 0 R")};
+        missing_holder = 9;
+        break;
+    case sr::counts_in_other_stream:
+        streams = {packed(5, {{1, catalog}, {2, tree}, {3, page}}, "", "", "8 0 R", "9 0 R", true),
+                   packed(6, {{8, "3"}, {9, "FIRST5"}}, "", "", "", "", true)};
+        break;
+    case sr::lengths_in_a_ring_of_three:
+        streams = {packed(5, {{1, catalog}, {8, "LEN6"}}, "", "10 0 R"),
+                   packed(6, {{2, tree}, {9, "LEN7"}}, "", "8 0 R"),
+                   packed(7, {{3, page}, {10, "LEN5"}}, "", "9 0 R")};
+        break;
+    case sr::lengths_in_a_chain_of_three:
+        streams = {packed(5, {{1, catalog}, {2, tree}}, "", "8 0 R"),
+                   packed(6, {{3, page}, {8, "LEN5"}}, "", "9 0 R"), packed(7, {{9, "LEN6"}})};
+        break;
+    case sr::extends_each_other:
+        streams = {packed(5, {{1, catalog}, {2, tree}}, "/Extends 6 0 R", "", "", "", true),
+                   packed(6, {{3, page}}, "/Extends 5 0 R", "", "", "", true)};
+        break;
+    case sr::filters_in_each_other:
+        streams = {packed(5, {{1, catalog}, {2, tree}, {9, "/FlateDecode"}}, "/Filter 8 0 R", "", "", "", true),
+                   packed(6, {{3, page}, {8, "/FlateDecode"}}, "/Filter 9 0 R", "", "", "", true)};
+        break;
+    case sr::encrypt_in_stream: {
+        const std::string key = "<" + std::string(64, '0') + ">";
+        streams = {packed(5,
+                          {{1, catalog},
+                           {2, tree},
+                           {3, page},
+                           {6, "<< /Filter /Standard /V 1 /R 2 /P -4 /O " + key + " /U " + key + " >>"}},
+                          "", "", "", "", true)};
+        trailer = "/Encrypt 6 0 R /ID [<00> <00>]";
+        break;
+    }
+    case sr::rebuilt_mid_check:
+        streams = {packed(5, {{1, catalog}, {2, tree}}, "", "7 0 R"),
+                   packed(6, {{3, page}}, "", "", "", "", true)};
+        break;
+    }
+    numbered_file f;
+    // lay out each stream's data; lengths stored in objects are ten digits wide
+    std::map<int, std::string> first_of;
+    for (packed_stream& s : streams) {
+        std::string header, bodies;
+        for (const auto& [n, body] : s.objects) {
+            header += std::to_string(n) + " " + std::to_string(bodies.size()) + " ";
+            bodies += (body.rfind("LEN", 0) == 0 ? "LEN" + padded(std::stoull(body.substr(3))).substr(3)
+                                                 : body) +
+                      "\n";
+        }
+        first_of[s.number] = std::to_string(header.size());
+        s.data = header + bodies;
+    }
+    for (packed_stream& s : streams)
+        for (const auto& [number, first] : first_of) {
+            const std::string mark = "FIRST" + std::to_string(number);
+            if (const size_t at = s.data.find(mark); at != std::string::npos)
+                s.data.replace(at, mark.size(), first);
+        }
+    for (packed_stream& s : streams) {
+        if (shape == sr::rebuilt_mid_check && s.number == 6) {
+            // the page, then 64 MB of blanks, deflated twice: a few kilobytes
+            s.data = deflate(deflate_blanks(64u << 20));
+            s.entries = "/Filter [/FlateDecode /FlateDecode]";
+            s.deflated = false;
+        } else if (s.deflated) {
+            s.data = deflate(s.data);
+        }
+    }
+    // each "LEN" mark now takes the stored length of the stream it names
+    for (packed_stream& s : streams)
+        for (const packed_stream& named : streams) {
+            const std::string mark = "LEN" + std::string(7 - std::to_string(named.number).size(), '0') +
+                                     std::to_string(named.number);
+            if (const size_t at = s.data.find(mark); at != std::string::npos)
+                s.data.replace(at, mark.size(), padded(named.data.size()));
+        }
+    f.add(4, stream_object("0 0 1 rg 50 50 100 100 re f"));
+    if (shape == sr::rebuilt_mid_check) {
+        // the page as plain text too, where the rebuilt table finds it
+        f.add(3, page);
+        f.add(7, "LENGTH");
+    }
+    for (packed_stream& s : streams) {
+        std::string entries = "/Type /ObjStm /N " +
+                              (s.count.empty() ? std::to_string(s.objects.size()) : s.count) + " /First " +
+                              (s.first.empty() ? first_of[s.number] : s.first);
+        if (s.deflated && s.entries.find("/Filter") == std::string::npos) entries += " /Filter /FlateDecode";
+        if (!s.entries.empty()) entries += " " + s.entries;
+        std::string body = stream_object(s.data, entries);
+        if (!s.length.empty()) {
+            const std::string given = "/Length " + std::to_string(s.data.size());
+            body.replace(body.find(given), given.size(), "/Length " + s.length);
+        }
+        f.add(s.number, body);
+    }
+    if (shape == sr::rebuilt_mid_check) {
+        const size_t at = f.pdf.find("LENGTH");
+        f.pdf.replace(at, 6, std::to_string(streams[0].data.size()));
+    }
+    const int xref = 11;
+    std::map<int, std::pair<int, int>> packed; // object: stream, index
+    for (const packed_stream& s : streams)
+        for (size_t i = 0; i < s.objects.size(); ++i)
+            packed[s.objects[i].first] = {s.number, static_cast<int>(i)};
+    if (missing_holder) packed[6] = {missing_holder, 0};
+    const std::array<int, 3> w{1, 4, 2};
+    std::string data = entry(w, {0, 0, 65535});
+    for (int n = 1; n <= xref; ++n) {
+        const auto in = packed.find(n);
+        const std::uint64_t at = n < static_cast<int>(f.at.size()) ? f.at[static_cast<size_t>(n)] : 0;
+        if (shape == sr::rebuilt_mid_check && n == 7)
+            data += entry(w, {1, at + 3, 0}); // not where object 7 starts
+        else if (in != packed.end())
+            data += entry(w, {2, static_cast<std::uint64_t>(in->second.first),
+                              static_cast<std::uint64_t>(in->second.second)});
+        else if (n == xref)
+            data += entry(w, {1, f.end(), 0});
+        else if (at != 0)
+            data += entry(w, {1, at, 0});
+        else
+            data += entry(w, {0, 0, 0});
+    }
+    const std::uint64_t start = f.end();
+    f.add(xref, stream_object(data, "/Type /XRef /Size " + std::to_string(xref + 1) +
+                                        " /W [1 4 2] /Root 1 0 R " + trailer));
     return f.ending(std::to_string(start));
 }
 

@@ -38,4 +38,22 @@ std::string structure_repair_pdf(structure_repair shape);
 // in them): the library takes both as null, and that resource with them.
 std::string looped_object_streams_pdf(int pages);
 
+// Object streams whose dictionaries refer into object streams: the page's
+// catalog, tree and page are stored in them, its content beside them.
+enum class stream_reference {
+    length_in_own_stream,        // an object stream's /Length stored in itself
+    lengths_in_each_other,       // two object streams, the /Length of each stored in the other
+    length_in_missing_stream,    // /Length stored in an object stream that is not there
+    counts_in_other_stream,      // /N and /First stored in another object stream
+    lengths_in_a_ring_of_three,  // three object streams, the /Length of each stored in the next
+    lengths_in_a_chain_of_three, // /Length in a second stream, its /Length in a third
+    extends_each_other,          // /Extends of two object streams naming each other
+    filters_in_each_other,       // the /Filter of each of two stored in the other: neither reads
+    encrypt_in_stream,           // an unencrypted file's trailer /Encrypt stored in an object stream
+    rebuilt_mid_check,           // /Length at a wrong offset, the table rebuilt as it is read, and
+                                 // a stream inflating to 64 MB none of whose objects are left in it
+};
+const char* stream_reference_name(stream_reference shape);
+std::string stream_reference_pdf(stream_reference shape);
+
 } // namespace test_support

@@ -353,3 +353,68 @@ TEST(structure_streams, object_streams_are_read_once) {
         EXPECT_TRUE(checked.getAllPages().size() == 1);
     }
 }
+
+namespace {
+
+// What the library makes of `pdf`, unchecked or after the check: whether it
+// opened, its pages, and each object its table lists, read in order.
+struct library_reading {
+    bool opened = false;
+    bool past = false; // refused for cost
+    size_t pages = 0;
+    std::vector<std::string> objects;
+};
+
+library_reading read_as_library(const std::string& pdf, bool checked) {
+    library_reading r;
+    QPDF q;
+    q.setSuppressWarnings(true);
+    try {
+        if (checked) {
+            pdf_detail::structure_costs costs;
+            r.opened = pdf_detail::open_within_budget(q, source_of(pdf), &costs);
+            r.past = costs.past != 0;
+        } else {
+            q.processMemoryFile("in.pdf", pdf.data(), pdf.size());
+            r.opened = true;
+        }
+        if (!r.opened) return r;
+        r.pages = q.getAllPages().size();
+        for (auto& [og, entry] : q.getXRefTable())
+            r.objects.push_back(og.unparse(' ') + ": " + q.getObject(og).unparseResolved());
+    } catch (const std::exception&) {
+        r.opened = false;
+    }
+    return r;
+}
+
+} // namespace
+
+// Object streams whose dictionaries refer into object streams, their own or
+// others, in loops or chains: the library reads what it can of them (a
+// reference it meets again while reading it is null, a /Length that fails is
+// found by `endstream`) and the check follows it, refusing only for cost. A
+// file the library opens opens with every object as it reads it; one it
+// cannot read is refused as damaged, not for cost.
+TEST(structure_streams, object_streams_referring_into_object_streams_read_as_the_library_reads_them) {
+    using sr = stream_reference;
+    for (sr shape : {sr::length_in_own_stream, sr::lengths_in_each_other, sr::length_in_missing_stream,
+                     sr::counts_in_other_stream, sr::lengths_in_a_ring_of_three,
+                     sr::lengths_in_a_chain_of_three, sr::extends_each_other, sr::filters_in_each_other,
+                     sr::encrypt_in_stream, sr::rebuilt_mid_check}) {
+        SCOPED_TRACE(stream_reference_name(shape));
+        const std::string pdf = stream_reference_pdf(shape);
+        const library_reading plain = read_as_library(pdf, false);
+        const library_reading checked = read_as_library(pdf, true);
+        std::printf("%s: library %s, %zu pages; checked %s\n", stream_reference_name(shape),
+                    plain.opened ? "opens" : "refuses", plain.pages, checked.opened ? "opens" : "refuses");
+        EXPECT_FALSE(checked.past);
+        if (plain.opened && plain.pages > 0) {
+            EXPECT_TRUE(checked.opened);
+            EXPECT_EQ(checked.pages, plain.pages);
+            EXPECT_EQ(checked.objects, plain.objects);
+        } else {
+            EXPECT_TRUE(!checked.opened || checked.pages == 0);
+        }
+    }
+}
