@@ -177,7 +177,7 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
 }
 
 bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
-                   std::uint64_t& left, std::string* out) {
+                   std::uint64_t& left, std::string* out, bool* whole, bool* filtered) {
     QPDF scratch;
     scratch.setSuppressWarnings(true);
     scratch.emptyPDF();
@@ -185,11 +185,14 @@ bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream
     for (const char* key : {"/Filter", "/DecodeParms"})
         copy.getDict().replaceKey(key, direct_copy(dict.getKey(key)));
     counting_sink count(left, out);
+    bool applied = false, piped = false;
     try {
-        copy.pipeStreamData(&count, nullptr, 0, level, true, false);
+        piped = copy.pipeStreamData(&count, &applied, 0, level, true, false);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {}
+    if (whole) *whole = piped && applied && !count.over;
+    if (filtered) *filtered = applied;
     return !count.over;
 }
 

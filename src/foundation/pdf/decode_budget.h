@@ -47,8 +47,11 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit);
 // appending to `out` when given; false once it has decoded more than `left`
 // bytes, which it lowers by what it decoded. Data that cannot be decoded
 // counts as far as it went. Warnings on the scratch copy stay silent.
+// `whole`, when given, tells whether every filter was applied without an
+// error; `filtered`, whether the library could set up the filters at all.
 bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
-                   std::uint64_t& left, std::string* out = nullptr);
+                   std::uint64_t& left, std::string* out = nullptr, bool* whole = nullptr,
+                   bool* filtered = nullptr);
 
 // The same for a stream of the file, read from the file and decoded in one
 // pass, its data as stored never held; `whole`, when given, tells whether

@@ -178,6 +178,54 @@ qpdf_offset_t header_offset(InputSource& in) {
 
 enum class verdict { go_on, stop, past };
 
+// Where the data of a stream whose dictionary ends at the reading position
+// of `in` starts, past `stream` and its end of line; nullopt when no
+// `stream` follows.
+std::optional<qpdf_offset_t> stream_data_start(const std::shared_ptr<InputSource>& in, QPDFTokenizer& tokenizer) {
+    if (!tokenizer.readToken(in, "structure", true).isWord("stream")) return std::nullopt;
+    char c = 0;
+    for (;;) {
+        if (in->read(&c, 1) == 0) break;
+        if (c == '\n') break;
+        if (c == '\r') {
+            if (in->read(&c, 1) != 0 && c != '\n') in->unreadCh(c);
+            break;
+        }
+        if (blank(c)) continue;
+        in->unreadCh(c);
+        break;
+    }
+    return in->tell();
+}
+
+// The data's length as the library takes it: /Length when `endstream`
+// follows it, else up to the first `endstream` or `endobj` after it.
+size_t stream_data_length(const std::shared_ptr<InputSource>& in, QPDFTokenizer& tokenizer,
+                          QPDFObjectHandle length, qpdf_offset_t start) {
+    in->seek(0, SEEK_END);
+    const qpdf_offset_t end = in->tell();
+    // the library moves /Length past the start: past 64 bits it gives up
+    if (length.isInteger() && length.getIntValue() > LLONG_MAX - start)
+        throw std::range_error("a stream's length past the file's offsets");
+    if (length.isInteger() && length.getIntValue() >= 0 && length.getIntValue() <= end - start) {
+        in->seek(start + length.getIntValue(), SEEK_SET);
+        if (tokenizer.readToken(in, "structure", true).isWord("endstream"))
+            return static_cast<size_t>(length.getIntValue());
+    }
+    constexpr size_t block = 64 * 1024;
+    for (qpdf_offset_t at = start; at < end; at += block) {
+        std::string text(block + 8, '\0');
+        in->seek(at, SEEK_SET);
+        text.resize(in->read(text.data(), text.size()));
+        for (size_t p = text.find("end"); p != std::string::npos && p < block; p = text.find("end", p + 1)) {
+            in->seek(at + static_cast<qpdf_offset_t>(p), SEEK_SET);
+            const QPDFTokenizer::Token t = tokenizer.readToken(in, "structure", true, 20);
+            if (t.isWord("endstream") || t.isWord("endobj")) return static_cast<size_t>(at + p - start);
+        }
+    }
+    return 0;
+}
+
 // The library's reading of the cross-reference sections from startxref:
 // each table up to its trailer, each stream with its data; its /Prev and a
 // table's /XRefStm lead on. Where the library gives up (and rebuilds the
@@ -366,53 +414,6 @@ private:
         return verdict::go_on;
     }
 
-    // Where the data of a stream whose dictionary ends at the reading
-    // position starts, past `stream` and its end of line; nullopt when no
-    // `stream` follows.
-    std::optional<qpdf_offset_t> data_start() {
-        if (!token().isWord("stream")) return std::nullopt;
-        char c = 0;
-        for (;;) {
-            if (in_->read(&c, 1) == 0) break;
-            if (c == '\n') break;
-            if (c == '\r') {
-                if (in_->read(&c, 1) != 0 && c != '\n') in_->unreadCh(c);
-                break;
-            }
-            if (blank(c)) continue;
-            in_->unreadCh(c);
-            break;
-        }
-        return in_->tell();
-    }
-
-    // The data's length as the library takes it: /Length when `endstream`
-    // follows it, else up to the first `endstream` or `endobj` after it.
-    size_t data_length(QPDFObjectHandle length, qpdf_offset_t start) {
-        in_->seek(0, SEEK_END);
-        const qpdf_offset_t end = in_->tell();
-        // the library moves /Length past the start: past 64 bits it gives up
-        if (length.isInteger() && length.getIntValue() > LLONG_MAX - start)
-            throw std::range_error("a stream's length past the file's offsets");
-        if (length.isInteger() && length.getIntValue() >= 0 && length.getIntValue() <= end - start) {
-            in_->seek(start + length.getIntValue(), SEEK_SET);
-            if (token().isWord("endstream")) return static_cast<size_t>(length.getIntValue());
-        }
-        constexpr size_t block = 64 * 1024;
-        for (qpdf_offset_t at = start; at < end; at += block) {
-            std::string text(block + 8, '\0');
-            in_->seek(at, SEEK_SET);
-            text.resize(in_->read(text.data(), text.size()));
-            for (size_t p = text.find("end"); p != std::string::npos && p < block;
-                 p = text.find("end", p + 1)) {
-                in_->seek(at + static_cast<qpdf_offset_t>(p), SEEK_SET);
-                const QPDFTokenizer::Token t = tokenizer_.readToken(in_, "structure", true, 20);
-                if (t.isWord("endstream") || t.isWord("endobj")) return static_cast<size_t>(at + p - start);
-            }
-        }
-        return 0;
-    }
-
     verdict stream(qpdf_offset_t offset, std::optional<qpdf_offset_t>& next) {
         next.reset();
         in_->seek(offset, SEEK_SET);
@@ -422,7 +423,7 @@ private:
         if (!id || *id == 0 || !int_value(generation.getValue())) return verdict::stop;
         QPDFObjectHandle dict = object();
         if (!dict.isDictionary()) return verdict::stop;
-        const std::optional<qpdf_offset_t> start = data_start();
+        const std::optional<qpdf_offset_t> start = stream_data_start(in_, tokenizer_);
         if (!start) return verdict::stop;
         // What the library reads of the dictionary here, references read
         // through the entries found so far.
@@ -439,7 +440,7 @@ private:
             costs_.over(decoder_budget);
             return verdict::past;
         }
-        std::string stored(data_length(dict.getKey("/Length"), *start), '\0');
+        std::string stored(stream_data_length(in_, tokenizer_, dict.getKey("/Length"), *start), '\0');
         in_->seek(*start, SEEK_SET);
         stored.resize(in_->read(stored.data(), stored.size()));
         std::string entries;
@@ -894,18 +895,21 @@ private:
 class object_stream_check {
 public:
     object_stream_check(QPDF& q, std::shared_ptr<InputSource> in, account& costs)
-        : q_(q), in_(std::move(in)), costs_(costs), table_(q.getXRefTable()), reading_(costs) {
+        : q_(q), in_(std::move(in)), costs_(costs), table_(q.getXRefTable()), reading_(costs),
+          encrypted_(q.isEncrypted()) {
         scratch_.setSuppressWarnings(true);
         scratch_.emptyPDF();
     }
 
     bool fits() {
-        std::set<int> streams;
-        for (auto& [og, entry] : table_)
-            if (entry.getType() == 2) streams.insert(entry.getObjStreamNumber());
-        for (int number : streams)
-            if (!check(number)) return false;
-        return true;
+        named_streams();
+        for (int number = 0; ; ++number) {
+            const auto next = named_.lower_bound(number);
+            if (next == named_.end()) return true;
+            number = next->first;
+            const QPDFObjGen via = next->second;
+            if (!(encrypted_ ? check(number) : check(number, via))) return false;
+        }
     }
 
 private:
@@ -960,6 +964,7 @@ private:
     // `holder`: reached as the object stream that holds the one checked
     // last, the stream's object itself stored in it.
     bool check(int number, bool holder = false) {
+        if (!encrypted_) return check(number, QPDFObjGen(number, 0));
         int& state = state_[number];
         if (state == 2) return true;
         if (state == 1) return ring(number, holder);
@@ -968,6 +973,46 @@ private:
         const bool fits = check_stream(number);
         under_way_.pop_back();
         return fits;
+    }
+
+    // The library reading the objects of an unencrypted file's object
+    // stream as it first reads one of them, `via`, read here without it;
+    // then the library is let read it, as it would have, from the same
+    // start. A stream met again while it is being read is null to the
+    // library for what asked (it takes its reading as done): the streams so
+    // met, and those read meanwhile, form a loop the library reads as one,
+    // started where it started here, and it decodes them itself. A stream
+    // outside any loop is handed to the library decoded.
+    bool check(int number, QPDFObjGen via) {
+        int& state = state_[number];
+        if (state == 2) return true;
+        if (state == 1) {
+            const auto at = std::find(reading_streams_.begin(), reading_streams_.end(), number);
+            const size_t index = static_cast<size_t>(at - reading_streams_.begin());
+            lowest_.back() = std::min(lowest_.back(), index);
+            return true;
+        }
+        state = 1;
+        const size_t index = reading_streams_.size();
+        reading_streams_.push_back(number);
+        lowest_.push_back(SIZE_MAX);
+        std::optional<read_stream> read;
+        const bool fits = read_objects(number, read);
+        const size_t lowest = lowest_.back();
+        reading_streams_.pop_back();
+        lowest_.pop_back();
+        state_[number] = 2;
+        if (!fits) return false;
+        if (lowest < index) { // inside a loop begun further down
+            lowest_.back() = std::min(lowest_.back(), lowest);
+            return keep(number, std::move(read));
+        }
+        if (lowest == index) { // a loop begun here: the library reads it from here on
+            if (!keep(number, std::move(read))) return false;
+            q_.getObject(via).getTypeCode();
+            return true;
+        }
+        return hand_over(number, std::move(read));
     }
 
     // An object stream met again while it is being checked. Where each
@@ -998,7 +1043,8 @@ private:
         bool whole = false;
         if (!decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole))
             return costs_.over(costs_.bytes_budget);
-        if (!objects_within(number, dict, decoded)) return false;
+        if (!objects_within(number, as_int(dict.getKey("/N")), as_int(dict.getKey("/First")), decoded))
+            return false;
         // Decoded once, not twice: the library is given the data, which it
         // then keeps, unless it would meet an error or a filter it does not
         // apply there, which it is left to meet itself.
@@ -1015,11 +1061,13 @@ private:
     // then each object an entry places in this stream, once, the stream's
     // data held meanwhile. A header it cannot read ends the stream's
     // reading, as one of its objects it cannot read does.
-    bool objects_within(int number, QPDFObjectHandle dict, const std::string& data) {
-        const auto as_int = [](QPDFObjectHandle h) {
-            return static_cast<int>(std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX));
-        };
-        const int count = as_int(dict.getKey("/N")), first = as_int(dict.getKey("/First"));
+    static int as_int(QPDFObjectHandle h) {
+        return static_cast<int>(std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX));
+    }
+
+    // `read`, when given, gets the offset of each object read.
+    bool objects_within(int number, int count, int first, const std::string& data,
+                        std::map<int, long long>* read = nullptr) {
         // read in place: the data can be as large as the budget allows
         Buffer view(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
         auto in = std::make_shared<BufferInputSource>("object stream", &view, false);
@@ -1049,8 +1097,254 @@ private:
                 return true;
             }
             if (!reading_.read(in, meanwhile)) return false;
+            if (read) (*read)[n] = at;
         }
         return true;
+    }
+
+    // What the library reads of an unencrypted file's object stream as it
+    // reads the objects it holds (its object, /Type, /N and /First, then
+    // /Filter and /DecodeParms, each read the library's way), decoded and
+    // read here; `read` left empty where the library reads none of them.
+    struct read_stream {
+        std::string data;
+        std::map<int, long long> offsets; // of each object read
+        bool whole = false;               // every filter applied without an error
+        bool filtered = false;            // a filter named
+    };
+
+    bool read_objects(int number, std::optional<read_stream>& read) {
+        std::optional<QPDFObjectHandle> stream = resolve(QPDFObjGen(number, 0));
+        if (!stream) return false;
+        if (!stream->isStream()) return true;
+        QPDFObjectHandle dict = stream->getDict();
+        if (!value(dict.getKey("/Type"), 0)) return false;
+        std::optional<QPDFObjectHandle> count = value(dict.getKey("/N"), 0);
+        if (!count) return false;
+        if (!count->isInteger()) return true;
+        std::optional<QPDFObjectHandle> first = value(dict.getKey("/First"), 0);
+        if (!first) return false;
+        if (!first->isInteger()) return true;
+        QPDFObjectHandle filters = QPDFObjectHandle::newDictionary();
+        for (const char* key : {"/Filter", "/DecodeParms"}) {
+            const std::optional<QPDFObjectHandle> v = value(dict.getKey(key), 3);
+            if (!v) return false;
+            filters.replaceKey(key, *v);
+        }
+        if (decoder_memory(filters, qpdf_dl_specialized) > decoder_budget) return costs_.over(decoder_budget);
+        const auto [start, length] = data_at_[QPDFObjGen(number, 0)];
+        std::string stored(length, '\0');
+        in_->seek(start, SEEK_SET);
+        stored.resize(in_->read(stored.data(), stored.size()));
+        read.emplace();
+        bool filtered = false;
+        if (!decode_within(stored, filters, qpdf_dl_specialized, costs_.bytes_left, &read->data, &read->whole,
+                           &filtered))
+            return costs_.over(costs_.bytes_budget);
+        if (!filtered) { // the library refuses to decode it
+            read.reset();
+            return true;
+        }
+        read->filtered = !filters.getKey("/Filter").isNull();
+        return objects_within(number, as_int(*count), as_int(*first), read->data, &read->offsets);
+    }
+
+    // A stream of a loop: its objects are read here from its data, kept.
+    bool keep(int number, std::optional<read_stream> read) {
+        if (!read) return true;
+        if (!costs_.hold(read->data.size())) return false;
+        for (const auto& [n, at] : read->offsets) members_[QPDFObjGen(n, 0)] = {number, at};
+        kept_[number] = std::move(read->data);
+        return true;
+    }
+
+    // A stream outside any loop: the library reads its object and keys, as
+    // read here, and is given its data decoded, which it then keeps, unless
+    // it would meet an error or a filter it does not apply there.
+    bool hand_over(int number, std::optional<read_stream> read) {
+        if (!read) return true;
+        for (const auto& [n, at] : read->offsets) members_[QPDFObjGen(n, 0)] = {number, -1};
+        QPDFObjectHandle stream = q_.getObject(number, 0);
+        if (!stream.isStream()) return true;
+        QPDFObjectHandle dict = stream.getDict();
+        for (const char* key : {"/Type", "/N", "/First", "/Filter", "/DecodeParms"}) touch(dict.getKey(key), 3);
+        if (!read->whole || !read->filtered) return true;
+        read->data.shrink_to_fit();
+        if (!costs_.hold(read->data.size())) return false;
+        stream.replaceStreamData(std::make_shared<decoded_data>(std::move(read->data)),
+                                 QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        return true;
+    }
+
+    static void touch(QPDFObjectHandle h, int depth) {
+        h.getTypeCode();
+        if (depth == 0) return;
+        if (h.isArray()) {
+            for (QPDFObjectHandle& item : h.getArrayAsVector()) touch(item, depth - 1);
+        } else if (h.isDictionary()) {
+            for (auto& [key, item] : h.getDictAsMap()) touch(item, depth - 1);
+        }
+    }
+
+    // `h` as the library reads it at this point, and so what it holds,
+    // `depth` levels down; nullopt where reading it meets a stream past the
+    // budget.
+    std::optional<QPDFObjectHandle> value(QPDFObjectHandle h, int depth) {
+        if (h.isIndirect()) {
+            const std::optional<QPDFObjectHandle> object = resolve(h.getObjGen());
+            if (!object) return std::nullopt;
+            h = *object;
+        }
+        if (depth == 0) return h;
+        if (h.isArray()) {
+            QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+            for (QPDFObjectHandle& item : h.getArrayAsVector()) {
+                const std::optional<QPDFObjectHandle> v = value(item, depth - 1);
+                if (!v) return std::nullopt;
+                copy.appendItem(*v);
+            }
+            return copy;
+        }
+        if (h.isDictionary()) {
+            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+            for (auto& [key, item] : h.getDictAsMap()) {
+                const std::optional<QPDFObjectHandle> v = value(item, depth - 1);
+                if (!v) return std::nullopt;
+                copy.replaceKey(key, *v);
+            }
+            return copy;
+        }
+        return h;
+    }
+
+    // The object `og` as the library resolves it: an object of an object
+    // stream once that stream's objects are read; an object met again while
+    // it is being resolved null from then on; else read at its offset, or
+    // null.
+    std::optional<QPDFObjectHandle> resolve(QPDFObjGen og) {
+        if (const auto m = members_.find(og); m != members_.end()) return member(og, m->second);
+        if (const auto c = cache_.find(og); c != cache_.end()) return c->second;
+        if (!resolving_.insert(og).second) return cache_[og] = QPDFObjectHandle::newNull();
+        std::optional<QPDFObjectHandle> object = QPDFObjectHandle::newNull();
+        const auto entry = table_.find(og);
+        if (entry != table_.end() && entry->second.getType() == 1) {
+            object = read_at(og, entry->second.getOffset(), true);
+        } else if (entry != table_.end() && entry->second.getType() == 2) {
+            if (!check(entry->second.getObjStreamNumber(), og)) object.reset();
+        }
+        resolving_.erase(og);
+        if (!object) return std::nullopt;
+        if (const auto m = members_.find(og); m != members_.end()) return member(og, m->second);
+        return cache_.emplace(og, *object).first->second;
+    }
+
+    // An object read from its object stream: by the library where the
+    // stream was handed to it, else from the data kept.
+    QPDFObjectHandle member(QPDFObjGen og, std::pair<int, long long> where) {
+        if (where.second < 0) {
+            QPDFObjectHandle object = q_.getObject(og);
+            object.getTypeCode();
+            return object;
+        }
+        const std::string& data = kept_[where.first];
+        Buffer view(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
+        auto in = std::make_shared<BufferInputSource>("object stream", &view, false);
+        try {
+            in->seek(where.second, SEEK_SET);
+            bool empty = false;
+            return QPDFObjectHandle::parse(in, "object stream", tokenizer_, empty, nullptr, &scratch_);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return QPDFObjectHandle::newNull();
+        }
+    }
+
+    // The object at `offset` as the library reads it there: where another
+    // object or none starts there, the library rebuilds its table from the
+    // objects' text (once) and reads it where that table puts it. A stream's
+    // /Length is resolved with it; where it fails, the stream ends at the
+    // first `endstream` or `endobj`.
+    std::optional<QPDFObjectHandle> read_at(QPDFObjGen og, qpdf_offset_t offset, bool recover) {
+        if (offset == 0) return QPDFObjectHandle::newNull();
+        try {
+            in_->seek(offset, SEEK_SET);
+            const QPDFTokenizer::Token number = tokenizer_.readToken(in_, "object", true);
+            const QPDFTokenizer::Token generation = tokenizer_.readToken(in_, "object", true);
+            const bool header = number.isInteger() && generation.isInteger() &&
+                                tokenizer_.readToken(in_, "object", true).isWord("obj");
+            std::optional<int> id, gen;
+            if (header) {
+                id = int_value(number.getValue());
+                gen = int_value(generation.getValue());
+                if (!id || !gen) return QPDFObjectHandle::newNull(); // the library's conversion throws
+            }
+            if (!header || *id == 0 || (recover && QPDFObjGen(*id, *gen) != og)) {
+                if (!recover || rebuilt_) return QPDFObjectHandle::newNull();
+                rebuild();
+                const auto entry = table_.find(og);
+                if (entry == table_.end() || entry->second.getType() != 1) return QPDFObjectHandle::newNull();
+                return read_at(og, entry->second.getOffset(), false);
+            }
+            if (QPDFObjGen(*id, *gen) != og) return QPDFObjectHandle::newNull(); // read as another
+            bool empty = false;
+            QPDFObjectHandle object = QPDFObjectHandle::parse(in_, "object", tokenizer_, empty, nullptr, &scratch_);
+            if (!object.isDictionary()) return object;
+            const std::optional<qpdf_offset_t> start = stream_data_start(in_, tokenizer_);
+            if (!start) return object;
+            std::optional<QPDFObjectHandle> length = object.getKey("/Length");
+            if (length->isIndirect()) length = resolve(length->getObjGen());
+            if (!length) return std::nullopt;
+            const size_t size = stream_data_length(in_, tokenizer_, *length, *start);
+            QPDFObjectHandle stream = scratch_.newStream();
+            stream.replaceDict(object);
+            data_at_[og] = {*start, size};
+            return stream;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return QPDFObjectHandle::newNull();
+        }
+    }
+
+    // The library's table rebuilt from the objects' text, as it rebuilds
+    // it: the entries at offsets dropped, then each "n g obj" that starts a
+    // line listed there, the last one of a number and generation winning.
+    void rebuild() {
+        rebuilt_ = true;
+        for (auto it = table_.begin(); it != table_.end();)
+            it = it->second.getType() == 1 ? table_.erase(it) : std::next(it);
+        in_->seek(0, SEEK_END);
+        const qpdf_offset_t end = in_->tell();
+        in_->seek(0, SEEK_SET);
+        constexpr size_t most = 100; // the longest token the library reads there
+        for (qpdf_offset_t line = 0; in_->tell() < end;) {
+            in_->findAndSkipNextEOL();
+            const qpdf_offset_t next = in_->tell();
+            in_->seek(line, SEEK_SET);
+            const QPDFTokenizer::Token number = tokenizer_.readToken(in_, "object", true, most);
+            const qpdf_offset_t at = in_->tell() - static_cast<qpdf_offset_t>(number.getValue().size());
+            if (at < next && number.isInteger()) {
+                const QPDFTokenizer::Token generation = tokenizer_.readToken(in_, "object", true, most);
+                if (generation.isInteger() && tokenizer_.readToken(in_, "object", true, most).isWord("obj")) {
+                    const std::optional<int> id = int_value(number.getValue());
+                    const std::optional<int> gen = int_value(generation.getValue());
+                    if (!id || !gen) break; // the library's rebuilding stops there
+                    table_.erase(QPDFObjGen(*id, *gen));
+                    table_.emplace(QPDFObjGen(*id, *gen), QPDFXRefEntry(at));
+                }
+            }
+            in_->seek(next, SEEK_SET);
+            line = next;
+        }
+        named_streams();
+    }
+
+    // Each object stream the table names, with the first object it lists in it.
+    void named_streams() {
+        named_.clear();
+        for (auto& [og, entry] : table_)
+            if (entry.getType() == 2) named_.emplace(entry.getObjStreamNumber(), og);
     }
 
     bool done(int number) {
@@ -1081,6 +1375,17 @@ private:
     std::set<QPDFObjGen> read_;
     QPDF scratch_;
     QPDFTokenizer tokenizer_;
+    // Reading an unencrypted file the library's way, without it:
+    const bool encrypted_;
+    std::map<int, QPDFObjGen> named_;     // each object stream, an object listed in it
+    std::vector<int> reading_streams_;    // the object streams being read
+    std::vector<size_t> lowest_;          // for each, the lowest of them its reading met again
+    std::map<QPDFObjGen, QPDFObjectHandle> cache_; // objects resolved, and those met again: null
+    std::set<QPDFObjGen> resolving_;
+    std::map<QPDFObjGen, std::pair<int, long long>> members_; // read from a stream: it, the offset (-1: by the library)
+    std::map<int, std::string> kept_;     // the data of the streams of loops
+    std::map<QPDFObjGen, std::pair<qpdf_offset_t, size_t>> data_at_; // a stream's data, as the library takes it
+    bool rebuilt_ = false;
 };
 
 } // namespace
