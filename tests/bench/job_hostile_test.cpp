@@ -135,6 +135,50 @@ TEST(tessarin_job_hostile, odd_inputs_are_imposed_into_files_that_check_clean_an
     }
 }
 
+// Object streams whose dictionaries refer into object streams: where
+// `qpdf --check` opens the file the job imposes it, saying so where the
+// library repaired it, and where qpdf refuses it the job says why as qpdf
+// does.
+TEST(tessarin_job_hostile, object_streams_referring_into_object_streams_agree_with_qpdf) {
+    const std::string repaired = "message: in.pdf was damaged and has been repaired. Check the imposed PDF.\n";
+    using sr = stream_reference;
+    const struct {
+        sr shape;
+        std::string err;
+    } cases[] = {
+        {sr::length_in_own_stream, repaired},
+        {sr::lengths_in_each_other, repaired},
+        {sr::length_in_missing_stream, repaired},
+        {sr::counts_in_other_stream, ""},
+        {sr::lengths_in_a_ring_of_three, repaired},
+        {sr::lengths_in_a_chain_of_three, ""},
+        {sr::extends_each_other, ""},
+        {sr::filters_in_each_other, open_message + "The PDF document is damaged and cannot be repaired.\n"},
+        {sr::encrypt_in_stream, open_message + "The PDF document is protected by a password.\n"},
+        {sr::rebuilt_mid_check, repaired},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(stream_reference_name(c.shape));
+        temp_folder dir;
+        const std::string in = dir.file("in.pdf"), out = dir.file("in_ups.pdf");
+        write_file(dir.file("job.txt"), sheet);
+        write_file(in, stream_reference_pdf(c.shape));
+        const auto before = dir.entries();
+        const bool qpdf_opens = qpdf_check(in).exit_code != 2;
+        const auto r = job({"ups", dir.file("job.txt"), in});
+        EXPECT_EQ(r.status == 0, qpdf_opens) << r.err;
+        EXPECT_EQ(r.err, c.err);
+        if (r.status == 0) {
+            EXPECT_EQ(r.out, out + "\n");
+            const auto check = qpdf_check(out);
+            EXPECT_TRUE(check.ok) << check.output;
+            EXPECT_EQ(page_count(out), 1);
+        } else {
+            EXPECT_EQ(dir.entries(), before);
+        }
+    }
+}
+
 TEST(tessarin_job_hostile, a_decimal_comma_environment_imposes_as_the_c_locale_does) {
     temp_folder dir;
     page_spec p;

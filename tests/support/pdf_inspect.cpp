@@ -48,7 +48,8 @@ check_result qpdf_check(const std::string& path) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    result.ok = result.exit_code == 0;
     return result;
 }
 

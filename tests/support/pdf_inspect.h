@@ -23,6 +23,7 @@ namespace test_support {
 struct check_result {
     bool ok = false;
     std::string output; // what qpdf printed (standard output and error)
+    int exit_code = -1; // 0 clean, 3 warnings (the file opens), 2 errors
 };
 // Runs `qpdf --check path` (no shell); ok when it exits 0 and warns of nothing.
 check_result qpdf_check(const std::string& path);

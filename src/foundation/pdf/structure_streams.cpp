@@ -247,17 +247,33 @@ public:
             if (v == verdict::stop) break;
         }
         // The library reads the encryption dictionary as it opens the file: one
-        // held in an object stream would be decoded there, unchecked.
+        // held in an object stream has that stream decoded there, first.
         if (trailer_.isDictionary()) {
             QPDFObjectHandle encrypt = trailer_.getKey("/Encrypt");
             if (encrypt.isIndirect()) {
                 const xref_listing::entry* entry =
                     listed_.find(encrypt.getObjectID(), encrypt.getGeneration());
-                if (entry && entry->type == 2) return false;
+                if (entry && entry->type == 2) {
+                    if (entry->field < 1 || entry->field > INT_MAX) return false;
+                    encrypt_stream = static_cast<int>(entry->field);
+                }
             }
         }
         return true;
     }
+
+    // The object stream holding the encryption dictionary; 0 where none does.
+    int encrypt_stream = 0;
+
+    // Where the entries list `og` at an offset; nullopt where they do not.
+    std::optional<qpdf_offset_t> offset_of(QPDFObjGen og) {
+        const xref_listing::entry* entry = listed_.find(og.getObj(), og.getGen());
+        if (!entry || entry->type != 1) return std::nullopt;
+        return entry->field;
+    }
+
+    // What `h` is to the library as it opens the file, `depth` levels down.
+    std::optional<QPDFObjectHandle> value(QPDFObjectHandle h, int depth) { return resolved(h, depth); }
 
 private:
     QPDFTokenizer::Token token() { return tokenizer_.readToken(in_, "structure", true); }
@@ -1390,6 +1406,78 @@ private:
 
 } // namespace
 
+// The object stream holding the encryption dictionary, decoded and read as
+// the library opens the file, before any other: its dictionary is read
+// through the entries the walk listed, and what it holds counted. False
+// where it is past the budget, or reading it would have the library decode
+// another object stream or rebuild its table first.
+bool encrypt_stream_fits(section_walk& walk, const std::shared_ptr<InputSource>& in, account& costs) {
+    const QPDFObjGen og(walk.encrypt_stream, 0);
+    const std::optional<qpdf_offset_t> at = walk.offset_of(og);
+    if (!at) return false;
+    QPDF scratch;
+    scratch.setSuppressWarnings(true);
+    scratch.emptyPDF();
+    QPDFTokenizer tokenizer;
+    try {
+        in->seek(*at, SEEK_SET);
+        const QPDFTokenizer::Token number = tokenizer.readToken(in, "object", true);
+        const QPDFTokenizer::Token generation = tokenizer.readToken(in, "object", true);
+        if (!number.isInteger() || !generation.isInteger() ||
+            !tokenizer.readToken(in, "object", true).isWord("obj") || int_value(number.getValue()) != og.getObj() ||
+            int_value(generation.getValue()) != og.getGen())
+            return false;
+        bool empty = false;
+        QPDFObjectHandle dict = QPDFObjectHandle::parse(in, "object", tokenizer, empty, nullptr, &scratch);
+        if (!dict.isDictionary()) return true; // no stream: nothing is decoded
+        const std::optional<qpdf_offset_t> start = stream_data_start(in, tokenizer);
+        if (!start) return true;
+        for (const char* key : {"/Length", "/N", "/First", "/Filter", "/DecodeParms"}) {
+            const std::optional<QPDFObjectHandle> v = walk.value(dict.getKey(key), 3);
+            if (!v) return false;
+            dict.replaceKey(key, *v);
+        }
+        if (!dict.getKey("/N").isInteger() || !dict.getKey("/First").isInteger()) return true;
+        if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return costs.over(decoder_budget);
+        std::string data(stream_data_length(in, tokenizer, dict.getKey("/Length"), *start), '\0');
+        in->seek(*start, SEEK_SET);
+        data.resize(in->read(data.data(), data.size()));
+        std::string decoded;
+        if (!decode_within(data, dict, qpdf_dl_specialized, costs.bytes_left, &decoded))
+            return costs.over(costs.bytes_budget);
+        data = std::string();
+        // every object its header lists, as if each were listed in it
+        Buffer view(reinterpret_cast<unsigned char*>(decoded.data()), decoded.size());
+        auto objects = std::make_shared<BufferInputSource>("object stream", &view, false);
+        // /N and /First as the library takes them, each an int
+        const auto as_int = [](QPDFObjectHandle h) { return std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX); };
+        const long long count = as_int(dict.getKey("/N")), first = as_int(dict.getKey("/First"));
+        std::vector<long long> offsets;
+        for (long long i = 0; i < count; ++i) {
+            const qpdf_offset_t before = objects->tell();
+            const QPDFTokenizer::Token n = tokenizer.readToken(objects, "object stream", true);
+            const QPDFTokenizer::Token offset = tokenizer.readToken(objects, "object stream", true);
+            if (!costs.read(static_cast<std::uint64_t>(objects->tell() - before))) return false;
+            if (!n.isInteger() || !offset.isInteger()) break;
+            const std::optional<int> from = int_value(offset.getValue());
+            if (!int_value(n.getValue()) || !from) break;
+            offsets.push_back(*from + first);
+        }
+        object_reading reading(costs);
+        const std::uint64_t meanwhile = decoded.size() + offsets.size() * header_pair_cost;
+        for (const long long offset : offsets) {
+            if (offset < 0) break;
+            objects->seek(offset, SEEK_SET);
+            if (!reading.read(objects, meanwhile)) return false;
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source, structure_costs* found) {
     source->seek(0, SEEK_END);
     const qpdf_offset_t size = source->tell();
@@ -1403,7 +1491,8 @@ bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source, str
     };
     const qpdf_offset_t header = header_offset(*source);
     std::shared_ptr<InputSource> in = header == 0 ? source : std::make_shared<shifted_source>(source, header);
-    const bool sections_fit = section_walk(in, costs).fits();
+    section_walk walk(in, costs);
+    const bool sections_fit = walk.fits() && (walk.encrypt_stream == 0 || encrypt_stream_fits(walk, in, costs));
     source->seek(0, SEEK_SET);
     if (!sections_fit) return fits(false);
     q.setSuppressWarnings(true);

@@ -360,7 +360,8 @@ namespace {
 // opened, its pages, and each object its table lists, read in order.
 struct library_reading {
     bool opened = false;
-    bool past = false; // refused for cost
+    bool past = false;      // refused for cost
+    int error = 0;          // the library's error code where it threw; -1 where the check refused
     size_t pages = 0;
     std::vector<std::string> objects;
 };
@@ -378,12 +379,19 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
             q.processMemoryFile("in.pdf", pdf.data(), pdf.size());
             r.opened = true;
         }
-        if (!r.opened) return r;
+        if (!r.opened) {
+            r.error = -1;
+            return r;
+        }
         r.pages = q.getAllPages().size();
         for (auto& [og, entry] : q.getXRefTable())
             r.objects.push_back(og.unparse(' ') + ": " + q.getObject(og).unparseResolved());
+    } catch (const QPDFExc& e) {
+        r.opened = false;
+        r.error = e.getErrorCode();
     } catch (const std::exception&) {
         r.opened = false;
+        r.error = qpdf_e_internal;
     }
     return r;
 }
@@ -395,7 +403,7 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
 // reference it meets again while reading it is null, a /Length that fails is
 // found by `endstream`) and the check follows it, refusing only for cost. A
 // file the library opens opens with every object as it reads it; one it
-// cannot read is refused as damaged, not for cost.
+// refuses is refused with the library's reason, not for cost.
 TEST(structure_streams, object_streams_referring_into_object_streams_read_as_the_library_reads_them) {
     using sr = stream_reference;
     for (sr shape : {sr::length_in_own_stream, sr::lengths_in_each_other, sr::length_in_missing_stream,
@@ -406,8 +414,6 @@ TEST(structure_streams, object_streams_referring_into_object_streams_read_as_the
         const std::string pdf = stream_reference_pdf(shape);
         const library_reading plain = read_as_library(pdf, false);
         const library_reading checked = read_as_library(pdf, true);
-        std::printf("%s: library %s, %zu pages; checked %s\n", stream_reference_name(shape),
-                    plain.opened ? "opens" : "refuses", plain.pages, checked.opened ? "opens" : "refuses");
         EXPECT_FALSE(checked.past);
         if (plain.opened && plain.pages > 0) {
             EXPECT_TRUE(checked.opened);
@@ -415,6 +421,7 @@ TEST(structure_streams, object_streams_referring_into_object_streams_read_as_the
             EXPECT_EQ(checked.objects, plain.objects);
         } else {
             EXPECT_TRUE(!checked.opened || checked.pages == 0);
+            EXPECT_EQ(checked.error, plain.error); // refused for what the library refuses it for
         }
     }
 }
