@@ -2284,6 +2284,89 @@ def reference_in_section(shape, n):
     return bytes(out)
 
 
+
+def referring_object_streams(shape, n):
+    """n pages stored in object streams whose dictionaries refer into object
+    streams: "own" (/Length in itself), "each-other" (each /Length in the
+    other), "ring" (three, each /Length in the next), "missing" (/Length in
+    an object stream that is not there), "rebuilt" (/Length at a wrong offset:
+    qpdf rebuilds its table mid-way, after which a stream inflating to 64 MB
+    holds nothing it reads), "bomb-loop" (each /Length in the other, the
+    second inflating to 64 MB: refused for cost), "encrypt" (an unencrypted
+    file's /Encrypt in an object stream: qpdf asks for a password)."""
+    pages = [(100 + p, b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 3 0 R >>")
+             for p in range(n)]
+    kids = b" ".join(b"%d 0 R" % num for num, _ in pages)
+    catalog, tree = (1, b"<< /Type /Catalog /Pages 2 0 R >>"), (2, b"<< /Type /Pages /Count %d /Kids [%s] >>"
+                                                                   % (n, kids))
+    trailer = b""
+    # (number, objects, /Length reference or None, deflated); "LEN<k>" a length of stream k
+    streams = {
+        "own": [(5, [catalog, tree] + pages + [(6, b"LEN5")], b"6 0 R", False)],
+        "each-other": [(5, [catalog, tree, (8, b"LEN6")], b"9 0 R", False),
+                       (6, pages + [(9, b"LEN5")], b"8 0 R", False)],
+        "bomb-loop": [(5, [catalog, tree, (8, b"LEN6")], b"9 0 R", False),
+                      (6, pages + [(9, b"LEN5")], b"8 0 R", True)],
+        "ring": [(5, [catalog, (8, b"LEN6")], b"10 0 R", False), (6, [tree, (9, b"LEN7")], b"8 0 R", False),
+                 (7, pages + [(10, b"LEN5")], b"9 0 R", False)],
+        "missing": [(5, [catalog, tree] + pages, b"6 0 R", False)],
+        "rebuilt": [(5, [catalog, tree], b"7 0 R", False), (6, pages, None, True)],
+        "encrypt": [(5, [catalog, tree] + pages + [(6, b"<< /Filter /Standard /V 1 /R 2 /P -4 /O <%s> /U <%s> >>"
+                                                   % (b"0" * 64, b"0" * 64))], None, False)],
+    }[shape]
+    if shape == "encrypt":
+        trailer = b"/Encrypt 6 0 R /ID [<00> <00>]"
+    data = {}
+    for num, objects, _, deflated in streams:
+        header, bodies = b"", b""
+        for obj, body in objects:
+            header += b"%d %d " % (obj, len(bodies))
+            bodies += (b"LEN%07d" % int(body[3:]) if body.startswith(b"LEN") else body) + b"\n"
+        data[num] = (header + bodies, len(header))
+    for num, objects, _, deflated in streams:
+        if deflated:  # the pages, then 64 MB of blanks, deflated twice: a few kilobytes
+            data[num] = (zlib.compress(zlib.compress(data[num][0] + b" " * (64 << 20))), data[num][1])
+    for num in data:
+        for other in data:
+            data[num] = (data[num][0].replace(b"LEN%07d" % other, b"%010d" % len(data[other][0])), data[num][1])
+    out = bytearray(b"%PDF-1.7\n")
+    at = {}
+    add = object_adder(out, at)
+    add(3, raw_stream(b"0 0 1 rg 50 50 100 100 re f", b""))
+    if shape == "rebuilt":
+        for num, body in pages:  # where the rebuilt table finds them
+            add(num, body)
+        add(7, b"%d" % len(data[5][0]))
+    for num, objects, length, deflated in streams:
+        stored, first = data[num]
+        entries = b"/Type /ObjStm /N %d /First %d" % (len(objects), first)
+        if deflated:
+            entries += b" /Filter [/FlateDecode /FlateDecode]"
+        body = raw_stream(stored, entries)
+        if length:
+            body = body.replace(b"/Length %d " % len(stored), b"/Length %s " % length, 1)
+        add(num, body)
+    packed = {obj: (num, i) for num, objects, _, _ in streams for i, (obj, _) in enumerate(objects)}
+    if shape == "missing":
+        packed[6] = (9, 0)
+    xref = 100 + n
+    start = len(out)
+    e = bytes([0, 0, 0, 0, 0, 255, 255])
+    for num in range(1, xref + 1):
+        if num in packed:
+            place = (2, packed[num][0], packed[num][1])
+        elif num == xref:
+            place = (1, start, 0)
+        elif num in at:
+            place = (1, at[num] + (3 if shape == "rebuilt" and num == 7 else 0), 0)
+        else:
+            place = (0, 0, 0)
+        e += bytes([place[0]]) + place[1].to_bytes(4, "big") + place[2].to_bytes(2, "big")
+    add(xref, raw_stream(e, b"/Type /XRef /Size %d /W [1 4 2] /Root 1 0 R %s" % (xref + 1, trailer)))
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
 PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
                    "repair-xref-length-reference": lambda n: reference_in_section("stream-length", n),
                    "repair-table-prev-reference": lambda n: reference_in_section("table-prev", n),
@@ -2291,6 +2374,13 @@ PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
                    "repair-objstm-loop": looped_object_streams,
                    "repair-prev-before-file": prev_before_file,
                    "repair-index-past-int": index_past_int,
+                   "repair-objstm-length-in-itself": lambda n: referring_object_streams("own", n),
+                   "repair-objstm-lengths-in-each-other": lambda n: referring_object_streams("each-other", n),
+                   "repair-objstm-lengths-in-a-ring": lambda n: referring_object_streams("ring", n),
+                   "repair-objstm-length-in-missing": lambda n: referring_object_streams("missing", n),
+                   "repair-objstm-rebuilt-mid-check": lambda n: referring_object_streams("rebuilt", n),
+                   "objstm-lengths-in-each-other-bomb": lambda n: referring_object_streams("bomb-loop", n),
+                   "objstm-encrypt-in-stream": lambda n: referring_object_streams("encrypt", n),
                    "probe-objstm-alike-resources": alike_resources_in_object_streams,
                    "objstm-dense-ints": lambda n: dense_object_stream(n, "0 "),
                    "objstm-dense-dicts": lambda n: dense_object_stream(n, "<<>>"),
@@ -2305,6 +2395,20 @@ STRUCTURE_COSTS.update({
     "repair-objstm-loop": ("pages", "pages beside object streams stored in each other (opens)", 30, 300),
     "repair-prev-before-file": ("thousands", "small objects before a table whose /Prev is -5 (opens)", 1, 10),
     "repair-index-past-int": ("millions", "cross-reference entries from an /Index near 2^63 (opens)", 1, 2),
+    "repair-objstm-length-in-itself": ("pages", "pages in an object stream whose /Length is stored in "
+                                       "itself (opens)", 30, 300),
+    "repair-objstm-lengths-in-each-other": ("pages", "pages in two object streams, the /Length of each stored "
+                                            "in the other (opens)", 30, 300),
+    "repair-objstm-lengths-in-a-ring": ("pages", "pages in three object streams, each /Length stored in the "
+                                        "next (opens)", 30, 300),
+    "repair-objstm-length-in-missing": ("pages", "pages in an object stream whose /Length is stored in one "
+                                        "that is not there (opens)", 30, 300),
+    "repair-objstm-rebuilt-mid-check": ("pages", "pages found by a table rebuilt as object streams are read, "
+                                        "a stream inflating to 64 MB left holding none of them (opens)", 30, 300),
+    "objstm-lengths-in-each-other-bomb": ("pages", "two object streams, each /Length stored in the other, one "
+                                          "inflating to 64 MB (refused for cost)", 30, 300),
+    "objstm-encrypt-in-stream": ("pages", "an unencrypted file's /Encrypt stored in an object stream (qpdf "
+                                 "asks for a password)", 30, 300),
     "repair-xref-length-reference": ("thousands", "small objects before a cross-reference stream whose "
                                      "/Length is a reference nothing lists (opens)", 1, 10),
     "repair-table-prev-reference": ("thousands", "small objects before a table whose /Prev is a reference "
