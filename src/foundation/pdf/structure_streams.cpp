@@ -992,13 +992,13 @@ private:
     }
 
     // The library reading the objects of an unencrypted file's object
-    // stream as it first reads one of them, `via`, read here without it;
-    // then the library is let read it, as it would have, from the same
-    // start. A stream met again while it is being read is null to the
-    // library for what asked (it takes its reading as done): the streams so
-    // met, and those read meanwhile, form a loop the library reads as one,
-    // started where it started here, and it decodes them itself. A stream
-    // outside any loop is handed to the library decoded.
+    // stream as it first reads one of them, `via`, read here without it. A
+    // stream met again while it is being read is null to the library for
+    // what asked (it takes its reading as done): the streams so met, and
+    // those read meanwhile, form a loop the library reads as one, from
+    // where it started here. Once nothing is being read, the library is let
+    // read what was read here, in the same order: a loop from where it
+    // started, any other stream handed to it decoded.
     bool check(int number, QPDFObjGen via) {
         int& state = state_[number];
         if (state == 2) return true;
@@ -1018,17 +1018,25 @@ private:
         reading_streams_.pop_back();
         lowest_.pop_back();
         state_[number] = 2;
-        if (!fits) return false;
+        if (!fits || !keep(number, read)) return false;
         if (lowest < index) { // inside a loop begun further down
             lowest_.back() = std::min(lowest_.back(), lowest);
-            return keep(number, std::move(read));
+        } else {
+            const bool whole = read && read->whole && read->filtered;
+            pending_.push_back({number, via, lowest == index, whole});
         }
-        if (lowest == index) { // a loop begun here: the library reads it from here on
-            if (!keep(number, std::move(read))) return false;
-            q_.getObject(via).getTypeCode();
-            return true;
+        if (!reading_streams_.empty()) return true;
+        for (const pending& p : pending_) {
+            if (p.loop)
+                q_.getObject(p.via).getTypeCode();
+            else
+                hand_over(p.number, p.whole);
         }
-        return hand_over(number, std::move(read));
+        pending_.clear();
+        // what the library reads of them from now on it reads itself
+        for (auto& [n, data] : kept_) handed_.insert(n);
+        kept_.clear();
+        return true;
     }
 
     // An object stream met again while it is being checked. Where each
@@ -1165,9 +1173,10 @@ private:
         return objects_within(number, as_int(*count), as_int(*first), read->data, &read->offsets);
     }
 
-    // A stream of a loop: its objects are read here from its data, kept.
-    bool keep(int number, std::optional<read_stream> read) {
+    // Its objects are read here from its data, kept while streams are read.
+    bool keep(int number, std::optional<read_stream>& read) {
         if (!read) return true;
+        read->data.shrink_to_fit();
         if (!costs_.hold(read->data.size())) return false;
         for (const auto& [n, at] : read->offsets) members_[QPDFObjGen(n, 0)] = {number, at};
         kept_[number] = std::move(read->data);
@@ -1175,21 +1184,20 @@ private:
     }
 
     // A stream outside any loop: the library reads its object and keys, as
-    // read here, and is given its data decoded, which it then keeps, unless
-    // it would meet an error or a filter it does not apply there.
-    bool hand_over(int number, std::optional<read_stream> read) {
-        if (!read) return true;
-        for (const auto& [n, at] : read->offsets) members_[QPDFObjGen(n, 0)] = {number, -1};
+    // read here, and is given its data decoded (`whole`), which it then
+    // keeps, unless it would meet an error or a filter it does not apply
+    // there.
+    void hand_over(int number, bool whole) {
         QPDFObjectHandle stream = q_.getObject(number, 0);
-        if (!stream.isStream()) return true;
+        if (!stream.isStream()) return;
         QPDFObjectHandle dict = stream.getDict();
         for (const char* key : {"/Type", "/N", "/First", "/Filter", "/DecodeParms"}) touch(dict.getKey(key), 3);
-        if (!read->whole || !read->filtered) return true;
-        read->data.shrink_to_fit();
-        if (!costs_.hold(read->data.size())) return false;
-        stream.replaceStreamData(std::make_shared<decoded_data>(std::move(read->data)),
+        const auto data = kept_.find(number);
+        if (!whole || data == kept_.end()) return;
+        stream.replaceStreamData(std::make_shared<decoded_data>(std::move(data->second)),
                                  QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-        return true;
+        kept_.erase(data);
+        handed_.insert(number);
     }
 
     static void touch(QPDFObjectHandle h, int depth) {
@@ -1254,10 +1262,10 @@ private:
         return cache_.emplace(og, *object).first->second;
     }
 
-    // An object read from its object stream: by the library where the
-    // stream was handed to it, else from the data kept.
+    // An object read from its object stream: by the library once the
+    // stream is its own, else from the data kept.
     QPDFObjectHandle member(QPDFObjGen og, std::pair<int, long long> where) {
-        if (where.second < 0) {
+        if (handed_.count(where.first)) {
             QPDFObjectHandle object = q_.getObject(og);
             object.getTypeCode();
             return object;
@@ -1398,8 +1406,16 @@ private:
     std::vector<size_t> lowest_;          // for each, the lowest of them its reading met again
     std::map<QPDFObjGen, QPDFObjectHandle> cache_; // objects resolved, and those met again: null
     std::set<QPDFObjGen> resolving_;
-    std::map<QPDFObjGen, std::pair<int, long long>> members_; // read from a stream: it, the offset (-1: by the library)
-    std::map<int, std::string> kept_;     // the data of the streams of loops
+    std::map<QPDFObjGen, std::pair<int, long long>> members_; // read from a stream: it, the offset
+    std::map<int, std::string> kept_;     // the data of the streams read since nothing was being read
+    std::set<int> handed_;                // the streams the library reads itself
+    struct pending {
+        int number;
+        QPDFObjGen via;
+        bool loop;  // a loop begun there, else a stream outside any
+        bool whole; // decoded whole
+    };
+    std::vector<pending> pending_; // for the library to read, in order
     std::map<QPDFObjGen, std::pair<qpdf_offset_t, size_t>> data_at_; // a stream's data, as the library takes it
     bool rebuilt_ = false;
 };
