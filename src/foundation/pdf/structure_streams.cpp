@@ -176,6 +176,37 @@ qpdf_offset_t header_offset(InputSource& in) {
     return 0;
 }
 
+// `h` with each reference, and each one `depth` levels down, replaced by
+// what `resolve` reads it as; nullopt where it reads nothing.
+template <class Resolve>
+std::optional<QPDFObjectHandle> resolved_copy(QPDFObjectHandle h, int depth, const Resolve& resolve) {
+    if (h.isIndirect()) {
+        const std::optional<QPDFObjectHandle> object = resolve(h.getObjGen());
+        if (!object) return std::nullopt;
+        h = *object;
+    }
+    if (depth == 0) return h;
+    if (h.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle& item : h.getArrayAsVector()) {
+            const std::optional<QPDFObjectHandle> value = resolved_copy(item, depth - 1, resolve);
+            if (!value) return std::nullopt;
+            copy.appendItem(*value);
+        }
+        return copy;
+    }
+    if (h.isDictionary()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (auto& [key, item] : h.getDictAsMap()) {
+            const std::optional<QPDFObjectHandle> value = resolved_copy(item, depth - 1, resolve);
+            if (!value) return std::nullopt;
+            copy.replaceKey(key, *value);
+        }
+        return copy;
+    }
+    return h;
+}
+
 enum class verdict { go_on, stop, past };
 
 // Where the data of a stream whose dictionary ends at the reading position
@@ -591,31 +622,7 @@ private:
     // each one `depth` levels down. nullopt where that reading would have it
     // decode an object stream, unchecked, or rebuild its table mid-way.
     std::optional<QPDFObjectHandle> resolved(QPDFObjectHandle h, int depth = 3) {
-        if (h.isIndirect()) {
-            const std::optional<QPDFObjectHandle> object = listed_object(h.getObjGen());
-            if (!object) return std::nullopt;
-            h = *object;
-        }
-        if (depth == 0) return h;
-        if (h.isArray()) {
-            QPDFObjectHandle copy = QPDFObjectHandle::newArray();
-            for (QPDFObjectHandle& item : h.getArrayAsVector()) {
-                const std::optional<QPDFObjectHandle> value = resolved(item, depth - 1);
-                if (!value) return std::nullopt;
-                copy.appendItem(*value);
-            }
-            return copy;
-        }
-        if (h.isDictionary()) {
-            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
-            for (auto& [key, item] : h.getDictAsMap()) {
-                const std::optional<QPDFObjectHandle> value = resolved(item, depth - 1);
-                if (!value) return std::nullopt;
-                copy.replaceKey(key, *value);
-            }
-            return copy;
-        }
-        return h;
+        return resolved_copy(h, depth, [this](QPDFObjGen og) { return listed_object(og); });
     }
 
     // The object the entries found so far list as `og`, read as the library
@@ -1214,31 +1221,7 @@ private:
     // `depth` levels down; nullopt where reading it meets a stream past the
     // budget.
     std::optional<QPDFObjectHandle> value(QPDFObjectHandle h, int depth) {
-        if (h.isIndirect()) {
-            const std::optional<QPDFObjectHandle> object = resolve(h.getObjGen());
-            if (!object) return std::nullopt;
-            h = *object;
-        }
-        if (depth == 0) return h;
-        if (h.isArray()) {
-            QPDFObjectHandle copy = QPDFObjectHandle::newArray();
-            for (QPDFObjectHandle& item : h.getArrayAsVector()) {
-                const std::optional<QPDFObjectHandle> v = value(item, depth - 1);
-                if (!v) return std::nullopt;
-                copy.appendItem(*v);
-            }
-            return copy;
-        }
-        if (h.isDictionary()) {
-            QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
-            for (auto& [key, item] : h.getDictAsMap()) {
-                const std::optional<QPDFObjectHandle> v = value(item, depth - 1);
-                if (!v) return std::nullopt;
-                copy.replaceKey(key, *v);
-            }
-            return copy;
-        }
-        return h;
+        return resolved_copy(h, depth, [this](QPDFObjGen og) { return resolve(og); });
     }
 
     // The object `og` as the library resolves it: an object of an object
