@@ -140,7 +140,8 @@ TEST(tessarin_job_hostile, odd_inputs_are_imposed_into_files_that_check_clean_an
 // library repaired it, and where qpdf refuses it the job says why as qpdf
 // does.
 TEST(tessarin_job_hostile, object_streams_referring_into_object_streams_agree_with_qpdf) {
-    const std::string repaired = "message: in.pdf was damaged and has been repaired. Check the imposed PDF.\n";
+    const std::string repaired =
+        "message: in.pdf was damaged and has been repaired. Check the imposed PDF.\n";
     using sr = stream_reference;
     const struct {
         sr shape;

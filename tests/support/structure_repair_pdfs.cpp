@@ -273,8 +273,8 @@ struct packed_stream {
 packed_stream packed(int number, std::vector<std::pair<int, std::string>> objects, std::string entries = "",
                      std::string length = "", std::string count = "", std::string first = "",
                      bool deflated = false) {
-    return {number, std::move(objects), std::move(entries), std::move(length), std::move(count),
-            std::move(first), deflated, ""};
+    return {number,           std::move(objects), std::move(entries), std::move(length),
+            std::move(count), std::move(first),   deflated,           ""};
 }
 
 // Ten digits: "LEN" and the number of a stream, in an object, is replaced
@@ -323,8 +323,9 @@ std::string stream_reference_pdf(stream_reference shape) {
                    packed(6, {{3, page}}, "/Extends 5 0 R", "", "", "", true)};
         break;
     case sr::filters_in_each_other:
-        streams = {packed(5, {{1, catalog}, {2, tree}, {9, "/FlateDecode"}}, "/Filter 8 0 R", "", "", "", true),
-                   packed(6, {{3, page}, {8, "/FlateDecode"}}, "/Filter 9 0 R", "", "", "", true)};
+        streams = {
+            packed(5, {{1, catalog}, {2, tree}, {9, "/FlateDecode"}}, "/Filter 8 0 R", "", "", "", true),
+            packed(6, {{3, page}, {8, "/FlateDecode"}}, "/Filter 9 0 R", "", "", "", true)};
         break;
     case sr::encrypt_in_stream: {
         const std::string key = "<" + std::string(64, '0') + ">";
@@ -349,9 +350,9 @@ std::string stream_reference_pdf(stream_reference shape) {
         std::string header, bodies;
         for (const auto& [n, body] : s.objects) {
             header += std::to_string(n) + " " + std::to_string(bodies.size()) + " ";
-            bodies += (body.rfind("LEN", 0) == 0 ? "LEN" + padded(std::stoull(body.substr(3))).substr(3)
-                                                 : body) +
-                      "\n";
+            bodies +=
+                (body.rfind("LEN", 0) == 0 ? "LEN" + padded(std::stoull(body.substr(3))).substr(3) : body) +
+                "\n";
         }
         first_of[s.number] = std::to_string(header.size());
         s.data = header + bodies;

@@ -212,7 +212,8 @@ enum class verdict { go_on, stop, past };
 // Where the data of a stream whose dictionary ends at the reading position
 // of `in` starts, past `stream` and its end of line; nullopt when no
 // `stream` follows.
-std::optional<qpdf_offset_t> stream_data_start(const std::shared_ptr<InputSource>& in, QPDFTokenizer& tokenizer) {
+std::optional<qpdf_offset_t> stream_data_start(const std::shared_ptr<InputSource>& in,
+                                               QPDFTokenizer& tokenizer) {
     if (!tokenizer.readToken(in, "structure", true).isWord("stream")) return std::nullopt;
     char c = 0;
     for (;;) {
@@ -926,10 +927,12 @@ public:
 
     bool fits() {
         named_streams();
-        for (int number = 0; ; ++number) {
-            const auto next = named_.lower_bound(number);
+        // in order of number, each named still: the table may be rebuilt meanwhile
+        for (std::optional<int> last;;) {
+            const auto next = last ? named_.upper_bound(*last) : named_.begin();
             if (next == named_.end()) return true;
-            number = next->first;
+            const int number = next->first;
+            last = number;
             const QPDFObjGen via = next->second;
             if (!(encrypted_ ? check(number) : check(number, via))) return false;
         }
@@ -1198,7 +1201,8 @@ private:
         QPDFObjectHandle stream = q_.getObject(number, 0);
         if (!stream.isStream()) return;
         QPDFObjectHandle dict = stream.getDict();
-        for (const char* key : {"/Type", "/N", "/First", "/Filter", "/DecodeParms"}) touch(dict.getKey(key), 3);
+        for (const char* key : {"/Type", "/N", "/First", "/Filter", "/DecodeParms"})
+            touch(dict.getKey(key), 3);
         const auto data = kept_.find(number);
         if (!whole || data == kept_.end()) return;
         stream.replaceStreamData(std::make_shared<decoded_data>(std::move(data->second)),
@@ -1295,7 +1299,8 @@ private:
             }
             if (QPDFObjGen(*id, *gen) != og) return QPDFObjectHandle::newNull(); // read as another
             bool empty = false;
-            QPDFObjectHandle object = QPDFObjectHandle::parse(in_, "object", tokenizer_, empty, nullptr, &scratch_);
+            QPDFObjectHandle object =
+                QPDFObjectHandle::parse(in_, "object", tokenizer_, empty, nullptr, &scratch_);
             if (!object.isDictionary()) return object;
             const std::optional<qpdf_offset_t> start = stream_data_start(in_, tokenizer_);
             if (!start) return object;
@@ -1384,14 +1389,14 @@ private:
     QPDFTokenizer tokenizer_;
     // Reading an unencrypted file the library's way, without it:
     const bool encrypted_;
-    std::map<int, QPDFObjGen> named_;     // each object stream, an object listed in it
-    std::vector<int> reading_streams_;    // the object streams being read
-    std::vector<size_t> lowest_;          // for each, the lowest of them its reading met again
+    std::map<int, QPDFObjGen> named_;              // each object stream, an object listed in it
+    std::vector<int> reading_streams_;             // the object streams being read
+    std::vector<size_t> lowest_;                   // for each, the lowest of them its reading met again
     std::map<QPDFObjGen, QPDFObjectHandle> cache_; // objects resolved, and those met again: null
     std::set<QPDFObjGen> resolving_;
     std::map<QPDFObjGen, std::pair<int, long long>> members_; // read from a stream: it, the offset
-    std::map<int, std::string> kept_;     // the data of the streams read since nothing was being read
-    std::set<int> handed_;                // the streams the library reads itself
+    std::map<int, std::string> kept_; // the data of the streams read since nothing was being read
+    std::set<int> handed_;            // the streams the library reads itself
     struct pending {
         int number;
         QPDFObjGen via;
@@ -1399,7 +1404,8 @@ private:
         bool whole; // decoded whole
     };
     std::vector<pending> pending_; // for the library to read, in order
-    std::map<QPDFObjGen, std::pair<qpdf_offset_t, size_t>> data_at_; // a stream's data, as the library takes it
+    // where a stream's data starts, and its length as the library takes it
+    std::map<QPDFObjGen, std::pair<qpdf_offset_t, size_t>> data_at_;
     bool rebuilt_ = false;
 };
 
@@ -1423,8 +1429,8 @@ bool encrypt_stream_fits(section_walk& walk, const std::shared_ptr<InputSource>&
         const QPDFTokenizer::Token number = tokenizer.readToken(in, "object", true);
         const QPDFTokenizer::Token generation = tokenizer.readToken(in, "object", true);
         if (!number.isInteger() || !generation.isInteger() ||
-            !tokenizer.readToken(in, "object", true).isWord("obj") || int_value(number.getValue()) != og.getObj() ||
-            int_value(generation.getValue()) != og.getGen())
+            !tokenizer.readToken(in, "object", true).isWord("obj") ||
+            int_value(number.getValue()) != og.getObj() || int_value(generation.getValue()) != og.getGen())
             return false;
         bool empty = false;
         QPDFObjectHandle dict = QPDFObjectHandle::parse(in, "object", tokenizer, empty, nullptr, &scratch);
@@ -1449,7 +1455,9 @@ bool encrypt_stream_fits(section_walk& walk, const std::shared_ptr<InputSource>&
         Buffer view(reinterpret_cast<unsigned char*>(decoded.data()), decoded.size());
         auto objects = std::make_shared<BufferInputSource>("object stream", &view, false);
         // /N and /First as the library takes them, each an int
-        const auto as_int = [](QPDFObjectHandle h) { return std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX); };
+        const auto as_int = [](QPDFObjectHandle h) {
+            return std::clamp<long long>(h.getIntValue(), INT_MIN, INT_MAX);
+        };
         const long long count = as_int(dict.getKey("/N")), first = as_int(dict.getKey("/First"));
         std::vector<long long> offsets;
         for (long long i = 0; i < count; ++i) {
@@ -1491,7 +1499,8 @@ bool open_within_budget(QPDF& q, const std::shared_ptr<InputSource>& source, str
     const qpdf_offset_t header = header_offset(*source);
     std::shared_ptr<InputSource> in = header == 0 ? source : std::make_shared<shifted_source>(source, header);
     section_walk walk(in, costs);
-    const bool sections_fit = walk.fits() && (walk.encrypt_stream == 0 || encrypt_stream_fits(walk, in, costs));
+    const bool sections_fit =
+        walk.fits() && (walk.encrypt_stream == 0 || encrypt_stream_fits(walk, in, costs));
     source->seek(0, SEEK_SET);
     if (!sections_fit) return fits(false);
     q.setSuppressWarnings(true);

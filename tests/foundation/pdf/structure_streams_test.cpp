@@ -360,8 +360,8 @@ namespace {
 // opened, its pages, and each object its table lists, read in order.
 struct library_reading {
     bool opened = false;
-    bool past = false;      // refused for cost
-    int error = 0;          // the library's error code where it threw; -1 where the check refused
+    bool past = false; // refused for cost
+    int error = 0;     // the library's error code where it threw; -1 where the check refused
     size_t pages = 0;
     std::vector<std::string> objects;
 };
@@ -406,10 +406,10 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
 // refuses is refused with the library's reason, not for cost.
 TEST(structure_streams, object_streams_referring_into_object_streams_read_as_the_library_reads_them) {
     using sr = stream_reference;
-    for (sr shape : {sr::length_in_own_stream, sr::lengths_in_each_other, sr::length_in_missing_stream,
-                     sr::counts_in_other_stream, sr::lengths_in_a_ring_of_three,
-                     sr::lengths_in_a_chain_of_three, sr::extends_each_other, sr::filters_in_each_other,
-                     sr::encrypt_in_stream, sr::rebuilt_mid_check}) {
+    for (sr shape :
+         {sr::length_in_own_stream, sr::lengths_in_each_other, sr::length_in_missing_stream,
+          sr::counts_in_other_stream, sr::lengths_in_a_ring_of_three, sr::lengths_in_a_chain_of_three,
+          sr::extends_each_other, sr::filters_in_each_other, sr::encrypt_in_stream, sr::rebuilt_mid_check}) {
         SCOPED_TRACE(stream_reference_name(shape));
         const std::string pdf = stream_reference_pdf(shape);
         const library_reading plain = read_as_library(pdf, false);
