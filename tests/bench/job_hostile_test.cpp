@@ -156,6 +156,7 @@ TEST(tessarin_job_hostile, object_streams_referring_into_object_streams_agree_wi
         {sr::extends_each_other, ""},
         {sr::filters_in_each_other, open_message + "The PDF document is damaged and cannot be repaired.\n"},
         {sr::encrypt_in_stream, open_message + "The PDF document is protected by a password.\n"},
+        {sr::loop_and_a_stream_it_reads, repaired},
         {sr::rebuilt_mid_check, repaired},
     };
     for (const auto& c : cases) {

@@ -249,6 +249,8 @@ const char* stream_reference_name(stream_reference shape) {
         return "the /Filter of two object streams each stored in the other";
     case stream_reference::encrypt_in_stream:
         return "/Encrypt stored in an object stream";
+    case stream_reference::loop_and_a_stream_it_reads:
+        return "a loop of object streams and a stream it reads";
     case stream_reference::rebuilt_mid_check:
         return "the table rebuilt while object streams are read";
     }
@@ -338,6 +340,14 @@ std::string stream_reference_pdf(stream_reference shape) {
         trailer = "/Encrypt 6 0 R /ID [<00> <00>]";
         break;
     }
+    case sr::loop_and_a_stream_it_reads:
+        // read from the first, the second's /Length fails and its data ends
+        // at the name; read from the third, it is whole
+        streams = {
+            packed(5, {{1, catalog}, {2, tree}, {3, page}, {8, "LEN6"}}, "", "9 0 R", "10 0 R"),
+            packed(6, {{9, "LEN5"}, {13, "LEN7"}, {11, "<< /A /endstream >>"}, {12, "(after)"}}, "", "8 0 R"),
+            packed(7, {{10, "4"}}, "", "13 0 R")};
+        break;
     case sr::rebuilt_mid_check:
         streams = {packed(5, {{1, catalog}, {2, tree}}, "", "7 0 R"),
                    packed(6, {{3, page}}, "", "", "", "", true)};
@@ -404,7 +414,7 @@ std::string stream_reference_pdf(stream_reference shape) {
         const size_t at = f.pdf.find("LENGTH");
         f.pdf.replace(at, 6, std::to_string(streams[0].data.size()));
     }
-    const int xref = 11;
+    const int xref = 20;
     std::map<int, std::pair<int, int>> packed; // object: stream, index
     for (const packed_stream& s : streams)
         for (size_t i = 0; i < s.objects.size(); ++i)

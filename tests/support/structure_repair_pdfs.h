@@ -50,6 +50,8 @@ enum class stream_reference {
     extends_each_other,          // /Extends of two object streams naming each other
     filters_in_each_other,       // the /Filter of each of two stored in the other: neither reads
     encrypt_in_stream,           // an unencrypted file's trailer /Encrypt stored in an object stream
+    loop_and_a_stream_it_reads,  // two streams' /Length in each other, the first's /N in a third
+                                 // whose /Length is in the second, whose data holds "/endstream"
     rebuilt_mid_check,           // /Length at a wrong offset, the table rebuilt as it is read, and
                                  // a stream inflating to 64 MB none of whose objects are left in it
 };

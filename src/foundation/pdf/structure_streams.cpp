@@ -1007,8 +1007,8 @@ private:
     // what asked (it takes its reading as done): the streams so met, and
     // those read meanwhile, form a loop the library reads as one, from
     // where it started here. Once nothing is being read, the library is let
-    // read what was read here, in the same order: a loop from where it
-    // started, any other stream handed to it decoded.
+    // read what was read here: each loop from where it started, then, in
+    // the order read, each other stream, handed to it decoded.
     bool check(int number, QPDFObjGen via) {
         int& state = state_[number];
         if (state == 2) return true;
@@ -1036,12 +1036,12 @@ private:
             pending_.push_back({number, via, lowest == index, whole});
         }
         if (!reading_streams_.empty()) return true;
-        for (const pending& p : pending_) {
-            if (p.loop)
-                q_.getObject(p.via).getTypeCode();
-            else
-                hand_over(p.number, p.whole);
-        }
+        // the loops first: a stream handed over may lead the library into
+        // one, which it must enter where it was entered here
+        for (const pending& p : pending_)
+            if (p.loop) q_.getObject(p.via).getTypeCode();
+        for (const pending& p : pending_)
+            if (!p.loop) hand_over(p.number, p.whole);
         pending_.clear();
         // what the library reads of them from now on it reads itself
         for (auto& [n, data] : kept_) handed_.insert(n);

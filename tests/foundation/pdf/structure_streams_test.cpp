@@ -406,10 +406,10 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
 // refuses is refused with the library's reason, not for cost.
 TEST(structure_streams, object_streams_referring_into_object_streams_read_as_the_library_reads_them) {
     using sr = stream_reference;
-    for (sr shape :
-         {sr::length_in_own_stream, sr::lengths_in_each_other, sr::length_in_missing_stream,
-          sr::counts_in_other_stream, sr::lengths_in_a_ring_of_three, sr::lengths_in_a_chain_of_three,
-          sr::extends_each_other, sr::filters_in_each_other, sr::encrypt_in_stream, sr::rebuilt_mid_check}) {
+    for (sr shape : {sr::length_in_own_stream, sr::lengths_in_each_other, sr::length_in_missing_stream,
+                     sr::counts_in_other_stream, sr::lengths_in_a_ring_of_three,
+                     sr::lengths_in_a_chain_of_three, sr::extends_each_other, sr::filters_in_each_other,
+                     sr::encrypt_in_stream, sr::loop_and_a_stream_it_reads, sr::rebuilt_mid_check}) {
         SCOPED_TRACE(stream_reference_name(shape));
         const std::string pdf = stream_reference_pdf(shape);
         const library_reading plain = read_as_library(pdf, false);
