@@ -2289,7 +2289,10 @@ def referring_object_streams(shape, n):
     """n pages stored in object streams whose dictionaries refer into object
     streams: "own" (/Length in itself), "each-other" (each /Length in the
     other), "ring" (three, each /Length in the next), "missing" (/Length in
-    an object stream that is not there), "rebuilt" (/Length at a wrong offset:
+    an object stream that is not there), "loop-reads" (each /Length of two in
+    the other, the first's /N in a third whose /Length is in the second, whose
+    data holds "/endstream": read from the loop, its data ends there),
+    "rebuilt" (/Length at a wrong offset:
     qpdf rebuilds its table mid-way, after which a stream inflating to 64 MB
     holds nothing it reads), "bomb-loop" (each /Length in the other, the
     second inflating to 64 MB: refused for cost), "encrypt" (an unencrypted
@@ -2310,6 +2313,10 @@ def referring_object_streams(shape, n):
         "ring": [(5, [catalog, (8, b"LEN6")], b"10 0 R", False), (6, [tree, (9, b"LEN7")], b"8 0 R", False),
                  (7, pages + [(10, b"LEN5")], b"9 0 R", False)],
         "missing": [(5, [catalog, tree] + pages, b"6 0 R", False)],
+        "loop-reads": [(5, [catalog, tree] + pages + [(8, b"LEN6")], b"9 0 R", False),
+                       (6, [(9, b"LEN5"), (13, b"LEN7"), (11, b"<< /A /endstream >>"), (12, b"(after)")], b"8 0 R",
+                        False),
+                       (7, [(10, b"%d" % (n + 3))], b"13 0 R", False)],
         "rebuilt": [(5, [catalog, tree], b"7 0 R", False), (6, pages, None, True)],
         "encrypt": [(5, [catalog, tree] + pages + [(6, b"<< /Filter /Standard /V 1 /R 2 /P -4 /O <%s> /U <%s> >>"
                                                    % (b"0" * 64, b"0" * 64))], None, False)],
@@ -2339,7 +2346,8 @@ def referring_object_streams(shape, n):
         add(7, b"%d" % len(data[5][0]))
     for num, objects, length, deflated in streams:
         stored, first = data[num]
-        entries = b"/Type /ObjStm /N %d /First %d" % (len(objects), first)
+        count = b"10 0 R" if shape == "loop-reads" and num == 5 else b"%d" % len(objects)
+        entries = b"/Type /ObjStm /N %s /First %d" % (count, first)
         if deflated:
             entries += b" /Filter [/FlateDecode /FlateDecode]"
         body = raw_stream(stored, entries)
@@ -2379,6 +2387,7 @@ PROBE_STRUCTURE = {"probe-objstm-dense-names": dense_object_stream,
                    "repair-objstm-lengths-in-a-ring": lambda n: referring_object_streams("ring", n),
                    "repair-objstm-length-in-missing": lambda n: referring_object_streams("missing", n),
                    "repair-objstm-rebuilt-mid-check": lambda n: referring_object_streams("rebuilt", n),
+                   "repair-objstm-loop-and-a-stream-it-reads": lambda n: referring_object_streams("loop-reads", n),
                    "objstm-lengths-in-each-other-bomb": lambda n: referring_object_streams("bomb-loop", n),
                    "objstm-encrypt-in-stream": lambda n: referring_object_streams("encrypt", n),
                    "probe-objstm-alike-resources": alike_resources_in_object_streams,
@@ -2403,6 +2412,8 @@ STRUCTURE_COSTS.update({
                                         "next (opens)", 30, 300),
     "repair-objstm-length-in-missing": ("pages", "pages in an object stream whose /Length is stored in one "
                                         "that is not there (opens)", 30, 300),
+    "repair-objstm-loop-and-a-stream-it-reads": ("pages", "pages in a loop of two object streams beside a "
+                                                 "third it reads, one read short (opens)", 30, 300),
     "repair-objstm-rebuilt-mid-check": ("pages", "pages found by a table rebuilt as object streams are read, "
                                         "a stream inflating to 64 MB left holding none of them (opens)", 30, 300),
     "objstm-lengths-in-each-other-bomb": ("pages", "two object streams, each /Length stored in the other, one "
