@@ -415,8 +415,11 @@ def summary(path):
 
     def forms(resources, seen, depth=0):
         out = []
-        res = value(resources) or {}
-        xobjects = value(res.get("/XObject", {})) or {}
+        # Resources or a category of them may be anything in a damaged input.
+        res = value(resources)
+        xobjects = value(res.get("/XObject", {})) if isinstance(res, dict) else None
+        if not isinstance(xobjects, dict):
+            return out
         for name in sorted(xobjects):
             ref = xobjects[name]
             s = obj(ref)
