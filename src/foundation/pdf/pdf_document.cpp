@@ -495,6 +495,15 @@ struct pdf_document::impl {
     std::map<std::tuple<QPDFObjGen, bool, std::uint32_t>, int> appearances;
     // What such an appearance, read once, looks up in the page's resources.
     std::map<std::pair<QPDFObjGen, bool>, pdf_detail::page_names::set> appearance_uses;
+    // Its content as a form without resources, written once (0: none, the
+    // names it uses cannot be read), and the XObject names it uses.
+    struct appearance_body {
+        int number = 0;
+        std::vector<std::string> xobjects;
+    };
+    std::map<std::pair<QPDFObjGen, bool>, appearance_body> appearance_bodies;
+    int appearance_drawing(const annotation_form& form, const appearance_body& body, QPDFObjectHandle resources,
+                           std::uint32_t drawn);
     // Appearance streams of input `appearances_of` that more than one
     // annotation shows, or one on more than one page: only they are read for
     // the names they use. Found once per input, at its first annotation.
@@ -618,6 +627,7 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->direct_resources.clear();
     d->appearances.clear();
     d->appearance_uses.clear();
+    d->appearance_bodies.clear();
     d->appearances_of = nullptr;
     d->font = -1;
     d->color_space = 0;
@@ -704,6 +714,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->imported.clear();
     d->appearances.clear();
     d->appearance_uses.clear();
+    d->appearance_bodies.clear();
     d->appearances_of = nullptr;
     d->shared_contents_of = nullptr; // a new input may be read at the old one's address
     d->field_warnings = 0;
@@ -897,6 +908,11 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         auto known = appearances.find({which.first, field, drawn});
         if (known != appearances.end()) return known->second;
     }
+    if (known_use) {
+        auto body = appearance_bodies.find(which);
+        if (body != appearance_bodies.end() && body->second.number != 0)
+            if (const int drawing = appearance_drawing(form, body->second, resources, drawn)) return drawing;
+    }
     if (!pdf_detail::decoders_fit(stream) ||
         (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
         throw too_large(page);
@@ -915,6 +931,21 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         appearance_uses.emplace(which, names);
         out->undo([this, which] { appearance_uses.erase(which); });
         drawn = out->page_key(names);
+        // Its content written once, drawn from a small appearance per way
+        // its names resolve.
+        appearance_body body;
+        QPDFObjectHandle box = dict.getKey("/BBox");
+        if (names != pdf_detail::page_names::all_names && pdf_detail::four_numbers(box)) {
+            body.number = out->new_number();
+            std::string entries = "/Type /XObject /Subtype /Form /BBox ";
+            out->append_value(entries, box);
+            out->put_stream(body.number, entries, data);
+            body.xobjects = out->xobject_names(names);
+        }
+        auto made = appearance_bodies.emplace(which, std::move(body)).first;
+        out->undo([this, which] { appearance_bodies.erase(which); });
+        if (made->second.number != 0)
+            if (const int drawing = appearance_drawing(form, made->second, resources, drawn)) return drawing;
     }
     std::string entries;
     std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL"};
@@ -925,6 +956,34 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     const int number = out->new_number();
     out->put_stream(number, entries, data);
     const std::tuple<QPDFObjGen, bool, std::uint32_t> key{which.first, field, drawn};
+    appearances.emplace(key, number);
+    out->undo([this, key] { appearances.erase(key); });
+    return number;
+}
+
+// The appearance of a page on which the names of `form`'s appearance,
+// written once as `body`, resolve as `drawn` says: its own entries, the
+// page's resources with the body added under a name that neither they nor
+// anything drawing with them uses, and content drawing the body. 0 when no
+// such name can be told (content drawing with the resources that cannot be
+// read), for a copy of its own.
+int pdf_document::impl::appearance_drawing(const annotation_form& form, const appearance_body& body,
+                                           QPDFObjectHandle resources, std::uint32_t drawn) {
+    const pdf_detail::page_names::set used = out->names_drawn_with(resources);
+    if (used == pdf_detail::page_names::all_names) return 0;
+    QPDFObjectHandle xobjects =
+        resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
+    std::set<std::string> taken(body.xobjects.begin(), body.xobjects.end());
+    for (std::string& n : out->xobject_names(used)) taken.insert(std::move(n));
+    std::string name = "/Fxb";
+    while (taken.count(name) || (xobjects.isDictionary() && xobjects.hasKey(name))) name += '_';
+    QPDFObjectHandle appearance = form.appearance;
+    std::string entries;
+    out->append_entries(entries, appearance.getDict(), {"/Length", "/Filter", "/DecodeParms", "/DL", "/Resources"});
+    entries += (entries.empty() ? "/Resources " : " /Resources ") + resources_text(resources, {{name, body.number}}, false);
+    const int number = out->new_number();
+    out->put_stream(number, entries, name + " Do");
+    const std::tuple<QPDFObjGen, bool, std::uint32_t> key{form.appearance.getObjGen(), form.field, drawn};
     appearances.emplace(key, number);
     out->undo([this, key] { appearances.erase(key); });
     return number;
