@@ -1091,7 +1091,9 @@ void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_vie
         return;
     }
     std::string text;
-    if (extra.empty() && object.isIndirect()) {
+    if (extra.empty() && object.isIndirect() && object.isDictionary()) {
+        append_dictionary(text, object, context);
+    } else if (extra.empty() && object.isIndirect()) {
         append_direct(text, object, context);
     } else {
         // With resources of its own, or a direct font written apart, which
@@ -1102,6 +1104,47 @@ void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_vie
         text += " >>";
     }
     put_object(number, text);
+}
+
+// A dictionary copied again (once per way the names of something it holds
+// resolve: a /Font object holding a Type 3 font without resources beside
+// thousands of fonts) writes again only the entries that draw from the page;
+// the others' text, the same every time, is kept from its second copy on.
+void pdf_writer::append_dictionary(std::string& out, QPDFObjectHandle dict, names_in context) {
+    const auto key = std::make_pair(key_of(dict), context);
+    auto known = dictionaries_.find(key);
+    if (known == dictionaries_.end()) {
+        if (copied_dictionaries_.insert(key).second) {
+            undo([this, key] { copied_dictionaries_.erase(key); });
+            append_direct(out, dict, context);
+            return;
+        }
+        kept_dictionary made;
+        const names_in inner = inner_context(kind_of(dict), context);
+        for (auto& [name, item] : dict.ditems()) {
+            if (item.isNull()) continue;
+            const names_in drawn_in = entry_context(dict, name, inner);
+            if (names_of(item, drawn_in) != page_names::no_names) {
+                made.varying.push_back({name, item, drawn_in});
+                continue;
+            }
+            made.fixed += ' ';
+            append_name(made.fixed, name);
+            made.fixed += ' ';
+            append_value(made.fixed, item, drawn_in);
+        }
+        known = dictionaries_.emplace(key, std::move(made)).first;
+        undo([this, key] { dictionaries_.erase(key); });
+    }
+    out += "<<";
+    out += known->second.fixed;
+    for (const auto& [name, item, drawn_in] : known->second.varying) {
+        out += ' ';
+        append_name(out, name);
+        out += ' ';
+        append_value(out, item, drawn_in);
+    }
+    out += " >>";
 }
 
 void pdf_writer::write_pending() {

@@ -250,6 +250,7 @@ private:
     int page_copy(const source_key& key, QPDFObjectHandle object, names_in context, page_names::set set);
     int direct_font_copy(QPDFObjectHandle font, page_names::set set);
     void write_copy(int number, QPDFObjectHandle object, std::string_view extra, names_in context);
+    void append_dictionary(std::string& out, QPDFObjectHandle dict, names_in context);
     void copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
                      const std::vector<std::string>& drop, names_in context);
     // The data of `stream` as stored, with its leading ASCII filters `ascii`
@@ -307,6 +308,20 @@ private:
     std::map<source_key, int> bodies_;
     std::map<std::tuple<page_names::set, std::uint32_t, int>, int> wrapper_xobjects_;
     std::map<std::pair<source_key, names_in>, page_names::set> names_; // by object and context
+    // Indirect dictionaries copied, by object and context; from their second
+    // copy on, the text of their entries that come out alike every time and
+    // those that do not (append_dictionary).
+    struct kept_dictionary {
+        std::string fixed;
+        struct entry {
+            std::string name;
+            QPDFObjectHandle item;
+            names_in context;
+        };
+        std::vector<entry> varying;
+    };
+    std::set<std::pair<source_key, names_in>> copied_dictionaries_;
+    std::map<std::pair<source_key, names_in>, kept_dictionary> dictionaries_;
     // Objects that, drawn from the page, reach content without resources
     // drawn from the page: only they are copied apart for it.
     std::set<source_key> page_bound_;
