@@ -261,8 +261,8 @@ page_names::set page_names::reached(resolved& page, set s, const names_of_value&
                 std::vector<set> led;
                 for (name n : sets_[part]) {
                     ++work_.names_resolved;
-                    QPDFObjectHandle value =
-                        category.isDictionary() ? category.getKey(texts_[n].second) : QPDFObjectHandle::newNull();
+                    QPDFObjectHandle value = category.isDictionary() ? category.getKey(texts_[n].second)
+                                                                     : QPDFObjectHandle::newNull();
                     if (!value.isNull()) led.push_back(names_of(value));
                 }
                 leads = leads_.emplace(step, join(std::move(led))).first;

@@ -502,8 +502,8 @@ struct pdf_document::impl {
         std::vector<std::string> xobjects;
     };
     std::map<std::pair<QPDFObjGen, bool>, appearance_body> appearance_bodies;
-    int appearance_drawing(const annotation_form& form, const appearance_body& body, QPDFObjectHandle resources,
-                           std::uint32_t drawn);
+    int appearance_drawing(const annotation_form& form, const appearance_body& body,
+                           QPDFObjectHandle resources, std::uint32_t drawn);
     // Appearance streams of input `appearances_of` that more than one
     // annotation shows, or one on more than one page: only they are read for
     // the names they use. Found once per input, at its first annotation.
@@ -979,8 +979,10 @@ int pdf_document::impl::appearance_drawing(const annotation_form& form, const ap
     while (taken.count(name) || (xobjects.isDictionary() && xobjects.hasKey(name))) name += '_';
     QPDFObjectHandle appearance = form.appearance;
     std::string entries;
-    out->append_entries(entries, appearance.getDict(), {"/Length", "/Filter", "/DecodeParms", "/DL", "/Resources"});
-    entries += (entries.empty() ? "/Resources " : " /Resources ") + resources_text(resources, {{name, body.number}}, false);
+    out->append_entries(entries, appearance.getDict(),
+                        {"/Length", "/Filter", "/DecodeParms", "/DL", "/Resources"});
+    entries += (entries.empty() ? "/Resources " : " /Resources ") +
+               resources_text(resources, {{name, body.number}}, false);
     const int number = out->new_number();
     out->put_stream(number, entries, name + " Do");
     const std::tuple<QPDFObjGen, bool, std::uint32_t> key{form.appearance.getObjGen(), form.field, drawn};

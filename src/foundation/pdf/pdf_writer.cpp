@@ -793,7 +793,7 @@ void pdf_writer::write_wrapper(int number, QPDFObjectHandle form, page_names::se
     bool xobjects = false;
     for (page_names::set part : walk_.by_category(set)) {
         const std::string& category = walk_.text(walk_.members(part).front()).first;
-        int number = 0;
+        int object = 0;
         if (category == "/XObject") {
             xobjects = true;
             const auto key = std::make_tuple(part, walk_.key(part, names_of_value_), body);
@@ -802,19 +802,20 @@ void pdf_writer::write_wrapper(int number, QPDFObjectHandle form, page_names::se
                 undo([this, key] { wrapper_xobjects_.erase(key); });
                 it->second = category_copy(part, name + ' ' + reference(body));
             }
-            number = it->second;
+            object = it->second;
         } else {
-            number = shared_category(part);
+            object = shared_category(part);
         }
-        if (number == 0) continue;
+        if (object == 0) continue;
         if (!resources.empty()) resources += ' ';
         append_name(resources, category);
-        resources += ' ' + reference(number);
+        resources += ' ' + reference(object);
     }
-    if (!xobjects) resources += (resources.empty() ? "" : " ") + ("/XObject << " + name + ' ' + reference(body) + " >>");
+    if (!xobjects)
+        resources += (resources.empty() ? "" : " ") + ("/XObject << " + name + ' ' + reference(body) + " >>");
     std::string entries;
     append_entries(entries, form.getDict(), {"/Resources", "/Length", "/Filter", "/DecodeParms", "/DL"},
-                   names_in::drawer);
+                   names_in::page);
     entries += " /Resources << " + resources + " >>";
     put_stream(number, entries, name + " Do");
 }

@@ -114,8 +114,8 @@ TEST(pdf_drawn_once, twice_the_pages_cost_the_memory_of_their_own) {
         long peak[2] = {};
         for (int i : {0, 1}) {
             const std::string in = dir.file("in.pdf"), out = dir.file("out.pdf");
-            write_file(in,
-                       pages_binding_names_alike_pdf(i ? 200 : 100, user.shape, page_differs::own_image_drawn, 2000));
+            write_file(in, pages_binding_names_alike_pdf(i ? 200 : 100, user.shape,
+                                                         page_differs::own_image_drawn, 2000));
             peak[i] = peak_imposing(in, out);
             ASSERT_GT(peak[i], 0) << "the job failed";
         }
