@@ -495,10 +495,13 @@ struct pdf_document::impl {
     std::map<std::tuple<QPDFObjGen, bool, std::uint32_t>, int> appearances;
     // What such an appearance, read once, looks up in the page's resources.
     std::map<std::pair<QPDFObjGen, bool>, pdf_detail::page_names::set> appearance_uses;
-    // Its content as a form without resources, written once (0: none, the
-    // names it uses cannot be read), and the XObject names it uses.
+    // Its content as a form without resources, written once it is drawn
+    // otherwise on a page than on those before (0 until then); whether it
+    // can be (the names it uses can be read, its box is a rectangle); the
+    // XObject names it uses.
     struct appearance_body {
         int number = 0;
+        bool drawable = false;
         std::vector<std::string> xobjects;
     };
     std::map<std::pair<QPDFObjGen, bool>, appearance_body> appearance_bodies;
@@ -908,11 +911,12 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         auto known = appearances.find({which.first, field, drawn});
         if (known != appearances.end()) return known->second;
     }
-    if (known_use) {
-        auto body = appearance_bodies.find(which);
-        if (body != appearance_bodies.end() && body->second.number != 0)
-            if (const int drawing = appearance_drawing(form, body->second, resources, drawn)) return drawing;
-    }
+    // Drawn otherwise than on the pages before: its content is written once
+    // more, as a form without resources, and from then on drawn from a small
+    // appearance per way its names resolve.
+    auto body = known_use ? appearance_bodies.find(which) : appearance_bodies.end();
+    if (body != appearance_bodies.end() && body->second.number != 0)
+        if (const int drawing = appearance_drawing(form, body->second, resources, drawn)) return drawing;
     if (!pdf_detail::decoders_fit(stream) ||
         (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
         throw too_large(page);
@@ -931,21 +935,19 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         appearance_uses.emplace(which, names);
         out->undo([this, which] { appearance_uses.erase(which); });
         drawn = out->page_key(names);
-        // Its content written once, drawn from a small appearance per way
-        // its names resolve.
-        appearance_body body;
-        QPDFObjectHandle box = dict.getKey("/BBox");
-        if (names != pdf_detail::page_names::all_names && pdf_detail::four_numbers(box)) {
-            body.number = out->new_number();
-            std::string entries = "/Type /XObject /Subtype /Form /BBox ";
-            out->append_value(entries, box);
-            out->put_stream(body.number, entries, data);
-            body.xobjects = out->xobject_names(names);
-        }
-        auto made = appearance_bodies.emplace(which, std::move(body)).first;
+        appearance_body made;
+        made.drawable =
+            names != pdf_detail::page_names::all_names && pdf_detail::four_numbers(dict.getKey("/BBox"));
+        if (made.drawable) made.xobjects = out->xobject_names(names);
+        appearance_bodies.emplace(which, std::move(made));
         out->undo([this, which] { appearance_bodies.erase(which); });
-        if (made->second.number != 0)
-            if (const int drawing = appearance_drawing(form, made->second, resources, drawn)) return drawing;
+    } else if (body != appearance_bodies.end() && body->second.drawable) {
+        body->second.number = out->new_number();
+        out->undo([b = &body->second] { b->number = 0; });
+        std::string entries = "/Type /XObject /Subtype /Form /BBox ";
+        out->append_value(entries, dict.getKey("/BBox"));
+        out->put_stream(body->second.number, entries, data);
+        if (const int drawing = appearance_drawing(form, body->second, resources, drawn)) return drawing;
     }
     std::string entries;
     std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL"};
