@@ -893,7 +893,9 @@ std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int 
 // names up (never in the form's default resources): the form drawing it on
 // the sheet has only the annotations'. One without resources is written once
 // for all pages on which the names it uses draw alike, whatever else their
-// resources hold; the first such page's stand for the others.
+// resources hold; the first such page's stand for the others. Where they
+// draw otherwise, its content is written once more, drawn from a small
+// appearance per way (appearance_drawing).
 int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsigned long long& total,
                                      QPDFObjectHandle resources) {
     QPDFObjectHandle stream = form.appearance;

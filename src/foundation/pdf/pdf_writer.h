@@ -110,7 +110,10 @@ public:
     // its names too. Content copied so, and whatever reaches it, is copied
     // once per distinct way those names, and the names what they resolve to
     // look up in turn, resolve in the page's resources (page_names::key);
-    // everything else once per job. Everything referred to while a page is
+    // everything else once per job. A form among them is written once, as a
+    // form without resources, and its copy for each way the names resolve
+    // is a small form holding the page's entries and drawing it: readers
+    // look its names up there. Everything referred to while a page is
     // imported is written under that page's resources.
     void set_page_resources(QPDFObjectHandle resources);
     // The names decoded content `data` looks up, and a key for what they
