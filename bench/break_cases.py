@@ -704,6 +704,56 @@ def smask_nores_two_pages(doc):
                       for c in (white, black)])
 
 
+def drawn_per_page(doc, user, inner):
+    """Two pages, each binding its own images under /Im0 and /C (and, with `inner`
+    "font", its own Type 3 font /U), beside content without resources drawn
+    from the page that uses them: `user` "smask", a soft mask's group; "ap", a
+    stamp's appearance both pages show; "pattern", a soft mask set in the cell
+    of a pattern with resources; "glyph-ap", the stamp showing a Type 3 font
+    without resources whose glyph draws them. `inner` "form": the content draws
+    a form N without resources that draws them; "font": it shows /U."""
+    drawing = "q 40 0 0 40 0 0 cm /Im0 Do Q q 20 0 0 20 20 20 cm /C Do Q"
+    if inner == "form":
+        n = form(doc, drawing)
+        drawing = "/N Do"
+    elif inner == "font":
+        drawing = shown("U", 0, 0, 40)
+    body = drawing
+    t = None
+    if user == "glyph-ap":
+        t = type3(doc, "q 25 0 0 25 0 0 cm %s Q" % drawing)
+        body = shown("T", 0, 0, 40)
+    content, extra, gs = "0 1 0 rg 150 150 20 20 re f ", "", ""
+    if user in ("smask", "pattern"):
+        group = form(doc, body, extra=" /Group << /S /Transparency /CS /DeviceRGB >>")
+        gs = doc.add("<< /SM << /Type /ExtGState /SMask << /Type /Mask /S /Luminosity /G %d 0 R >> >> >>"
+                     % group)
+        if user == "smask":
+            content += "q /SM gs 0 0 1 rg 10 10 100 100 re f Q"
+            gs = "%d 0 R" % gs
+        else:
+            cell = tiling(doc, "/SM gs 0 0 1 rg 0 0 60 60 re f", "<< /ExtGState %d 0 R >>" % gs, step=60)
+            content += "q /Pattern cs /P scn 10 10 120 120 re f Q"
+            gs = "%d 0 R /Pattern << /P %d 0 R >>" % (gs, cell)
+    else:
+        extra = " /Annots [%d 0 R]" % square_annot(doc, ap_form(doc, body), 80, 80)
+    out = []
+    for first, second in ((RED, BLUE), (GREEN, WHITE)):
+        xobjects = "/Im0 %d 0 R /C %d 0 R" % (image(doc, first), image(doc, second))
+        if inner == "form":
+            xobjects += " /N %d 0 R" % n
+        fonts = []
+        if t:
+            fonts.append("/T %d 0 R" % t)
+        if inner == "font":
+            fonts.append("/U %d 0 R" % type3(doc, "q 1000 0 0 1000 0 0 cm /Im0 Do Q", xo(Im0=image(doc, second))))
+        resources = "<< /XObject << %s >>%s%s >>" % (
+            xobjects, " /Font << %s >>" % " ".join(fonts) if fonts else "",
+            " /ExtGState " + gs if gs else "")
+        out.append(page(resources, "%d 0 R" % doc.flate("", content), extra))
+    return doc.pages(out)
+
+
 def contents_hidden_state(doc, after):
     """A shared part whose inline image the tokenizer misreads (an unknown operator
     right after its end), so what follows, `after`, is hidden from it."""
@@ -1965,6 +2015,13 @@ COSTS = {
                                  "pages' own direct /Resources differ elsewhere", 1000, 2000,
                                  direct_t3_in_font_object),
 }
+
+for _user in ("smask", "ap", "pattern", "glyph-ap"):
+    for _inner in ("", "form", "font"):
+        LOOKS["drawn-%s%s" % (_user, "-" + _inner if _inner else "")] = (
+            "content without resources drawn from the page (%s%s) uses two names each page binds"
+            % (_user, ", through " + _inner if _inner else ""),
+            lambda d, u=_user, i=_inner: drawn_per_page(d, u, i))
 
 # A name only the form's /DR binds, in each category, on a page without resources
 # and on one whose category lacks it.

@@ -420,11 +420,11 @@ std::string form_over_a_form_without_resources_pdf(int pages) {
     return o.pdf();
 }
 
-std::string pages_binding_names_alike_pdf(int pages, bound_by shape, page_differs differs) {
+std::string pages_binding_names_alike_pdf(int pages, bound_by shape, page_differs differs, int names) {
     pdf_objects o;
     const int helvetica = o.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     std::string fonts, uses = "BT";
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < names; ++i) {
         fonts += " /F" + std::to_string(i) + " " + ref(helvetica);
         uses += " /F" + std::to_string(i) + " 1 Tf";
     }

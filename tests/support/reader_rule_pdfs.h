@@ -69,8 +69,8 @@ std::string own_direct_resources_pdf(int pages, int forms, int widths, bool unre
 std::string form_over_a_form_without_resources_pdf(int pages);
 
 // `pages` 200 × 200 pages, each with direct resources of its own that differ
-// in one /Properties entry and name one /Font object of 200 fonts, /F0 …,
-// and one /ExtGState object; content without resources uses all 200 names,
+// in one /Properties entry and name one /Font object of `names` fonts,
+// /F0 …, and one /ExtGState object; content without resources uses them all,
 // drawn by each page as:
 enum class bound_by {
     glyph,        // a glyph of the Type 3 font /T (in /Font) without resources
@@ -98,6 +98,6 @@ enum class page_differs {
     own_image_drawn,
 };
 std::string pages_binding_names_alike_pdf(int pages, bound_by shape,
-                                          page_differs differs = page_differs::properties);
+                                          page_differs differs = page_differs::properties, int names = 200);
 
 } // namespace test_support

@@ -243,26 +243,36 @@ const std::vector<page_names::set>& page_names::by_category(set s) {
 }
 
 page_names::set page_names::reached(resolved& page, set s, const names_of_value& names_of) {
-    std::vector<name> found, todo(sets_[s].begin(), sets_[s].end());
-    std::unordered_map<name, bool> seen;
-    while (!todo.empty()) {
-        const name n = todo.back();
-        todo.pop_back();
-        if (!seen.emplace(n, true).second) continue;
-        if (n == every_name) return all_names;
-        found.push_back(n);
-        auto leads = page.leads.find(n);
-        if (leads == page.leads.end()) {
-            // known from another page: what it resolves to here is read again
+    // A category at a time: what the names of one category lead to depends
+    // only on what that category holds, so a category pages share (one
+    // /Font object of thousands of names) is followed once for all of them,
+    // and each page costs its categories, not its names.
+    set found = s;
+    for (;;) {
+        if (found == all_names) return all_names;
+        std::vector<set> all{found};
+        for (set part : by_category(found)) {
+            const std::string& in = texts_[sets_[part].front()].first;
             QPDFObjectHandle category =
-                page.resources.isDictionary() ? page.resources.getKey(texts_[n].first) : QPDFObjectHandle();
-            QPDFObjectHandle value =
-                category.isDictionary() ? category.getKey(texts_[n].second) : QPDFObjectHandle::newNull();
-            leads = page.leads.emplace(n, value.isNull() ? no_names : names_of(value)).first;
+                page.resources.isDictionary() ? page.resources.getKey(in) : QPDFObjectHandle::newNull();
+            const std::uint64_t step = (std::uint64_t{part} << 32) | value_id(category);
+            auto leads = leads_.find(step);
+            if (leads == leads_.end()) {
+                std::vector<set> led;
+                for (name n : sets_[part]) {
+                    ++work_.names_resolved;
+                    QPDFObjectHandle value = category.isDictionary() ? category.getKey(texts_[n].second)
+                                                                     : QPDFObjectHandle::newNull();
+                    if (!value.isNull()) led.push_back(names_of(value));
+                }
+                leads = leads_.emplace(step, join(std::move(led))).first;
+            }
+            all.push_back(leads->second);
         }
-        for (name m : sets_[leads->second]) todo.push_back(m);
+        const set more = join(std::move(all));
+        if (more == found) return found;
+        found = more;
     }
-    return intern_set(std::move(found));
 }
 
 std::uint32_t page_names::resolved_alike(set part, QPDFObjectHandle resources, std::uint32_t held) {
@@ -454,7 +464,6 @@ page_names::reach page_names::drawn(resolved& page, std::uint64_t start, const n
             x.value = value_id(value);
             if (!value.isNull()) leads_to = names_of(value);
         }
-        if (!(key & set_node)) page.leads.emplace(static_cast<name>(key), leads_to);
         if (leads_to != no_names) x.next.push_back(set_node | leads_to);
         seen.emplace(key, nodes.size());
         stack.push_back(nodes.size());

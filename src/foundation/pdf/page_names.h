@@ -121,8 +121,6 @@ private:
         // resolves to, with everything reached through the names that uses
         // in turn, and the categories that took.
         std::unordered_map<std::uint64_t, reach> drawn;
-        // By name resolved: the set of names what it resolves to uses.
-        std::unordered_map<name, set> leads;
     };
     // A walk of a set's names on one page, and what the page's categories
     // it looked names up in held then. Another page whose categories hold
@@ -190,6 +188,9 @@ private:
     // part and what its category holds.
     std::unordered_map<set, std::vector<walked>> walks_;
     std::unordered_map<std::uint64_t, std::uint32_t> alike_;
+    // By set of names of one category and what the category holds: the set
+    // of names what they resolve to use.
+    std::unordered_map<std::uint64_t, set> leads_;
     std::unordered_map<std::uint64_t, std::vector<categories_mask>> node_masks_;
     std::unordered_map<std::string, reach> node_memo_;
     std::string memo_text_;

@@ -495,6 +495,18 @@ struct pdf_document::impl {
     std::map<std::tuple<QPDFObjGen, bool, std::uint32_t>, int> appearances;
     // What such an appearance, read once, looks up in the page's resources.
     std::map<std::pair<QPDFObjGen, bool>, pdf_detail::page_names::set> appearance_uses;
+    // Its content as a form without resources, written once it is drawn
+    // otherwise on a page than on those before (0 until then); whether it
+    // can be (the names it uses can be read, its box is a rectangle); the
+    // XObject names it uses.
+    struct appearance_body {
+        int number = 0;
+        bool drawable = false;
+        std::vector<std::string> xobjects;
+    };
+    std::map<std::pair<QPDFObjGen, bool>, appearance_body> appearance_bodies;
+    int appearance_drawing(const annotation_form& form, const appearance_body& body,
+                           QPDFObjectHandle resources, std::uint32_t drawn);
     // Appearance streams of input `appearances_of` that more than one
     // annotation shows, or one on more than one page: only they are read for
     // the names they use. Found once per input, at its first annotation.
@@ -618,6 +630,7 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->direct_resources.clear();
     d->appearances.clear();
     d->appearance_uses.clear();
+    d->appearance_bodies.clear();
     d->appearances_of = nullptr;
     d->font = -1;
     d->color_space = 0;
@@ -704,6 +717,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->imported.clear();
     d->appearances.clear();
     d->appearance_uses.clear();
+    d->appearance_bodies.clear();
     d->appearances_of = nullptr;
     d->shared_contents_of = nullptr; // a new input may be read at the old one's address
     d->field_warnings = 0;
@@ -879,7 +893,9 @@ std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int 
 // names up (never in the form's default resources): the form drawing it on
 // the sheet has only the annotations'. One without resources is written once
 // for all pages on which the names it uses draw alike, whatever else their
-// resources hold; the first such page's stand for the others.
+// resources hold; the first such page's stand for the others. Where they
+// draw otherwise, its content is written once more, drawn from a small
+// appearance per way (appearance_drawing).
 int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsigned long long& total,
                                      QPDFObjectHandle resources) {
     QPDFObjectHandle stream = form.appearance;
@@ -897,6 +913,12 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         auto known = appearances.find({which.first, field, drawn});
         if (known != appearances.end()) return known->second;
     }
+    // Drawn otherwise than on the pages before: its content is written once
+    // more, as a form without resources, and from then on drawn from a small
+    // appearance per way its names resolve.
+    auto body = known_use ? appearance_bodies.find(which) : appearance_bodies.end();
+    if (body != appearance_bodies.end() && body->second.number != 0)
+        if (const int drawing = appearance_drawing(form, body->second, resources, drawn)) return drawing;
     if (!pdf_detail::decoders_fit(stream) ||
         (field && fields_drawn && !pdf_detail::decodes_within(stream, pdf_detail::held_content_budget)))
         throw too_large(page);
@@ -915,6 +937,19 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         appearance_uses.emplace(which, names);
         out->undo([this, which] { appearance_uses.erase(which); });
         drawn = out->page_key(names);
+        appearance_body made;
+        made.drawable =
+            names != pdf_detail::page_names::all_names && pdf_detail::four_numbers(dict.getKey("/BBox"));
+        if (made.drawable) made.xobjects = out->xobject_names(names);
+        appearance_bodies.emplace(which, std::move(made));
+        out->undo([this, which] { appearance_bodies.erase(which); });
+    } else if (body != appearance_bodies.end() && body->second.drawable) {
+        body->second.number = out->new_number();
+        out->undo([b = &body->second] { b->number = 0; });
+        std::string entries = "/Type /XObject /Subtype /Form /BBox ";
+        out->append_value(entries, dict.getKey("/BBox"));
+        out->put_stream(body->second.number, entries, data);
+        if (const int drawing = appearance_drawing(form, body->second, resources, drawn)) return drawing;
     }
     std::string entries;
     std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL"};
@@ -925,6 +960,36 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     const int number = out->new_number();
     out->put_stream(number, entries, data);
     const std::tuple<QPDFObjGen, bool, std::uint32_t> key{which.first, field, drawn};
+    appearances.emplace(key, number);
+    out->undo([this, key] { appearances.erase(key); });
+    return number;
+}
+
+// The appearance of a page on which the names of `form`'s appearance,
+// written once as `body`, resolve as `drawn` says: its own entries, the
+// page's resources with the body added under a name that neither they nor
+// anything drawing with them uses, and content drawing the body. 0 when no
+// such name can be told (content drawing with the resources that cannot be
+// read), for a copy of its own.
+int pdf_document::impl::appearance_drawing(const annotation_form& form, const appearance_body& body,
+                                           QPDFObjectHandle resources, std::uint32_t drawn) {
+    const pdf_detail::page_names::set used = out->names_drawn_with(resources);
+    if (used == pdf_detail::page_names::all_names) return 0;
+    QPDFObjectHandle xobjects =
+        resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
+    std::set<std::string> taken(body.xobjects.begin(), body.xobjects.end());
+    for (std::string& n : out->xobject_names(used)) taken.insert(std::move(n));
+    std::string name = "/Fxb";
+    while (taken.count(name) || (xobjects.isDictionary() && xobjects.hasKey(name))) name += '_';
+    QPDFObjectHandle appearance = form.appearance;
+    std::string entries;
+    out->append_entries(entries, appearance.getDict(),
+                        {"/Length", "/Filter", "/DecodeParms", "/DL", "/Resources"});
+    entries += (entries.empty() ? "/Resources " : " /Resources ") +
+               resources_text(resources, {{name, body.number}}, false);
+    const int number = out->new_number();
+    out->put_stream(number, entries, name + " Do");
+    const std::tuple<QPDFObjGen, bool, std::uint32_t> key{form.appearance.getObjGen(), form.field, drawn};
     appearances.emplace(key, number);
     out->undo([this, key] { appearances.erase(key); });
     return number;

@@ -738,8 +738,86 @@ int pdf_writer::page_copy(const source_key& key, QPDFObjectHandle object, names_
     const content_kind kind = kind_of(object);
     const bool own = kind == content_kind::resourceless_type3 ||
                      (kind == content_kind::resourceless && context == names_in::page);
-    pending_.push_back({object, number, context, own ? std::optional(set) : std::nullopt});
+    pending_copy next{object, number, context, own ? std::optional(set) : std::nullopt};
+    if (own && kind == content_kind::resourceless && set != page_names::all_names && wraps(object))
+        next.body = body_copy(key, object);
+    pending_.push_back(std::move(next));
     return number;
+}
+
+// A form whose content is drawn once for every page from small per-page
+// forms: one with a box of four numbers, which the copy drawn inside it
+// clips to exactly where it would clip itself. Tiling patterns, whose cells
+// paint in their own way, are copied whole.
+bool pdf_writer::wraps(QPDFObjectHandle form) {
+    QPDFObjectHandle dict = form.getDict();
+    return dict.getKey("/Subtype").isNameAndEquals("/Form") && four_numbers(dict.getKey("/BBox"));
+}
+
+bool four_numbers(QPDFObjectHandle box) {
+    if (!box.isArray() || box.getArrayNItems() != 4) return false;
+    for (QPDFObjectHandle n : box.aitems())
+        if (!n.isNumber()) return false;
+    return true;
+}
+
+// The content of form `form` as a form without resources, written once per
+// job: its box, its data and what reads it; no matrix, group or anything
+// else of the form's, which the per-page form drawing it keeps.
+int pdf_writer::body_copy(const source_key& key, QPDFObjectHandle form) {
+    auto [it, added] = bodies_.emplace(key, 0);
+    if (!added) return it->second;
+    const int number = it->second = new_number();
+    undo([this, key] { bodies_.erase(key); });
+    pending_copy next{form, number, names_in::drawer, std::nullopt};
+    next.as_body = true;
+    pending_.push_back(std::move(next));
+    return number;
+}
+
+void pdf_writer::write_body(int number, QPDFObjectHandle form) {
+    std::vector<std::string> drop;
+    for (auto& [key, item] : form.getDict().ditems())
+        if (key != "/BBox" && key != "/Filter" && key != "/DecodeParms" && key != "/DL") drop.push_back(key);
+    copy_stream(number, form, "/Type /XObject /Subtype /Form", drop, names_in::drawer);
+}
+
+// The per-page form drawing body `body`: the form's own entries, its
+// resources the page's entries for the names of `set` and the body under a
+// name none of them uses, and content drawing the body.
+void pdf_writer::write_wrapper(int number, QPDFObjectHandle form, page_names::set set, int body) {
+    const std::vector<std::string> taken = xobject_names(set);
+    std::string name = "/C";
+    while (std::find(taken.begin(), taken.end(), name) != taken.end()) name += '_';
+    std::string resources;
+    bool xobjects = false;
+    for (page_names::set part : walk_.by_category(set)) {
+        const std::string& category = walk_.text(walk_.members(part).front()).first;
+        int object = 0;
+        if (category == "/XObject") {
+            xobjects = true;
+            const auto key = std::make_tuple(part, walk_.key(part, names_of_value_), body);
+            auto [it, added] = wrapper_xobjects_.emplace(key, 0);
+            if (added) {
+                undo([this, key] { wrapper_xobjects_.erase(key); });
+                it->second = category_copy(part, name + ' ' + reference(body));
+            }
+            object = it->second;
+        } else {
+            object = shared_category(part);
+        }
+        if (object == 0) continue;
+        if (!resources.empty()) resources += ' ';
+        append_name(resources, category);
+        resources += ' ' + reference(object);
+    }
+    if (!xobjects)
+        resources += (resources.empty() ? "" : " ") + ("/XObject << " + name + ' ' + reference(body) + " >>");
+    std::string entries;
+    append_entries(entries, form.getDict(), {"/Resources", "/Length", "/Filter", "/DecodeParms", "/DL"},
+                   names_in::page);
+    entries += " /Resources << " + resources + " >>";
+    put_stream(number, entries, name + " Do");
 }
 
 // The copy of a Type 3 font without resources written as a direct
@@ -774,24 +852,38 @@ std::string pdf_writer::own_resources(page_names::set set) {
     }
     std::string resources;
     for (page_names::set part : walk_.by_category(set)) {
-        const auto key = std::make_pair(part, walk_.key(part, names_of_value_));
-        auto [it, added] = category_copies_.emplace(key, 0);
-        if (added) {
-            undo([this, key] { category_copies_.erase(key); });
-            it->second = category_copy(part);
-        }
-        if (it->second == 0) continue;
+        const int number = shared_category(part);
+        if (number == 0) continue;
         if (!resources.empty()) resources += ' ';
         append_name(resources, walk_.text(walk_.members(part).front()).first);
-        resources += ' ' + reference(it->second);
+        resources += ' ' + reference(number);
     }
     if (!resources.empty()) extra = "/Resources << " + resources + " >>";
     return extra;
 }
 
+std::vector<std::string> pdf_writer::xobject_names(page_names::set set) {
+    std::vector<std::string> found;
+    if (set == page_names::all_names) return found;
+    for (page_names::set part : walk_.by_category(set))
+        if (walk_.text(walk_.members(part).front()).first == "/XObject")
+            for (page_names::name n : walk_.members(part)) found.push_back(walk_.text(n).second);
+    return found;
+}
+
+int pdf_writer::shared_category(page_names::set part) {
+    const auto key = std::make_pair(part, walk_.key(part, names_of_value_));
+    auto [it, added] = category_copies_.emplace(key, 0);
+    if (added) {
+        undo([this, key] { category_copies_.erase(key); });
+        it->second = category_copy(part);
+    }
+    return it->second;
+}
+
 // The page's entries for the names of `part`, of one category, as an object
 // of the output; 0 when the page has none of them.
-int pdf_writer::category_copy(page_names::set part) {
+int pdf_writer::category_copy(page_names::set part, const std::string& more) {
     std::vector<page_names::name> names = walk_.members(part);
     std::sort(names.begin(), names.end(),
               [&](page_names::name a, page_names::name b) { return walk_.text(a) < walk_.text(b); });
@@ -804,6 +896,7 @@ int pdf_writer::category_copy(page_names::set part) {
         entries += ' ';
         append_value(entries, value, names_in::page);
     }
+    if (!more.empty()) (entries += ' ') += more;
     if (entries.empty()) return 0;
     const int number = new_number();
     put_object(number, "<<" + entries + " >>");
@@ -999,7 +1092,9 @@ void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_vie
         return;
     }
     std::string text;
-    if (extra.empty() && object.isIndirect()) {
+    if (extra.empty() && object.isIndirect() && object.isDictionary()) {
+        append_dictionary(text, object, context);
+    } else if (extra.empty() && object.isIndirect()) {
         append_direct(text, object, context);
     } else {
         // With resources of its own, or a direct font written apart, which
@@ -1012,12 +1107,58 @@ void pdf_writer::write_copy(int number, QPDFObjectHandle object, std::string_vie
     put_object(number, text);
 }
 
+// A dictionary copied again (once per way the names of something it holds
+// resolve: a /Font object holding a Type 3 font without resources beside
+// thousands of fonts) writes again only the entries that draw from the page;
+// the others' text, the same every time, is kept from its second copy on.
+void pdf_writer::append_dictionary(std::string& out, QPDFObjectHandle dict, names_in context) {
+    const auto key = std::make_pair(key_of(dict), context);
+    auto known = dictionaries_.find(key);
+    if (known == dictionaries_.end()) {
+        if (copied_dictionaries_.insert(key).second) {
+            undo([this, key] { copied_dictionaries_.erase(key); });
+            append_direct(out, dict, context);
+            return;
+        }
+        kept_dictionary made;
+        const names_in inner = inner_context(kind_of(dict), context);
+        for (auto& [name, item] : dict.ditems()) {
+            if (item.isNull()) continue;
+            const names_in drawn_in = entry_context(dict, name, inner);
+            if (names_of(item, drawn_in) != page_names::no_names) {
+                made.varying.push_back({name, item, drawn_in});
+                continue;
+            }
+            made.fixed += ' ';
+            append_name(made.fixed, name);
+            made.fixed += ' ';
+            append_value(made.fixed, item, drawn_in);
+        }
+        known = dictionaries_.emplace(key, std::move(made)).first;
+        undo([this, key] { dictionaries_.erase(key); });
+    }
+    out += "<<";
+    out += known->second.fixed;
+    for (const auto& [name, item, drawn_in] : known->second.varying) {
+        out += ' ';
+        append_name(out, name);
+        out += ' ';
+        append_value(out, item, drawn_in);
+    }
+    out += " >>";
+}
+
 void pdf_writer::write_pending() {
     while (!pending_.empty()) {
         pending_copy next = std::move(pending_.back());
         pending_.pop_back();
-        write_copy(next.number, next.object,
-                   next.resources_of ? own_resources(*next.resources_of) : std::string(), next.context);
+        if (next.as_body)
+            write_body(next.number, next.object);
+        else if (next.body)
+            write_wrapper(next.number, next.object, *next.resources_of, next.body);
+        else
+            write_copy(next.number, next.object,
+                       next.resources_of ? own_resources(*next.resources_of) : std::string(), next.context);
     }
 }
 

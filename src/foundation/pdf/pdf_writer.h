@@ -41,6 +41,10 @@ namespace pdf_detail {
 enum class hex_case { lower, upper };
 void append_hex(std::string& out, unsigned value, int digits, hex_case letters);
 
+// Whether `box` is a rectangle: an array of four numbers, which every reader
+// clips a form to alike.
+bool four_numbers(QPDFObjectHandle box);
+
 // "N 0 R": a reference to object `number` of the output.
 std::string reference(int number);
 
@@ -106,7 +110,10 @@ public:
     // its names too. Content copied so, and whatever reaches it, is copied
     // once per distinct way those names, and the names what they resolve to
     // look up in turn, resolve in the page's resources (page_names::key);
-    // everything else once per job. Everything referred to while a page is
+    // everything else once per job. A form among them is written once, as a
+    // form without resources, and its copy for each way the names resolve
+    // is a small form holding the page's entries and drawing it: readers
+    // look its names up there. Everything referred to while a page is
     // imported is written under that page's resources.
     void set_page_resources(QPDFObjectHandle resources);
     // The names decoded content `data` looks up, and a key for what they
@@ -124,6 +131,8 @@ public:
         return names_of(resources, names_in::page);
     }
     const page_names& names() const { return walk_; }
+    // The keys of the /XObject names of `set`.
+    std::vector<std::string> xobject_names(page_names::set set);
     // What the walk for page names has done in this job.
     const copier_work& work() const { return walk_.work(); }
     // The warnings the PDF library recorded for `input` because the copier
@@ -231,10 +240,20 @@ private:
     page_names::set glyph_names(QPDFObjectHandle font);
     // The /Resources entry of the copy of content that draws from its page.
     std::string own_resources(page_names::set set);
-    int category_copy(page_names::set part);
+    // `more`: entries added to the category's (a body's name and reference).
+    int category_copy(page_names::set part, const std::string& more = {});
+    // category_copy(part), once for all pages whose names in it draw alike.
+    int shared_category(page_names::set part);
+    // Content without resources drawn from the page and written once, drawn
+    // from a small form per way its names resolve (see page_copy).
+    static bool wraps(QPDFObjectHandle form);
+    int body_copy(const source_key& key, QPDFObjectHandle form);
+    void write_body(int number, QPDFObjectHandle form);
+    void write_wrapper(int number, QPDFObjectHandle form, page_names::set set, int body);
     int page_copy(const source_key& key, QPDFObjectHandle object, names_in context, page_names::set set);
     int direct_font_copy(QPDFObjectHandle font, page_names::set set);
     void write_copy(int number, QPDFObjectHandle object, std::string_view extra, names_in context);
+    void append_dictionary(std::string& out, QPDFObjectHandle dict, names_in context);
     void copy_stream(int number, QPDFObjectHandle stream, std::string_view extra,
                      const std::vector<std::string>& drop, names_in context);
     // The data of `stream` as stored, with its leading ASCII filters `ascii`
@@ -286,7 +305,26 @@ private:
     // The categories of own_resources, by their names and the key of what
     // those draw; 0 for none the page binds.
     std::map<std::pair<page_names::set, std::uint32_t>, int> category_copies_;
+    // The bodies of forms drawn from the page, by the form; the categories of
+    // the forms drawing them, by names, key and body (/XObject only: the
+    // others are category_copies_).
+    std::map<source_key, int> bodies_;
+    std::map<std::tuple<page_names::set, std::uint32_t, int>, int> wrapper_xobjects_;
     std::map<std::pair<source_key, names_in>, page_names::set> names_; // by object and context
+    // Indirect dictionaries copied, by object and context; from their second
+    // copy on, the text of their entries that come out alike every time and
+    // those that do not (append_dictionary).
+    struct kept_dictionary {
+        std::string fixed;
+        struct entry {
+            std::string name;
+            QPDFObjectHandle item;
+            names_in context;
+        };
+        std::vector<entry> varying;
+    };
+    std::set<std::pair<source_key, names_in>> copied_dictionaries_;
+    std::map<std::pair<source_key, names_in>, kept_dictionary> dictionaries_;
     // Objects that, drawn from the page, reach content without resources
     // drawn from the page: only they are copied apart for it.
     std::set<source_key> page_bound_;
@@ -303,6 +341,9 @@ private:
         // page's resources its copy gets (own_resources): worked out as it is
         // written, so that a chain of such content is not followed by recursion.
         std::optional<page_names::set> resources_of;
+        // The body it draws (a form per page), or whether it is one.
+        int body = 0;
+        bool as_body = false;
     };
     std::vector<pending_copy> pending_;
     bool recording_ = false;
