@@ -2551,15 +2551,32 @@ def repeated_references(n):
     return object_stream_file([b"[" + b"1 0 R " * (n * 1000) + b"]"])
 
 
+def spelt_tokens(n):
+    """n thousand dictionaries spelling their tokens each way a tokenizer
+    reads them: keys with #xx, strings nested and escaped (octal codes cut
+    short, a line break escaped), hex strings spaced, comments, reals,
+    booleans, null and references, in one object stream."""
+    rng = __import__("random").Random(n)
+    objects = [b"<< /K#65y%d (a (nested) \\(escaped\\) \\101\\12x \\7 line\\\r\n) %% a comment\n"
+               b"/H < %s > /R 1 0 R /V -%d.%d /A [true false null /N#20ame +.5] >>"
+               % (rng.randrange(10 ** 6), b" ".join(rng.randbytes(2).hex().encode() for _ in range(4)),
+                  rng.randrange(10 ** 6), rng.randrange(100))
+               for _ in range(n * 1000)]
+    return object_stream_file(objects)
+
+
 PROBE_STRUCTURE.update({"objstm-hex-data": hex_object_stream,
                         "objstm-poor-dictionaries": poorly_compressed_dictionaries,
-                        "objstm-repeated-references": repeated_references})
+                        "objstm-repeated-references": repeated_references,
+                        "objstm-spelt-tokens": spelt_tokens})
 STRUCTURE_COSTS.update({
     "objstm-hex-data": ("MB", "an object stream of ASCIIHex data (valid: opened, decoded once)", 32, 64),
     "objstm-poor-dictionaries": ("thousand", "dictionaries drawn at random in one object stream, which "
                                  "deflate barely compresses (valid)", 150, 300),
     "objstm-repeated-references": ("thousand", "`1 0 R` in one array in an object stream, a few kilobytes "
                                    "(valid: must not be refused)", 350, 700),
+    "objstm-spelt-tokens": ("thousand", "dictionaries in one object stream spelling their tokens each way "
+                            "they can be read (valid)", 100, 200),
 })
 
 

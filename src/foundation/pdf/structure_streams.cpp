@@ -1,6 +1,9 @@
 #include "foundation/pdf/structure_streams.h"
 
 #include "foundation/pdf/decode_budget.h"
+#include "foundation/pdf/object_reading.h"
+#include "foundation/pdf/object_tokens.h"
+#include "foundation/pdf/structure_account.h"
 #include "foundation/pdf/xref_listing.h"
 
 #include <qpdf/Buffer.hh>
@@ -17,7 +20,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,68 +68,6 @@ std::optional<int> int_value(const std::string& text) {
     if (!n || *n < INT_MIN || *n > INT_MAX) return std::nullopt;
     return static_cast<int>(*n);
 }
-
-// What the streams read so far cost: bytes left to decode and read, and what
-// the library holds of them; the most held at once, and the budget a
-// refusal for cost went past.
-struct account {
-    std::uint64_t bytes_budget;
-    std::uint64_t memory_budget;
-    std::uint64_t warning_cost; // of a warning naming this file
-    std::uint64_t bytes_left = bytes_budget;
-    std::uint64_t held = 0;
-    std::uint64_t peak = 0;
-    std::uint64_t past = 0;
-
-    bool hold(std::uint64_t n) {
-        held += n;
-        return holds(held);
-    }
-    // Whether `at_once` (what is held, and what is held meanwhile) fits.
-    bool holds(std::uint64_t at_once) {
-        peak = std::max(peak, at_once);
-        return at_once <= memory_budget || over(memory_budget);
-    }
-    bool read(std::uint64_t n) {
-        if (n > bytes_left) return over(bytes_budget);
-        bytes_left -= n;
-        return true;
-    }
-    bool over(std::uint64_t budget) {
-        past = budget;
-        return false;
-    }
-};
-
-// What the library (qpdf 11.3) holds, in bytes, measured as the growth of a
-// child's peak resident size as it opens and reads files of a hundred
-// thousand to a million of each, with a margin for a vector's growth: an
-// entry of its cross-reference table; a parsed number, name, string or
-// boolean; an array or dictionary; a null; the first reference to an object
-// (an entry of its object cache) and any further one (in a dictionary, in an
-// array); a dictionary key (its map node); an object of an object stream (its
-// cache entry, its object at least a number's); each pair of an object
-// stream's header while read; a warning it records, besides three copies of
-// the file's name. While a container is parsed, each element also takes a
-// slot of its list, and each key a node of the set of names it is checked
-// against.
-constexpr std::uint64_t xref_entry_cost = 112;
-constexpr std::uint64_t value_cost = 320;
-constexpr std::uint64_t container_cost = 384;
-constexpr std::uint64_t null_cost = 48;
-constexpr std::uint64_t first_reference_cost = 352;
-constexpr std::uint64_t reference_cost = 16;
-constexpr std::uint64_t array_reference_cost = 72;
-constexpr std::uint64_t key_cost = 112;
-constexpr std::uint64_t stream_object_cost = 352;
-constexpr std::uint64_t header_pair_cost = 48;
-constexpr std::uint64_t slot_cost = 32;
-constexpr std::uint64_t key_set_cost = 80;
-constexpr std::uint64_t warning_base_cost = 384;
-
-// Text past what a string keeps in place costs two blocks of the heap (the
-// object's copy, and the token's while it is read).
-std::uint64_t text_cost(size_t size) { return size > 15 ? 2 * (static_cast<std::uint64_t>(size) + 16) : 0; }
 
 // The file from its header on, as the library reads one with bytes before
 // its header: every offset in it counts from the header.
@@ -682,236 +622,6 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 
-// What the library holds once it has parsed an object of an object stream,
-// read token by token as its parser takes them: the objects it makes, the
-// map nodes of dictionaries (keys, a name or one it makes up, taken in turn
-// from what the dictionary lists, two integers and R making one reference),
-// the entries its cache gets for objects first referred to, the warnings it
-// records; and while it parses, every token's object besides.
-class object_reading {
-public:
-    explicit object_reading(account& costs) : costs_(costs) { tokenizer_.allowEOF(); }
-
-    // Reads the object at the position of `in`; false once what is held,
-    // with `extra` held meanwhile, passes the budget, or what is read passes
-    // the bytes left.
-    bool read(const std::shared_ptr<InputSource>& in, std::uint64_t extra) {
-        stack_.clear();
-        full_ = 0;
-        warnings_ = 0;
-        steady_ = 0;
-        int bad_count = 0, good_count = 0;
-        qpdf_offset_t at = in->tell();
-        for (bool done = false; !done;) {
-            const QPDFTokenizer::Token t = tokenizer_.readToken(in, "object", true);
-            const qpdf_offset_t now = in->tell();
-            if (!costs_.read(static_cast<std::uint64_t>(std::max<qpdf_offset_t>(now - at, 0)))) return false;
-            at = now;
-            if (!t.getErrorMessage().empty()) ++warnings_;
-            bool bad = false, value = false, opens = false, closes = false, eof = false, stop = false;
-            element e{null_cost, kind::other, 0};
-            switch (t.getType()) {
-            case QPDFTokenizer::tt_eof:
-                bad = eof = true;
-                break;
-            case QPDFTokenizer::tt_array_close:
-            case QPDFTokenizer::tt_dict_close:
-                if (!stack_.empty() && stack_.back().dict == (t.getType() == QPDFTokenizer::tt_dict_close)) {
-                    closes = true;
-                } else {
-                    bad = value = true;
-                    ++warnings_;
-                }
-                break;
-            case QPDFTokenizer::tt_array_open:
-            case QPDFTokenizer::tt_dict_open:
-                if (stack_.size() >= 500) { // too deep: the parser gives up
-                    bad = true;
-                    ++warnings_;
-                    stop = true;
-                } else {
-                    opens = true;
-                }
-                break;
-            case QPDFTokenizer::tt_bool:
-            case QPDFTokenizer::tt_integer:
-            case QPDFTokenizer::tt_real:
-            case QPDFTokenizer::tt_name:
-            case QPDFTokenizer::tt_string:
-                value = true;
-                e = {value_cost + text_cost(t.getValue().size()), kind::other, 0};
-                if (t.getType() == QPDFTokenizer::tt_integer) {
-                    e.what = kind::integer;
-                    e.number = integer(t.getValue());
-                } else if (t.getType() == QPDFTokenizer::tt_name) {
-                    e.what = kind::name;
-                    e.number = static_cast<long long>(std::hash<std::string>{}(t.getValue()));
-                }
-                full_ += e.steady;
-                break;
-            case QPDFTokenizer::tt_null:
-                value = true;
-                break;
-            case QPDFTokenizer::tt_word:
-                value = true;
-                if (t.getValue() == "R" && !stack_.empty() && stack_.back().pending == 2 &&
-                    stack_.back().tail[0].what == kind::integer &&
-                    stack_.back().tail[1].what == kind::integer) {
-                    frame& f = stack_.back();
-                    const long long number = f.tail[0].number, generation = f.tail[1].number;
-                    if (number > INT_MAX || number < INT_MIN || generation > INT_MAX || generation < INT_MIN)
-                        ++warnings_; // clamped, with a warning
-                    f.pending = 0;
-                    // the integers are let go, their slots taken again
-                    full_ -= f.tail[0].steady + f.tail[1].steady + 2 * slot_cost;
-                    if (number > 0) {
-                        const bool first = referenced_.insert({number, generation}).second;
-                        e = {first    ? first_reference_cost
-                             : f.dict ? reference_cost
-                                      : array_reference_cost,
-                             kind::other, 0};
-                        full_ += e.steady;
-                    }
-                } else if (t.getValue() == "endobj" && stack_.empty()) {
-                    ++warnings_; // an empty object, taken as null
-                } else {
-                    bad = true; // taken as a string
-                    ++warnings_;
-                    e = {value_cost + text_cost(t.getValue().size()), kind::other, 0};
-                    full_ += e.steady;
-                }
-                break;
-            case QPDFTokenizer::tt_bad: // its warning is the tokenizer's
-                bad = value = true;
-                break;
-            default:
-                bad = value = true;
-                ++warnings_;
-                break;
-            }
-            if (bad) {
-                ++bad_count;
-                good_count = 0;
-            } else if (++good_count > 3) {
-                bad_count = 0;
-            }
-            if (bad_count > 5) { // too many errors: the parser gives up
-                ++warnings_;
-                stop = true;
-            }
-            if (stop) {
-                done = true;
-            } else if (eof) {
-                if (!stack_.empty()) ++warnings_;
-                done = true;
-            } else if (opens) {
-                stack_.emplace_back();
-                stack_.back().dict = t.getType() == QPDFTokenizer::tt_dict_open;
-                full_ += container_cost;
-            } else if (closes) {
-                const std::uint64_t steady = close(stack_.back());
-                stack_.pop_back();
-                if (stack_.empty()) {
-                    done = true;
-                    steady_ = steady;
-                } else {
-                    push(stack_.back(), {steady, kind::other, 0});
-                }
-            } else if (stack_.empty()) {
-                done = true;
-                steady_ = std::max(value ? e.steady : null_cost, value_cost); // a null made an object too
-            } else if (value) {
-                push(stack_.back(), e);
-            }
-            if (!costs_.holds(costs_.held + extra + full_ + warnings_ * costs_.warning_cost)) return false;
-        }
-        // what is left open when the parser stops stays with the library
-        for (frame& f : stack_) steady_ += close(f);
-        return costs_.hold(stream_object_cost + steady_ + warnings_ * costs_.warning_cost);
-    }
-
-private:
-    enum class kind : unsigned char { integer, name, other };
-    struct element {
-        std::uint64_t steady;
-        kind what;
-        long long number; // an integer's value, a name's hash
-    };
-    // A container being read: its last two elements wait, as a reference
-    // may take them; those before are taken in as the library takes them.
-    struct frame {
-        bool dict = false;
-        bool expecting_key = true;
-        std::uint64_t steady = container_cost;
-        element tail[2];
-        int pending = 0;
-        std::unordered_set<long long> keys;
-    };
-
-    static long long integer(const std::string& text) {
-        long long n = 0;
-        size_t p = text[0] == '-' || text[0] == '+' ? 1 : 0;
-        const bool negative = text[0] == '-';
-        for (; p < text.size(); ++p) {
-            if (!digit(text[p])) break;
-            if (n > (LLONG_MAX - 9) / 10) return negative ? LLONG_MIN : LLONG_MAX;
-            n = n * 10 + (text[p] - '0');
-        }
-        return negative ? -n : n;
-    }
-
-    void push(frame& f, const element& e) {
-        full_ += slot_cost;
-        if (f.pending == 2) {
-            take(f, f.tail[0]);
-            f.tail[0] = f.tail[1];
-            f.pending = 1;
-        }
-        f.tail[f.pending++] = e;
-    }
-
-    void take(frame& f, const element& e) {
-        if (!f.dict) {
-            f.steady += e.steady;
-            return;
-        }
-        if (f.expecting_key && e.what == kind::name) {
-            key(f, e.number);
-            f.expecting_key = false;
-            return;
-        }
-        if (f.expecting_key) { // a key made up for a value without one
-            ++warnings_;
-            key(f, --made_up_);
-        }
-        f.steady += e.steady;
-        f.expecting_key = true;
-    }
-
-    void key(frame& f, long long hash) {
-        if (!f.keys.insert(hash).second) ++warnings_; // the last of a duplicated key counts
-        f.steady += key_cost;
-        full_ += key_cost + key_set_cost;
-    }
-
-    std::uint64_t close(frame& f) {
-        for (int i = 0; i < f.pending; ++i) take(f, f.tail[i]);
-        f.pending = 0;
-        if (f.dict && !f.expecting_key) { // a key without a value: null
-            ++warnings_;
-            f.steady += null_cost;
-        }
-        return f.steady;
-    }
-
-    account& costs_;
-    QPDFTokenizer tokenizer_;
-    std::vector<frame> stack_;
-    std::set<std::pair<long long, long long>> referenced_;
-    std::uint64_t full_ = 0, warnings_ = 0, steady_ = 0;
-    long long made_up_ = 0;
-};
-
 // The object streams the library's entries name, each checked before the
 // library decodes it: what it reads to get at one (the stream's object, a
 // /Length it resolves with it, what its dictionary refers to) may sit in
@@ -1103,17 +813,18 @@ private:
     bool objects_within(int number, int count, int first, const std::string& data,
                         std::map<int, long long>* read = nullptr) {
         // read in place: the data can be as large as the budget allows
-        Buffer view(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
-        auto in = std::make_shared<BufferInputSource>("object stream", &view, false);
+        const char* text = data.data();
         std::map<int, long long> offsets;
-        for (int i = 0; i < count; ++i) {
-            const qpdf_offset_t before = in->tell();
-            const QPDFTokenizer::Token n = tokenizer_.readToken(in, "object stream", true);
-            const QPDFTokenizer::Token offset = tokenizer_.readToken(in, "object stream", true);
-            if (!costs_.read(static_cast<std::uint64_t>(in->tell() - before))) return false;
-            if (!n.isInteger() || !offset.isInteger()) return true;
+        for (std::size_t i = 0, before = 0; i < static_cast<std::size_t>(std::max(count, 0)); ++i) {
+            const object_token n = read_object_token(text, data.size(), before);
+            const object_token offset = read_object_token(text, data.size(), n.end);
+            if (!costs_.read(offset.end - before)) return false;
+            before = offset.end;
+            if (n.type != object_token::integer || offset.type != object_token::integer) return true;
             // each an int, and so their sum with /First: else the library gives up
-            const std::optional<int> object = int_value(n.getValue()), from = int_value(offset.getValue());
+            const std::optional<int> object = int_value(std::string(text + n.start, n.end - n.start)),
+                                     from = int_value(
+                                         std::string(text + offset.start, offset.end - offset.start));
             if (!object || !from) return true;
             const long long at = static_cast<long long>(*from) + first;
             if (at > INT_MAX || at < INT_MIN) return true;
@@ -1125,12 +836,8 @@ private:
             if (entry == table_.end() || entry->second.getType() != 2 ||
                 entry->second.getObjStreamNumber() != number)
                 continue;
-            try {
-                in->seek(at, SEEK_SET);
-            } catch (const std::exception&) {
-                return true;
-            }
-            if (!reading_.read(in, meanwhile)) return false;
+            if (at < 0) return true; // before the data: the library gives up
+            if (!reading_.read(text, data.size(), static_cast<std::size_t>(at), meanwhile)) return false;
             if (read) (*read)[n] = at;
         }
         return true;
@@ -1474,8 +1181,8 @@ bool encrypt_stream_fits(section_walk& walk, const std::shared_ptr<InputSource>&
         const std::uint64_t meanwhile = decoded.size() + offsets.size() * header_pair_cost;
         for (const long long offset : offsets) {
             if (offset < 0) break;
-            objects->seek(offset, SEEK_SET);
-            if (!reading.read(objects, meanwhile)) return false;
+            if (!reading.read(decoded.data(), decoded.size(), static_cast<std::size_t>(offset), meanwhile))
+                return false;
         }
     } catch (const std::bad_alloc&) {
         throw;

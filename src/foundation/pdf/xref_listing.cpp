@@ -1,5 +1,7 @@
 #include "foundation/pdf/xref_listing.h"
 
+#include <algorithm>
+
 namespace pdf_detail {
 
 namespace {
@@ -47,25 +49,68 @@ void xref_listing::insert(std::uint64_t key, long long field) {
     ++used_;
 }
 
+xref_listing::first_listing* xref_listing::first(int object, bool room) {
+    if (object < 0) return nullptr;
+    const auto at = static_cast<std::size_t>(object);
+    if (at < firsts_.size()) return &firsts_[at];
+    // grown only while the numbers stay near the count listed, so that one
+    // number far off costs no more than its own entry
+    if (!room || at >= 4 * (listed_ + 1024)) return nullptr;
+    // room set aside ahead, but only the numbers up to this one made: a
+    // section listing its numbers in order writes each slot once
+    if (at >= firsts_.capacity())
+        firsts_.reserve(std::max(at + 1, std::min(2 * firsts_.capacity(), 4 * (listed_ + 1024))));
+    firsts_.resize(at + 1, first_listing{});
+    return &firsts_[at];
+}
+
 const xref_listing::entry* xref_listing::find(int object, int generation) {
     if (object < 0) return nullptr; // never listed
+    const first_listing* f = first(object, false);
+    if (f && f->type == 1 && f->generation == static_cast<std::uint32_t>(generation)) {
+        found_ = {1, f->field};
+        return &found_;
+    }
     if (const slot* s = lookup(offset_key(object, generation))) {
         found_ = {1, s->field};
         return &found_;
     }
-    if (const slot* s = generation == 0 ? lookup(stream_key(object)) : nullptr) {
+    if (generation != 0) return nullptr;
+    if (f && f->type == 2) {
+        found_ = {2, f->field};
+        return &found_;
+    }
+    if (const slot* s = lookup(stream_key(object))) {
         found_ = {2, s->field};
         return &found_;
     }
     return nullptr;
 }
 
-bool xref_listing::freed(int object) const { return object >= 0 && lookup(freed_key(object)) != nullptr; }
+bool xref_listing::freed(int object) const {
+    if (object < 0) return false;
+    if (static_cast<std::size_t>(object) < firsts_.size() && firsts_[static_cast<std::size_t>(object)].freed)
+        return true;
+    return lookup(freed_key(object)) != nullptr;
+}
 
 void xref_listing::add(int object, int generation, entry e) {
+    ++listed_;
+    first_listing* f = first(object, true);
+    if (f && f->type == 0) {
+        *f = {e.field, static_cast<std::uint32_t>(generation), static_cast<unsigned char>(e.type), f->freed};
+        return;
+    }
     insert(e.type == 2 ? stream_key(object) : offset_key(object, generation), e.field);
 }
 
-void xref_listing::free(int object) { insert(freed_key(object), 0); }
+void xref_listing::free(int object) {
+    ++listed_;
+    if (first_listing* f = first(object, true)) {
+        f->freed = true;
+        return;
+    }
+    insert(freed_key(object), 0);
+}
 
 } // namespace pdf_detail
