@@ -814,7 +814,7 @@ private:
                         std::map<int, long long>* read = nullptr) {
         // read in place: the data can be as large as the budget allows
         const char* text = data.data();
-        std::map<int, long long> offsets;
+        std::vector<std::pair<int, long long>> offsets; // object, offset
         for (std::size_t i = 0, before = 0; i < static_cast<std::size_t>(std::max(count, 0)); ++i) {
             const object_token n = read_object_token(text, data.size(), before);
             const object_token offset = read_object_token(text, data.size(), n.end);
@@ -828,17 +828,32 @@ private:
             if (!object || !from) return true;
             const long long at = static_cast<long long>(*from) + first;
             if (at > INT_MAX || at < INT_MIN) return true;
-            offsets[*object] = at;
+            offsets.emplace_back(*object, at);
+        }
+        // The library reads them by object, the last offset of an object given twice.
+        const auto after = [](const auto& a, const auto& b) { return a.first >= b.first; };
+        if (std::adjacent_find(offsets.begin(), offsets.end(), after) != offsets.end()) {
+            std::stable_sort(offsets.begin(), offsets.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < offsets.size(); ++i)
+                if (i + 1 == offsets.size() || offsets[i + 1].first != offsets[i].first)
+                    offsets[kept++] = offsets[i];
+            offsets.resize(kept);
         }
         const std::uint64_t meanwhile = data.size() + offsets.size() * header_pair_cost;
+        // objects numbered in turn are found in turn: the entry after the last one found is tried first
+        auto next = table_.end();
         for (const auto& [n, at] : offsets) {
-            const auto entry = table_.find(QPDFObjGen(n, 0));
+            const QPDFObjGen og(n, 0);
+            const auto entry = next != table_.end() && next->first == og ? next : table_.find(og);
+            if (entry != table_.end()) next = std::next(entry);
             if (entry == table_.end() || entry->second.getType() != 2 ||
                 entry->second.getObjStreamNumber() != number)
                 continue;
             if (at < 0) return true; // before the data: the library gives up
             if (!reading_.read(text, data.size(), static_cast<std::size_t>(at), meanwhile)) return false;
-            if (read) (*read)[n] = at;
+            if (read) read->insert_or_assign(read->end(), n, at); // in order: placed at the end
         }
         return true;
     }
@@ -895,7 +910,9 @@ private:
         if (!read) return true;
         read->data.shrink_to_fit();
         if (!costs_.hold(read->data.size())) return false;
-        for (const auto& [n, at] : read->offsets) members_[QPDFObjGen(n, 0)] = {number, at};
+        for (const auto& [n, at] : read->offsets) // in order: each tried at the end first
+            members_.insert_or_assign(members_.end(), QPDFObjGen(n, 0),
+                                      std::pair<int, long long>{number, at});
         kept_[number] = std::move(read->data);
         return true;
     }
