@@ -145,6 +145,19 @@ private:
     std::string* keep_;
 };
 
+// Data held elsewhere, given to the library as a stream's.
+class borrowed_data : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit borrowed_data(const std::string& data) : StreamDataProvider(false), data_(data) {}
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
+        pipeline->finish();
+    }
+
+private:
+    const std::string& data_;
+};
+
 // Keeps what it is given.
 class string_sink : public Pipeline {
 public:
@@ -181,9 +194,14 @@ bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream
     QPDF scratch;
     scratch.setSuppressWarnings(true);
     scratch.emptyPDF();
-    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch, stored);
-    for (const char* key : {"/Filter", "/DecodeParms"})
-        copy.getDict().replaceKey(key, direct_copy(dict.getKey(key)));
+    // the data given as it is, not copied: it can be as large as the file
+    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch);
+    copy.replaceStreamData(std::make_shared<borrowed_data>(stored), direct_copy(dict.getKey("/Filter")),
+                           direct_copy(dict.getKey("/DecodeParms")));
+    // room for what such data usually decodes to, as for a stream of the file
+    if (out)
+        out->reserve(static_cast<size_t>(
+            std::min<std::uint64_t>({left, static_cast<std::uint64_t>(stored.size()) * 4, 1ull << 30})));
     counting_sink count(left, out);
     bool applied = false, piped = false;
     try {

@@ -793,7 +793,7 @@ private:
         // then keeps, unless it would meet an error or a filter it does not
         // apply there, which it is left to meet itself.
         if (whole && !dict.getKey("/Filter").isNull()) {
-            decoded.shrink_to_fit();
+            if (decoded.capacity() < mapped_apart) decoded.shrink_to_fit();
             if (!costs_.hold(decoded.size())) return false;
             stream.replaceStreamData(std::make_shared<decoded_data>(std::move(decoded)),
                                      QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
@@ -908,7 +908,7 @@ private:
     // Its objects are read here from its data, kept while streams are read.
     bool keep(int number, std::optional<read_stream>& read) {
         if (!read) return true;
-        read->data.shrink_to_fit();
+        if (read->data.capacity() < mapped_apart) read->data.shrink_to_fit();
         if (!costs_.hold(read->data.size())) return false;
         for (const auto& [n, at] : read->offsets) // in order: each tried at the end first
             members_.insert_or_assign(members_.end(), QPDFObjGen(n, 0),
@@ -1087,6 +1087,11 @@ private:
         state_[number] = 2;
         return true;
     }
+
+    // Room set aside past what was decoded is let go, unless the block is
+    // one the allocator maps on its own (from 32 MiB, its largest threshold):
+    // there, what was never written never takes memory, and a copy would.
+    static constexpr std::size_t mapped_apart = 32u << 20;
 
     // An object stream's data, decoded.
     class decoded_data : public QPDFObjectHandle::StreamDataProvider {
