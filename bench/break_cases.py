@@ -2016,6 +2016,155 @@ COSTS = {
                                  direct_t3_in_font_object),
 }
 
+
+def appearance_layers(doc, shape):
+    """Appearances and layers (one layer, off): `shape` "own", a stamp whose
+    appearance stream holds /OC itself (readers show it: an appearance shows
+    with its annotation's layer); "shared", two stamps showing one appearance,
+    the first on the layer, the second on none; "shared-bare", the same, the
+    appearance without resources on two pages binding /Im0 otherwise."""
+    off = doc.add("<< /Type /OCG /Name (Off) >>")
+    bare = shape == "shared-bare"
+    red, blue = image(doc, RED), image(doc, BLUE)
+    ap = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 40 40]%s%s" % (
+        " /OC %d 0 R" % off if shape == "own" else "", "" if bare else " /Resources " + xo(Im0=red)),
+        "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    layer = "" if shape == "own" else " /OC %d 0 R" % off
+    annots = [doc.add("<< /Type /Annot /Subtype /Square /F 4 /Rect [%d 20 %d 60]%s /AP << /N %d 0 R >> >>"
+                      % (x, x + 40, on, ap)) for x, on in ((20, layer), (120, ""))]
+    content = "%d 0 R" % doc.flate("", "0 g 0 0 5 5 re f")
+    pages = [page(xo(Im0=c), content, " /Annots [%s]" % " ".join("%d 0 R" % a for a in annots))
+             for c in ((red, blue) if bare else (red,))]
+    return doc.pages(pages, catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>"
+                     % (off, off))
+
+
+BODY_DRAW = "q 100 0 0 100 0 0 cm /Im0 Do Q q 60 0 0 60 100 100 cm /C Do Q"
+
+
+def body_shapes(doc, user, shape):
+    """Content without resources, written once as a body and drawn from a small form
+    per page, in shapes of its form's entries, its content and the pages' names.
+    `user`: "smask", a soft mask's group over the page; "glyph", a form a Type 3
+    glyph without resources draws; "ap", a stamp's appearance over most of the page.
+    Each page binds /Im0 and /C to images of its own colours."""
+    size = 40 if user == "ap" else 200
+    bbox, extra, content = "[0 0 %d %d]" % (size, size), "", BODY_DRAW
+    if user == "ap":
+        content = "q 0.2 0 0 0.2 0 0 cm %s Q" % BODY_DRAW
+    pages, colours = 2, [(RED, BLUE), (GREEN, WHITE)]
+    more_names, more_gs, tree, catalog = "", "", "", ""
+    group = " /Group << /S /Transparency /CS /DeviceRGB%s >>"
+    group_extra = ""
+    mask_extra = ""
+    if shape == "matrix":
+        extra = " /Matrix [0.5 0 0 0.5 50 50]"
+    elif shape == "skew":
+        extra = " /Matrix [1 0.3 0.2 1 0 0]"
+    elif shape == "mirror":
+        extra = " /Matrix [-1 0 0 1 %d 0]" % size
+    elif shape == "reversed":
+        bbox = "[%d %d %d %d]" % (size * 0.9, size * 0.8, size * 0.1, size * 0.05)
+    elif shape == "zero-width":
+        bbox = "[%d 0 %d %d]" % (size // 3, size // 3, size)
+    elif shape == "box-refs":
+        bbox = "[%s]" % " ".join("%d 0 R" % doc.add(str(v)) for v in (size // 10, size // 20, size * 9 // 10, size))
+    elif shape == "turned-offset":
+        extra = " /Matrix [0 1 -1 0 %d 0]" % size
+        bbox = "[%d %d %d %d]" % (size // 10, size // 5, size * 3 // 4, size * 19 // 20)
+    elif shape == "knockout":
+        group_extra = " /I true /K true"
+        content += " /GA gs 1 0 0 rg 20 20 120 120 re f 0 0 1 rg 80 80 100 100 re f"
+        more_gs = " /GA << /ca 0.5 /CA 0.5 >>"
+        if user == "ap":
+            content = "q 0.2 0 0 0.2 0 0 cm %s Q" % content
+    elif shape == "mask-bc-tr":
+        bbox = "[40 40 160 160]"
+        mask_extra = " /BC [0.6 0.6 0.6] /TR << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0.2] /N 1 >>"
+    elif shape == "oc-off":
+        layer = doc.add("<< /Type /OCG /Name (off) >>")
+        extra = " /OC %d 0 R" % layer
+        catalog = " /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>" % (layer, layer)
+    elif shape == "names":
+        content = ("q 100 0 0 100 0 0 cm /C_ Do Q q 60 0 0 60 100 100 cm /C Do Q q 50 0 0 50 0 150 cm /Fxb Do Q"
+                   " q /C gs 0 0 1 rg 150 0 50 50 re f Q")
+        if user == "ap":
+            content = "q 0.2 0 0 0.2 0 0 cm %s Q" % content
+        more_gs = " /C << /ca 0.5 >>"
+    elif shape == "leaks":
+        content += " q 0 0 50 50 re W n BT /Fx 12 Tf 7 Tr q"
+        if user == "ap":
+            content = "q 0.2 0 0 0.2 0 0 cm %s" % content
+    elif shape == "inline":
+        content = content + " q 60 0 0 60 120 20 cm BI /W 2 /H 1 /CS /RGB /BPC 8 ID \xff\x00\xff\x00\xff\x00 EI Q"
+        if user == "ap":
+            content = "q 0.2 0 0 0.2 0 0 cm %s Q" % content
+    elif shape == "three":
+        pages, colours = 3, [(RED, BLUE), (GREEN, WHITE), (BLUE, RED)]
+    elif shape == "unbound":
+        colours = [(RED, BLUE), (GREEN, None)]
+    elif shape in ("inherited", "direct-indirect"):
+        pass
+    else:
+        raise ValueError(shape)
+    if user == "smask" or shape == "knockout":
+        extra += group % group_extra
+    drawn = doc.flate("/Type /XObject /Subtype /Form /BBox %s%s" % (bbox, extra), content)
+    on_page = "0 1 0 rg 150 150 20 20 re f "
+    fonts = ""
+    annots = ""
+    if user == "smask":
+        more_gs += " /SM << /SMask << /Type /Mask /S /Luminosity /G %d 0 R%s >> >>" % (drawn, mask_extra)
+        on_page += "q /SM gs 0 0 1 rg 0 0 200 200 re f Q"
+    elif user == "glyph":
+        t = type3(doc, "q 5 0 0 5 0 0 cm /F Do Q")
+        fonts = " /Font << /T %d 0 R >>" % t
+        on_page += "BT /T 200 Tf 0 0 Td (a) Tj ET"
+    else:
+        annots = " /Annots [%d 0 R]"
+    on_page += " 0.5 g 0 0 10 200 re f"
+    contents = "%d 0 R" % doc.flate("", on_page)
+    out = []
+    for first, second in colours[:pages]:
+        names = "/Im0 %d 0 R" % image(doc, first)
+        if second:
+            names += " /C %d 0 R" % image(doc, second)
+        if shape == "names":
+            names = "/C_ %d 0 R /C %d 0 R /Fxb %d 0 R" % (image(doc, first), image(doc, second), image(doc, first))
+        if user == "glyph":
+            names += " /F %d 0 R" % drawn
+        category = "<< %s >>" % names
+        if shape == "direct-indirect" and len(out) == 1:
+            category = "%d 0 R" % doc.add(category)
+        resources = "<< /XObject %s%s%s >>" % (
+            category, fonts, " /ExtGState <<%s >>" % more_gs if more_gs else "")
+        annot = annots % square_annot(doc, drawn, 20, 20, 160) if annots else ""
+        if user == "ap" and shape == "three":
+            annot = annots % square_annot(doc, drawn, 20, 20, 160)
+        if shape == "inherited" and not out:
+            tree = " /Resources " + resources
+            out.append("/MediaBox [0 0 %d %d] /Contents %s%s" % (PAGE, PAGE, contents, annot))
+        else:
+            out.append(page(resources, contents, annot))
+    if shape == "direct-indirect":
+        out.append(out[0])
+    return doc.pages(out, node_entries=tree, catalog_entries=catalog)
+
+
+BODY_SHAPES = ("matrix", "skew", "mirror", "reversed", "zero-width", "box-refs", "turned-offset", "knockout",
+               "mask-bc-tr", "oc-off", "names", "leaks", "inline", "three", "unbound", "inherited", "direct-indirect")
+for _shape in ("own", "shared", "shared-bare"):
+    LOOKS["ap-layer-" + _shape] = ("an appearance and a layer that is off: " + _shape,
+                                   lambda d, s=_shape: appearance_layers(d, s))
+
+for _user in ("smask", "glyph", "ap"):
+    for _shape in BODY_SHAPES:
+        if _shape == "mask-bc-tr" and _user != "smask":
+            continue
+        LOOKS["body-%s-%s" % (_user, _shape)] = (
+            "content without resources drawn from the page (%s) as a body, shape %s" % (_user, _shape),
+            lambda d, u=_user, s=_shape: body_shapes(d, u, s))
+
 for _user in ("smask", "ap", "pattern", "glyph-ap"):
     for _inner in ("", "form", "font"):
         LOOKS["drawn-%s%s" % (_user, "-" + _inner if _inner else "")] = (

@@ -362,7 +362,8 @@ struct template_info {
 struct annotation_form {
     std::string name;
     QPDFObjectHandle appearance;
-    bool field; // a form field's widget
+    bool field;             // a form field's widget
+    QPDFObjectHandle layer; // the annotation's /OC: null for none
 };
 
 // The page being drawn; written into the output document at the next append.
@@ -492,7 +493,7 @@ struct pdf_document::impl {
     // of what the names it uses draw on the page (out->page_key); one with
     // resources by any_page.
     static constexpr std::uint32_t any_page = 0xffffffffu;
-    std::map<std::tuple<QPDFObjGen, bool, std::uint32_t>, int> appearances;
+    std::map<std::tuple<QPDFObjGen, bool, std::uint32_t, std::uint32_t>, int> appearances;
     // What such an appearance, read once, looks up in the page's resources.
     std::map<std::pair<QPDFObjGen, bool>, pdf_detail::page_names::set> appearance_uses;
     // Its content as a form without resources, written once it is drawn
@@ -507,6 +508,7 @@ struct pdf_document::impl {
     std::map<std::pair<QPDFObjGen, bool>, appearance_body> appearance_bodies;
     int appearance_drawing(const annotation_form& form, const appearance_body& body,
                            QPDFObjectHandle resources, std::uint32_t drawn);
+    void append_layer(std::string& entries, QPDFObjectHandle layer);
     // Appearance streams of input `appearances_of` that more than one
     // annotation shows, or one on more than one page: only they are read for
     // the names they use. Found once per input, at its first annotation.
@@ -873,12 +875,11 @@ std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int 
             annot.getPageContentForAppearance(name, rotation, an_print, an_invisible | an_hidden);
         if (drawn.empty()) continue;
         names.insert(name);
-        forms.push_back({name, appearance, annot.getSubtype() == "/Widget"});
         // An annotation on a layer shows only with its layer: its form
         // carries the group, as a form of the page itself would.
         QPDFObjectHandle layer = annot.getObjectHandle().getKey("/OC");
-        if (layer.isDictionary() && !appearance.getDict().hasKey("/OC"))
-            appearance.getDict().replaceKey("/OC", layer);
+        forms.push_back({name, appearance, annot.getSubtype() == "/Widget",
+                         layer.isDictionary() ? layer : QPDFObjectHandle::newNull()});
         content += drawn;
     }
     if (!forms.empty())
@@ -900,6 +901,7 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
                                      QPDFObjectHandle resources) {
     QPDFObjectHandle stream = form.appearance;
     const bool field = form.field;
+    const std::uint32_t layer = out->identity_of(form.layer);
     const std::pair<QPDFObjGen, bool> which{stream.getObjGen(), field};
     // One shown once is written once: what it uses is not read.
     const bool no_resources = !stream.getDict().getKey("/Resources").isDictionary();
@@ -910,7 +912,7 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     std::uint32_t drawn = no_resources ? any_page - 1 : any_page;
     if (known_use) drawn = out->page_key(use->second);
     if (!bare || known_use) {
-        auto known = appearances.find({which.first, field, drawn});
+        auto known = appearances.find({which.first, field, drawn, layer});
         if (known != appearances.end()) return known->second;
     }
     // Drawn otherwise than on the pages before: its content is written once
@@ -952,14 +954,15 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
         if (const int drawing = appearance_drawing(form, body->second, resources, drawn)) return drawing;
     }
     std::string entries;
-    std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL"};
+    std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL", "/OC"};
     if (!own_resources) drop.emplace_back("/Resources");
     out->append_entries(entries, dict, drop);
+    append_layer(entries, form.layer);
     if (!own_resources)
         entries += (entries.empty() ? "/Resources " : " /Resources ") + resources_text(resources, {}, true);
     const int number = out->new_number();
     out->put_stream(number, entries, data);
-    const std::tuple<QPDFObjGen, bool, std::uint32_t> key{which.first, field, drawn};
+    const std::tuple<QPDFObjGen, bool, std::uint32_t, std::uint32_t> key{which.first, field, drawn, layer};
     appearances.emplace(key, number);
     out->undo([this, key] { appearances.erase(key); });
     return number;
@@ -984,15 +987,25 @@ int pdf_document::impl::appearance_drawing(const annotation_form& form, const ap
     QPDFObjectHandle appearance = form.appearance;
     std::string entries;
     out->append_entries(entries, appearance.getDict(),
-                        {"/Length", "/Filter", "/DecodeParms", "/DL", "/Resources"});
+                        {"/Length", "/Filter", "/DecodeParms", "/DL", "/Resources", "/OC"});
+    append_layer(entries, form.layer);
     entries += (entries.empty() ? "/Resources " : " /Resources ") +
                resources_text(resources, {{name, body.number}}, false);
     const int number = out->new_number();
     out->put_stream(number, entries, name + " Do");
-    const std::tuple<QPDFObjGen, bool, std::uint32_t> key{form.appearance.getObjGen(), form.field, drawn};
+    const std::tuple<QPDFObjGen, bool, std::uint32_t, std::uint32_t> key{form.appearance.getObjGen(), form.field,
+                                                                         drawn, out->identity_of(form.layer)};
     appearances.emplace(key, number);
     out->undo([this, key] { appearances.erase(key); });
     return number;
+}
+
+// An appearance shows with its annotation's layer, whatever /OC it holds
+// itself: readers draw an annotation without heeding that one.
+void pdf_document::impl::append_layer(std::string& entries, QPDFObjectHandle layer) {
+    if (!layer.isDictionary()) return;
+    entries += entries.empty() ? "/OC " : " /OC ";
+    out->append_value(entries, layer);
 }
 
 bool pdf_document::impl::shown_more_than_once(QPDFObjectHandle appearance) {

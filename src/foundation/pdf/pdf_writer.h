@@ -131,6 +131,9 @@ public:
         return names_of(resources, names_in::page);
     }
     const page_names& names() const { return walk_; }
+    // An id for what `value` is: an indirect object by object, a direct
+    // value by what it holds.
+    std::uint32_t identity_of(QPDFObjectHandle value) { return walk_.identity_of(value); }
     // The keys of the /XObject names of `set`.
     std::vector<std::string> xobject_names(page_names::set set);
     // What the walk for page names has done in this job.

@@ -23,14 +23,16 @@ namespace {
 // A 300 × 200 page: a red square (60, 60) in the marked content of group 5, a
 // green one (150, 150) in a form XObject of group 5, a blue one (240, 60) in
 // the marked content of group 6, a stamp of group 5 (a magenta square at
-// (150, 40)). `oc_properties` is the catalog's entry; `more` are objects 10
-// and on.
+// (150, 40)); beside it two stamps on no group, which show: one drawn by the
+// same appearance (at (60, 150)), one by an appearance that names group 5
+// itself (at (240, 150)), which readers pay no heed to. `oc_properties` is
+// the catalog's entry; `more` are objects 13 and on.
 std::string layered_pdf(const std::string& oc_properties, const std::vector<std::string>& more = {}) {
     std::vector<std::string> objects{
         "<< /Type /Catalog /Pages 2 0 R /OCProperties " + oc_properties + " >>",
         "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Resources << /Properties << /oc1 5 0 R "
-        "/oc2 6 0 R >> /XObject << /Fm1 7 0 R >> >> /Annots [8 0 R] /Contents 4 0 R >>",
+        "/oc2 6 0 R >> /XObject << /Fm1 7 0 R >> >> /Annots [8 0 R 10 0 R 11 0 R] /Contents 4 0 R >>",
         stream_object("/OC /oc1 BDC 1 0 0 rg 20 20 80 80 re f EMC\n"
                       "/OC /oc2 BDC 0 0 1 rg 200 20 80 80 re f EMC\n/Fm1 Do"),
         "<< /Type /OCG /Name (Die line) >>",
@@ -39,6 +41,9 @@ std::string layered_pdf(const std::string& oc_properties, const std::vector<std:
                       "/Type /XObject /Subtype /Form /BBox [0 0 300 200] /OC 5 0 R"),
         "<< /Type /Annot /Subtype /Stamp /Rect [120 20 180 60] /F 4 /OC 5 0 R /AP << /N 9 0 R >> >>",
         stream_object("1 0 1 rg 0 0 60 40 re f", "/Type /XObject /Subtype /Form /BBox [0 0 60 40]"),
+        "<< /Type /Annot /Subtype /Stamp /Rect [30 130 90 170] /F 4 /AP << /N 9 0 R >> >>",
+        "<< /Type /Annot /Subtype /Stamp /Rect [210 130 270 170] /F 4 /AP << /N 12 0 R >> >>",
+        stream_object("1 0 1 rg 0 0 60 40 re f", "/Type /XObject /Subtype /Form /BBox [0 0 60 40] /OC 5 0 R"),
     };
     objects.insert(objects.end(), more.begin(), more.end());
     return raw_pdf(objects);
@@ -82,12 +87,12 @@ TEST(pdf_catalog, a_layer_the_input_hides_stays_hidden_on_the_sheet_in_every_vie
          "<< /OCGs [5 0 R 6 0 R] /D << /BaseState /OFF /ON [6 0 R] /Order [(Layers) 5 0 R 6 0 R] >> >>",
          {}},
         {"held as an object of its own, with usage and an alternative configuration",
-         "10 0 R",
+         "13 0 R",
          {"<< /OCGs [5 0 R 6 0 R] /D << /Name (Press) /OFF [5 0 R] /AS [<< /Event /Print /Category [/Print] "
           "/OCGs [5 0 R 6 0 R] >>] /RBGroups [[5 0 R 6 0 R]] >> /Configs [<< /Name (Proof) /OFF [5 0 R] >>] "
           ">>"}},
     };
-    const rgb white{255, 255, 255}, blue{0, 0, 255};
+    const rgb white{255, 255, 255}, blue{0, 0, 255}, magenta{255, 0, 255};
     struct probe {
         const char* what;
         double x, y; // on the input's page; the sheet has it at (50, 60)
@@ -97,7 +102,9 @@ TEST(pdf_catalog, a_layer_the_input_hides_stays_hidden_on_the_sheet_in_every_vie
     const probe probes[] = {{"marked content of the hidden group", 60, 60, white, true},
                             {"a form of the hidden group", 150, 150, white, false},
                             {"an annotation of the hidden group", 150, 40, white, false},
-                            {"the visible group", 240, 60, blue, true}};
+                            {"the visible group", 240, 60, blue, true},
+                            {"the hidden annotation's appearance, on no group", 60, 150, magenta, true},
+                            {"an appearance naming the hidden group, on none", 240, 150, magenta, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         temp_folder dir;
@@ -126,7 +133,7 @@ TEST(pdf_catalog, a_layer_the_input_hides_stays_hidden_on_the_sheet_in_every_vie
         QPDFObjectHandle form = page.getKey("/Resources").getKey("/XObject").getKey("/T1");
         // The annotation's form beside a form of the page's own content.
         QPDFObjectHandle forms = form.getDict().getKey("/Resources").getKey("/XObject");
-        QPDFObjectHandle resources = forms.getKey("/Fxo2").getDict().getKey("/Resources");
+        QPDFObjectHandle resources = forms.getKey("/Fxo4").getDict().getKey("/Resources");
         const std::set<QPDFObjGen> named{
             resources.getKey("/Properties").getKey("/oc1").getObjGen(),
             resources.getKey("/Properties").getKey("/oc2").getObjGen(),
