@@ -2022,21 +2022,29 @@ def appearance_layers(doc, shape):
     appearance stream holds /OC itself (readers show it: an appearance shows
     with its annotation's layer); "shared", two stamps showing one appearance,
     the first on the layer, the second on none; "shared-bare", the same, the
-    appearance without resources on two pages binding /Im0 otherwise."""
+    appearance without resources on two pages binding /Im0 otherwise; "on-turned",
+    the appearance turned by its matrix, its box off the origin, both stamps on a
+    layer that is on."""
     off = doc.add("<< /Type /OCG /Name (Off) >>")
     bare = shape == "shared-bare"
     red, blue = image(doc, RED), image(doc, BLUE)
-    ap = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 40 40]%s%s" % (
-        " /OC %d 0 R" % off if shape == "own" else "", "" if bare else " /Resources " + xo(Im0=red)),
-        "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    box = "[0 0 40 40]" if shape != "on-turned" else "[100 50 160 70] /Matrix [0 1 -1 0 0 0]"
+    ap = doc.flate("/Type /XObject /Subtype /Form /BBox %s%s%s" % (
+        box, " /OC %d 0 R" % off if shape == "own" else "", "" if bare else " /Resources " + xo(Im0=red)),
+        "q 40 0 0 40 100 40 cm /Im0 Do Q" if shape == "on-turned" else "q 40 0 0 40 0 0 cm /Im0 Do Q")
     layer = "" if shape == "own" else " /OC %d 0 R" % off
+    if shape == "on-turned":
+        on = doc.add("<< /Type /OCG /Name (On) >>")
+        layer = " /OC %d 0 R" % on
+        groups = "/OCGs [%d 0 R %d 0 R] /D << /OFF [%d 0 R] /ON [%d 0 R] >>" % (off, on, off, on)
+    else:
+        groups = "/OCGs [%d 0 R] /D << /OFF [%d 0 R] >>" % (off, off)
     annots = [doc.add("<< /Type /Annot /Subtype /Square /F 4 /Rect [%d 20 %d 60]%s /AP << /N %d 0 R >> >>"
                       % (x, x + 40, on, ap)) for x, on in ((20, layer), (120, ""))]
     content = "%d 0 R" % doc.flate("", "0 g 0 0 5 5 re f")
     pages = [page(xo(Im0=c), content, " /Annots [%s]" % " ".join("%d 0 R" % a for a in annots))
              for c in ((red, blue) if bare else (red,))]
-    return doc.pages(pages, catalog_entries=" /OCProperties << /OCGs [%d 0 R] /D << /OFF [%d 0 R] >> >>"
-                     % (off, off))
+    return doc.pages(pages, catalog_entries=" /OCProperties << %s >>" % groups)
 
 
 BODY_DRAW = "q 100 0 0 100 0 0 cm /Im0 Do Q q 60 0 0 60 100 100 cm /C Do Q"
@@ -2103,13 +2111,25 @@ def body_shapes(doc, user, shape):
         pages, colours = 3, [(RED, BLUE), (GREEN, WHITE), (BLUE, RED)]
     elif shape == "unbound":
         colours = [(RED, BLUE), (GREEN, None)]
-    elif shape in ("inherited", "direct-indirect"):
+    elif shape == "pattern-inside":
+        content += " q /Pattern cs /P0 scn 120 0 80 80 re f Q"
+        more_names = " /Pattern << /P0 %d 0 R >>" % tiling(doc, "q 20 0 0 20 0 0 cm /C Do Q")
+    elif shape == "font-inside":
+        content += " BT /U 60 Tf 120 0 Td (a) Tj ET"
+        more_names = " /Font << /U %d 0 R >>" % type3(doc, unit_glyph("C"))
+    elif shape == "undecodable":
+        pass
+    elif shape in ("inherited", "direct-indirect", "category-number", "category-missing", "d1"):
         pass
     else:
         raise ValueError(shape)
     if user == "smask" or shape == "knockout":
         extra += group % group_extra
-    drawn = doc.flate("/Type /XObject /Subtype /Form /BBox %s%s" % (bbox, extra), content)
+    if shape == "undecodable":
+        drawn = doc.stream("/Type /XObject /Subtype /Form /BBox %s%s /Filter /FlateDecode" % (bbox, extra),
+                           b"x\x9c" + content.encode()[:40])
+    else:
+        drawn = doc.flate("/Type /XObject /Subtype /Form /BBox %s%s" % (bbox, extra), content)
     on_page = "0 1 0 rg 150 150 20 20 re f "
     fonts = ""
     annots = ""
@@ -2118,7 +2138,11 @@ def body_shapes(doc, user, shape):
         on_page += "q /SM gs 0 0 1 rg 0 0 200 200 re f Q"
     elif user == "glyph":
         t = type3(doc, "q 5 0 0 5 0 0 cm /F Do Q")
-        fonts = " /Font << /T %d 0 R >>" % t
+        if shape == "d1":
+            t = doc.type3(doc.flate("", "1000 0 0 0 1000 1000 d1 q 5 0 0 5 0 0 cm /F Do Q"))
+            on_page += "0 0 1 rg "
+        fonts = " /Font << /T %d 0 R%s >>" % (t, more_names[9:-3] if "/Font" in more_names else "")
+        more_names = "" if "/Font" in more_names else more_names
         on_page += "BT /T 200 Tf 0 0 Td (a) Tj ET"
     else:
         annots = " /Annots [%d 0 R]"
@@ -2134,10 +2158,14 @@ def body_shapes(doc, user, shape):
         if user == "glyph":
             names += " /F %d 0 R" % drawn
         category = "<< %s >>" % names
-        if shape == "direct-indirect" and len(out) == 1:
+        if out and shape == "category-number":
+            category = "5"
+        elif out and shape == "category-missing":
+            category = "%d 0 R" % (len(doc.objects) + 1000)
+        elif shape == "direct-indirect" and len(out) == 1:
             category = "%d 0 R" % doc.add(category)
-        resources = "<< /XObject %s%s%s >>" % (
-            category, fonts, " /ExtGState <<%s >>" % more_gs if more_gs else "")
+        resources = "<< /XObject %s%s%s%s >>" % (
+            category, fonts, " /ExtGState <<%s >>" % more_gs if more_gs else "", more_names)
         annot = annots % square_annot(doc, drawn, 20, 20, 160) if annots else ""
         if user == "ap" and shape == "three":
             annot = annots % square_annot(doc, drawn, 20, 20, 160)
@@ -2152,14 +2180,15 @@ def body_shapes(doc, user, shape):
 
 
 BODY_SHAPES = ("matrix", "skew", "mirror", "reversed", "zero-width", "box-refs", "turned-offset", "knockout",
-               "mask-bc-tr", "oc-off", "names", "leaks", "inline", "three", "unbound", "inherited", "direct-indirect")
-for _shape in ("own", "shared", "shared-bare"):
+               "mask-bc-tr", "oc-off", "names", "leaks", "inline", "three", "unbound", "inherited", "direct-indirect",
+               "pattern-inside", "font-inside", "undecodable", "category-number", "category-missing", "d1")
+for _shape in ("own", "shared", "shared-bare", "on-turned"):
     LOOKS["ap-layer-" + _shape] = ("an appearance and a layer that is off: " + _shape,
                                    lambda d, s=_shape: appearance_layers(d, s))
 
 for _user in ("smask", "glyph", "ap"):
     for _shape in BODY_SHAPES:
-        if _shape == "mask-bc-tr" and _user != "smask":
+        if (_shape == "mask-bc-tr" and _user != "smask") or (_shape == "d1" and _user != "glyph"):
             continue
         LOOKS["body-%s-%s" % (_user, _shape)] = (
             "content without resources drawn from the page (%s) as a body, shape %s" % (_user, _shape),

@@ -15,6 +15,7 @@
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
+#include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <fcntl.h>
@@ -493,7 +494,7 @@ struct pdf_document::impl {
     // of what the names it uses draw on the page (out->page_key); one with
     // resources by any_page.
     static constexpr std::uint32_t any_page = 0xffffffffu;
-    std::map<std::tuple<QPDFObjGen, bool, std::uint32_t, std::uint32_t>, int> appearances;
+    std::map<std::tuple<QPDFObjGen, bool, std::uint32_t>, int> appearances;
     // What such an appearance, read once, looks up in the page's resources.
     std::map<std::pair<QPDFObjGen, bool>, pdf_detail::page_names::set> appearance_uses;
     // Its content as a form without resources, written once it is drawn
@@ -508,7 +509,10 @@ struct pdf_document::impl {
     std::map<std::pair<QPDFObjGen, bool>, appearance_body> appearance_bodies;
     int appearance_drawing(const annotation_form& form, const appearance_body& body,
                            QPDFObjectHandle resources, std::uint32_t drawn);
-    void append_layer(std::string& entries, QPDFObjectHandle layer);
+    // Forms showing an appearance's copy on its annotation's layer, by copy
+    // and layer.
+    std::map<std::pair<int, std::uint32_t>, int> layer_forms;
+    int on_layer(const annotation_form& form, int appearance);
     // Appearance streams of input `appearances_of` that more than one
     // annotation shows, or one on more than one page: only they are read for
     // the names they use. Found once per input, at its first annotation.
@@ -633,6 +637,7 @@ void pdf_document::create_new_pdf(const std::string& path) {
     d->appearances.clear();
     d->appearance_uses.clear();
     d->appearance_bodies.clear();
+    d->layer_forms.clear();
     d->appearances_of = nullptr;
     d->font = -1;
     d->color_space = 0;
@@ -720,6 +725,7 @@ void pdf_document::open_import_file(const std::string& path) {
     d->appearances.clear();
     d->appearance_uses.clear();
     d->appearance_bodies.clear();
+    d->layer_forms.clear();
     d->appearances_of = nullptr;
     d->shared_contents_of = nullptr; // a new input may be read at the old one's address
     d->field_warnings = 0;
@@ -901,7 +907,6 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
                                      QPDFObjectHandle resources) {
     QPDFObjectHandle stream = form.appearance;
     const bool field = form.field;
-    const std::uint32_t layer = out->identity_of(form.layer);
     const std::pair<QPDFObjGen, bool> which{stream.getObjGen(), field};
     // One shown once is written once: what it uses is not read.
     const bool no_resources = !stream.getDict().getKey("/Resources").isDictionary();
@@ -912,7 +917,7 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     std::uint32_t drawn = no_resources ? any_page - 1 : any_page;
     if (known_use) drawn = out->page_key(use->second);
     if (!bare || known_use) {
-        auto known = appearances.find({which.first, field, drawn, layer});
+        auto known = appearances.find({which.first, field, drawn});
         if (known != appearances.end()) return known->second;
     }
     // Drawn otherwise than on the pages before: its content is written once
@@ -957,12 +962,11 @@ int pdf_document::impl::decoded_copy(int page, const annotation_form& form, unsi
     std::vector<std::string> drop{"/Length", "/Filter", "/DecodeParms", "/DL", "/OC"};
     if (!own_resources) drop.emplace_back("/Resources");
     out->append_entries(entries, dict, drop);
-    append_layer(entries, form.layer);
     if (!own_resources)
         entries += (entries.empty() ? "/Resources " : " /Resources ") + resources_text(resources, {}, true);
     const int number = out->new_number();
     out->put_stream(number, entries, data);
-    const std::tuple<QPDFObjGen, bool, std::uint32_t, std::uint32_t> key{which.first, field, drawn, layer};
+    const std::tuple<QPDFObjGen, bool, std::uint32_t> key{which.first, field, drawn};
     appearances.emplace(key, number);
     out->undo([this, key] { appearances.erase(key); });
     return number;
@@ -988,24 +992,41 @@ int pdf_document::impl::appearance_drawing(const annotation_form& form, const ap
     std::string entries;
     out->append_entries(entries, appearance.getDict(),
                         {"/Length", "/Filter", "/DecodeParms", "/DL", "/Resources", "/OC"});
-    append_layer(entries, form.layer);
     entries += (entries.empty() ? "/Resources " : " /Resources ") +
                resources_text(resources, {{name, body.number}}, false);
     const int number = out->new_number();
     out->put_stream(number, entries, name + " Do");
-    const std::tuple<QPDFObjGen, bool, std::uint32_t, std::uint32_t> key{form.appearance.getObjGen(), form.field,
-                                                                         drawn, out->identity_of(form.layer)};
+    const std::tuple<QPDFObjGen, bool, std::uint32_t> key{form.appearance.getObjGen(), form.field, drawn};
     appearances.emplace(key, number);
     out->undo([this, key] { appearances.erase(key); });
     return number;
 }
 
-// An appearance shows with its annotation's layer, whatever /OC it holds
-// itself: readers draw an annotation without heeding that one.
-void pdf_document::impl::append_layer(std::string& entries, QPDFObjectHandle layer) {
-    if (!layer.isDictionary()) return;
-    entries += entries.empty() ? "/OC " : " /OC ";
+// Copy `appearance` of `form`'s appearance as its annotation shows it: on
+// the annotation's layer, whatever /OC the appearance holds itself (readers
+// pay no heed to that one). The copy is shared by annotations on other
+// layers or none, so the layer goes on a form of its own drawing it, its box
+// the appearance's as its matrix maps it.
+int pdf_document::impl::on_layer(const annotation_form& form, int appearance) {
+    QPDFObjectHandle stream = form.appearance, layer = form.layer;
+    QPDFObjectHandle box = stream.getDict().getKey("/BBox"), matrix = stream.getDict().getKey("/Matrix");
+    if (!layer.isDictionary() || !box.isRectangle()) return appearance;
+    const auto key = std::make_pair(appearance, out->identity_of(layer));
+    auto [it, added] = layer_forms.emplace(key, 0);
+    if (!added) return it->second;
+    out->undo([this, key] { layer_forms.erase(key); });
+    const QPDFObjectHandle::Rectangle r =
+        (matrix.isMatrix() ? QPDFMatrix(matrix.getArrayAsMatrix()) : QPDFMatrix())
+            .transformRectangle(box.getArrayAsRectangle());
+    // A margin, so that rounding the box's numbers clips nothing the copy draws.
+    const double margin = std::max({1.0, (r.urx - r.llx) / 100, (r.ury - r.lly) / 100});
+    std::string entries = "/Subtype /Form /BBox " + rect_text({r.llx - margin, r.lly - margin, r.urx + margin,
+                                                               r.ury + margin}) + " /OC ";
     out->append_value(entries, layer);
+    entries += " /Resources << /XObject << /A " + reference(appearance) + " >> >>";
+    it->second = out->new_number();
+    out->put_stream(it->second, entries, "/A Do");
+    return it->second;
 }
 
 bool pdf_document::impl::shown_more_than_once(QPDFObjectHandle appearance) {
@@ -1375,7 +1396,7 @@ pdf_template pdf_document::import_page(int page) {
         unsigned long long total = 0;                // decoded bytes of the page and its annotations
         std::vector<std::pair<std::string, int>> appearance_numbers;
         for (const annotation_form& a : annotation_forms)
-            appearance_numbers.emplace_back(a.name, d->decoded_copy(page, a, total, resources));
+            appearance_numbers.emplace_back(a.name, d->on_layer(a, d->decoded_copy(page, a, total, resources)));
         std::string entries = "/Subtype /Form /BBox " + rect_text(box); // /Type is optional
         if (unit != 1) {
             // the box stays in the page's units; the matrix makes them points
