@@ -1535,6 +1535,27 @@ def shared_big_ap_own_res(doc, pages):
                            " /Annots [%d 0 R]" % square_annot(doc, ap, 20, 20)) for i in range(pages)])
 
 
+def shared_ap_own_layers(doc, pages, bare):
+    """One printing stamp shared by every page, its appearance 240 kB of lines
+    (with resources, or without and drawing the page's /Im0 too: `bare`); each
+    page's stamp on a layer of its own."""
+    # Lines to points that do not repeat, so that copies of it would not compress away.
+    points = (((i * 7919) % 4001 / 100, (i * 104729) % 3989 / 100) for i in range(12000))
+    data = "q 40 0 0 40 0 0 cm /Im0 Do Q\n" + "".join("0 0 m %.2f %.2f l S\n" % p for p in points)
+    red = image(doc, RED)
+    ap = doc.flate("/Type /XObject /Subtype /Form /BBox [0 0 40 40]%s"
+                   % ("" if bare else " /Resources " + xo(Im0=red)), data)
+    lines = "%d 0 R" % doc.flate("", "0 0 m 10 10 l S")
+    out, layers = [], []
+    for i in range(pages):
+        layers.append(doc.add("<< /Type /OCG /Name (L%d) >>" % i))
+        annot = doc.add("<< /Type /Annot /Subtype /Square /F 4 /Rect [20 20 60 60] /OC %d 0 R /AP << /N %d 0 R >> >>"
+                        % (layers[-1], ap))
+        out.append(page(xo(Im0=red), lines, " /Annots [%d 0 R]" % annot))
+    return doc.pages(out, catalog_entries=" /OCProperties << /OCGs [%s] /D << >> >>"
+                     % " ".join("%d 0 R" % g for g in layers))
+
+
 def direct_t3_in_font_object(doc, pages):
     """One /Font object of 2,000 names holding a direct Type 3 font /T without
     resources whose glyph uses them all; pages' own direct /Resources differ
@@ -1915,6 +1936,10 @@ def own_xobjects_font_users(doc, pages, user, own):
 
 # name: (what N counts, what the case is, N small, N large, maker(doc, N))
 COSTS = {
+    "shared-ap-own-layers": ("pages", "a shared stamp of 240 kB, each page's on a layer of its own", 500, 1000,
+                             lambda d, n: shared_ap_own_layers(d, n, False)),
+    "shared-bare-ap-own-layers": ("pages", "the same, the appearance without resources", 500, 1000,
+                                  lambda d, n: shared_ap_own_layers(d, n, True)),
     "widths-shared-by-direct-fonts": ("pages", "own direct font dictionaries sharing one /Widths of "
                                       "100,000 numbers", 1000, 2000, direct_fonts_sharing_widths),
     "type0-w-direct": ("pages", "a direct Type 0 font with a direct /W of 100,000 numbers, pages' own "
