@@ -2144,6 +2144,9 @@ def body_shapes(doc, user, shape):
         more_names = " /Font << /U %d 0 R >>" % type3(doc, unit_glyph("C"))
     elif shape == "undecodable":
         pass
+    elif shape == "extras":
+        extra = (" /StructParents 3 /PieceInfo << /Tessa << /LastModified (D:2020) /Private 5 >> >>"
+                 " /Ref << /F (missing.pdf) /Page 0 >> /Name /Fm9 /LastModified (D:2020)")
     elif shape in ("inherited", "direct-indirect", "category-number", "category-missing", "d1"):
         pass
     else:
@@ -2206,14 +2209,17 @@ def body_shapes(doc, user, shape):
 
 BODY_SHAPES = ("matrix", "skew", "mirror", "reversed", "zero-width", "box-refs", "turned-offset", "knockout",
                "mask-bc-tr", "oc-off", "names", "leaks", "inline", "three", "unbound", "inherited", "direct-indirect",
-               "pattern-inside", "font-inside", "undecodable", "category-number", "category-missing", "d1")
+               "pattern-inside", "font-inside", "undecodable", "category-number", "category-missing", "d1",
+               "extras")
 for _shape in ("own", "shared", "shared-bare", "on-turned"):
     LOOKS["ap-layer-" + _shape] = ("an appearance and a layer that is off: " + _shape,
                                    lambda d, s=_shape: appearance_layers(d, s))
 
 for _user in ("smask", "glyph", "ap"):
     for _shape in BODY_SHAPES:
-        if (_shape == "mask-bc-tr" and _user != "smask") or (_shape == "d1" and _user != "glyph"):
+        # A stamp whose appearance cannot be decoded is refused as damage.
+        if ((_shape == "mask-bc-tr" and _user != "smask") or (_shape == "d1" and _user != "glyph")
+                or (_shape == "undecodable" and _user == "ap")):
             continue
         LOOKS["body-%s-%s" % (_user, _shape)] = (
             "content without resources drawn from the page (%s) as a body, shape %s" % (_user, _shape),
