@@ -2049,14 +2049,18 @@ def appearance_layers(doc, shape):
     the first on the layer, the second on none; "shared-bare", the same, the
     appearance without resources on two pages binding /Im0 otherwise; "on-turned",
     the appearance turned by its matrix, its box off the origin, both stamps on a
-    layer that is on."""
+    layer that is on; "vast", the same, its matrix a number past any double."""
     off = doc.add("<< /Type /OCG /Name (Off) >>")
     bare = shape == "shared-bare"
     red, blue = image(doc, RED), image(doc, BLUE)
     box = "[0 0 40 40]" if shape != "on-turned" else "[100 50 160 70] /Matrix [0 1 -1 0 0 0]"
+    if shape == "vast":
+        box = "[0 0 40 40] /Matrix [1%s.5 0 0 1 0 0]" % ("0" * 400)
     ap = doc.flate("/Type /XObject /Subtype /Form /BBox %s%s%s" % (
         box, " /OC %d 0 R" % off if shape == "own" else "", "" if bare else " /Resources " + xo(Im0=red)),
         "q 40 0 0 40 100 40 cm /Im0 Do Q" if shape == "on-turned" else "q 40 0 0 40 0 0 cm /Im0 Do Q")
+    if shape == "vast":
+        shape = "on-turned"
     layer = "" if shape == "own" else " /OC %d 0 R" % off
     if shape == "on-turned":
         on = doc.add("<< /Type /OCG /Name (On) >>")
@@ -2211,7 +2215,7 @@ BODY_SHAPES = ("matrix", "skew", "mirror", "reversed", "zero-width", "box-refs",
                "mask-bc-tr", "oc-off", "names", "leaks", "inline", "three", "unbound", "inherited", "direct-indirect",
                "pattern-inside", "font-inside", "undecodable", "category-number", "category-missing", "d1",
                "extras")
-for _shape in ("own", "shared", "shared-bare", "on-turned"):
+for _shape in ("own", "shared", "shared-bare", "on-turned", "vast"):
     LOOKS["ap-layer-" + _shape] = ("an appearance and a layer that is off: " + _shape,
                                    lambda d, s=_shape: appearance_layers(d, s))
 

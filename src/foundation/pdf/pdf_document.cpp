@@ -1018,10 +1018,12 @@ int pdf_document::impl::on_layer(const annotation_form& form, int appearance) {
     const QPDFObjectHandle::Rectangle r =
         (matrix.isMatrix() ? QPDFMatrix(matrix.getArrayAsMatrix()) : QPDFMatrix())
             .transformRectangle(box.getArrayAsRectangle());
-    // A margin, so that rounding the box's numbers clips nothing the copy draws.
+    // A margin, so that rounding the box's numbers clips nothing the copy
+    // draws; a box past any number clips nothing.
     const double margin = std::max({1.0, (r.urx - r.llx) / 100, (r.ury - r.lly) / 100});
-    std::string entries = "/Subtype /Form /BBox " + rect_text({r.llx - margin, r.lly - margin, r.urx + margin,
-                                                               r.ury + margin}) + " /OC ";
+    pdf_rect around{r.llx - margin, r.lly - margin, r.urx + margin, r.ury + margin};
+    if (!std::isfinite(around.left + around.bottom + around.right + around.top)) around = {-1e9, -1e9, 1e9, 1e9};
+    std::string entries = "/Subtype /Form /BBox " + rect_text(around) + " /OC ";
     out->append_value(entries, layer);
     entries += " /Resources << /XObject << /A " + reference(appearance) + " >> >>";
     it->second = out->new_number();
