@@ -879,7 +879,11 @@ std::string pdf_document::impl::printing_annotations(QPDFObjectHandle page, int 
             QPDFObjectHandle::newDictionary().getUniqueResourceName("/Fxo", suffix, &names);
         const std::string drawn =
             annot.getPageContentForAppearance(name, rotation, an_print, an_invisible | an_hidden);
-        if (drawn.empty()) continue;
+        // A matrix, box or rectangle past any number leaves the library no
+        // placement but "nan" or "inf", which is no PDF number: readers cannot
+        // place such an annotation, and the sheet leaves it out.
+        if (drawn.empty() || drawn.find("nan") != std::string::npos || drawn.find("inf") != std::string::npos)
+            continue;
         names.insert(name);
         // An annotation on a layer shows only with its layer: its form
         // carries the group, as a form of the page itself would.
@@ -1022,7 +1026,8 @@ int pdf_document::impl::on_layer(const annotation_form& form, int appearance) {
     // draws; a box past any number clips nothing.
     const double margin = std::max({1.0, (r.urx - r.llx) / 100, (r.ury - r.lly) / 100});
     pdf_rect around{r.llx - margin, r.lly - margin, r.urx + margin, r.ury + margin};
-    if (!std::isfinite(around.left + around.bottom + around.right + around.top)) around = {-1e9, -1e9, 1e9, 1e9};
+    if (!std::isfinite(around.left + around.bottom + around.right + around.top))
+        around = {-1e9, -1e9, 1e9, 1e9};
     std::string entries = "/Subtype /Form /BBox " + rect_text(around) + " /OC ";
     out->append_value(entries, layer);
     entries += " /Resources << /XObject << /A " + reference(appearance) + " >> >>";
@@ -1398,7 +1403,8 @@ pdf_template pdf_document::import_page(int page) {
         unsigned long long total = 0;                // decoded bytes of the page and its annotations
         std::vector<std::pair<std::string, int>> appearance_numbers;
         for (const annotation_form& a : annotation_forms)
-            appearance_numbers.emplace_back(a.name, d->on_layer(a, d->decoded_copy(page, a, total, resources)));
+            appearance_numbers.emplace_back(a.name,
+                                            d->on_layer(a, d->decoded_copy(page, a, total, resources)));
         std::string entries = "/Subtype /Form /BBox " + rect_text(box); // /Type is optional
         if (unit != 1) {
             // the box stays in the page's units; the matrix makes them points

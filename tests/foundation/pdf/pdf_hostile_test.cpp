@@ -16,6 +16,19 @@ using namespace test_support;
 
 namespace {
 
+// A page with a stamp whose appearance's matrix holds a number past any
+// double: no reader can place it.
+std::string unplaceable_stamp_pdf() {
+    return raw_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 1 /Kids [3 0 R] >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R] >>",
+         stream_object("0 0 1 rg 10 10 50 50 re f"),
+         "<< /Type /Annot /Subtype /Stamp /Rect [100 100 160 160] /F 4 /AP << /N 6 0 R >> >>",
+         stream_object("1 0 0 rg 0 0 40 40 re f", "/Type /XObject /Subtype /Form /BBox [0 0 40 40] "
+                                                  "/Matrix [1" +
+                                                      std::string(400, '0') + ".5 0 0 1 0 0]")});
+}
+
 // Inputs at the edge of what is accepted, written and imposed into `dir`;
 // the pairs of input and output.
 std::vector<std::pair<std::string, std::string>> imposed_fixtures(const temp_folder& dir) {
@@ -25,6 +38,7 @@ std::vector<std::pair<std::string, std::string>> imposed_fixtures(const temp_fol
         {"bomb", content_bomb_pdf(100000)},
         {"empty", empty_contents_pdf()},
         {"annotated", annotated_pdf()},
+        {"unplaceable stamp", unplaceable_stamp_pdf()},
     };
     std::vector<std::pair<std::string, std::string>> made;
     for (const auto& [name, bytes] : inputs) {
