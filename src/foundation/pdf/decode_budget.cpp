@@ -191,11 +191,26 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
 
 bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
                    std::uint64_t& left, std::string* out, bool* whole, bool* filtered) {
-    QPDF scratch;
-    scratch.setSuppressWarnings(true);
-    scratch.emptyPDF();
+    // One document and stream for every call of a thread: a file can hold
+    // many thousands of small object streams, and making a document costs
+    // more than decoding one of them.
+    struct scratch_stream {
+        QPDF document;
+        QPDFObjectHandle stream;
+        scratch_stream() {
+            document.setSuppressWarnings(true);
+            document.emptyPDF();
+            stream = QPDFObjectHandle::newStream(&document);
+        }
+    };
+    thread_local scratch_stream scratch;
+    QPDFObjectHandle& copy = scratch.stream;
+    // its warnings are let go, not kept from one call to the next
+    struct forget_warnings {
+        QPDF& document;
+        ~forget_warnings() { document.getWarnings(); }
+    } forget{scratch.document};
     // the data given as it is, not copied: it can be as large as the file
-    QPDFObjectHandle copy = QPDFObjectHandle::newStream(&scratch);
     copy.replaceStreamData(std::make_shared<borrowed_data>(stored), direct_copy(dict.getKey("/Filter")),
                            direct_copy(dict.getKey("/DecodeParms")));
     // room for what such data usually decodes to, as for a stream of the file
