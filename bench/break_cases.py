@@ -2778,11 +2778,50 @@ def spelt_tokens(n):
     return object_stream_file(objects)
 
 
+def one_object_per_stream(n):
+    """n thousand pages, each page and the catalog and tree in an object stream
+    of its own, contents beside them: many small streams the check decodes
+    one by one (valid: its time is the plain open's, within a tenth)."""
+    pages = n * 1000
+    objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>",
+               2: b"<< /Type /Pages /Count %d /Kids [%s] >>"
+               % (pages, b" ".join(b"%d 0 R" % (3 + 2 * i) for i in range(pages)))}
+    for i in range(pages):
+        objects[3 + 2 * i] = (b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents %d 0 R"
+                              b" /Resources << /ProcSet [/PDF] >> >>" % (4 + 2 * i))
+    out = bytearray(b"%PDF-1.5\n")
+    at = {}
+    add = object_adder(out, at)
+    for i in range(pages):
+        add(4 + 2 * i, raw_stream(b"0 0 1 rg %d %d 50 50 re f" % (i % 150, i % 150), b""))
+    packed = {}
+    number = 4 + 2 * pages
+    for obj in sorted(objects):
+        header = b"%d 0 " % obj
+        add(number, raw_stream(zlib.compress(header + objects[obj] + b"\n"),
+                               b"/Type /ObjStm /N 1 /First %d /Filter /FlateDecode" % len(header)))
+        packed[obj] = number
+        number += 1
+    xref = number
+    start = len(out)
+    e = bytes([0, 0, 0, 0, 0, 255, 255])
+    for num in range(1, xref + 1):
+        place = ((2, packed[num], 0) if num in packed else (1, start, 0) if num == xref
+                 else (1, at[num], 0) if num in at else (0, 0, 0))
+        e += bytes([place[0]]) + place[1].to_bytes(4, "big") + place[2].to_bytes(2, "big")
+    add(xref, raw_stream(e, b"/Type /XRef /Size %d /W [1 4 2] /Root 1 0 R" % (xref + 1)))
+    out.extend(b"startxref\n%d\n%%%%EOF\n" % start)
+    return bytes(out)
+
+
 PROBE_STRUCTURE.update({"objstm-hex-data": hex_object_stream,
+                        "objstm-one-object-each": one_object_per_stream,
                         "objstm-poor-dictionaries": poorly_compressed_dictionaries,
                         "objstm-repeated-references": repeated_references,
                         "objstm-spelt-tokens": spelt_tokens})
 STRUCTURE_COSTS.update({
+    "objstm-one-object-each": ("thousand", "pages each in an object stream of its own, beside the catalog "
+                               "and tree in theirs (valid)", 10, 20),
     "objstm-hex-data": ("MB", "an object stream of ASCIIHex data (valid: opened, decoded once)", 32, 64),
     "objstm-poor-dictionaries": ("thousand", "dictionaries drawn at random in one object stream, which "
                                  "deflate barely compresses (valid)", 150, 300),
