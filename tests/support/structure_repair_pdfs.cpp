@@ -443,4 +443,34 @@ std::string stream_reference_pdf(stream_reference shape) {
     return f.ending(std::to_string(start));
 }
 
+std::string written_object_stream_pdf(const std::string& object,
+                                      const std::function<std::string(const std::string&)>& store) {
+    const std::vector<std::pair<int, std::string>> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"}, {3, page}};
+    std::string header, bodies;
+    for (const auto& [n, body] : objects) {
+        header += std::to_string(n) + " " + std::to_string(bodies.size()) + " ";
+        bodies += body + "\n";
+    }
+    const std::string data = store(header + bodies);
+    std::string text = object;
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{first}", std::to_string(header.size())},
+                                      {"{length}", std::to_string(data.size())},
+                                      {"{data}", data}})
+        if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    numbered_file f;
+    f.add(4, stream_object("0 0 1 rg 50 50 100 100 re f"));
+    f.at.resize(6, 0);
+    f.at[5] = f.end();
+    f.pdf += text + "\n";
+    const int xref = 6;
+    const std::array<int, 3> w{1, 4, 2};
+    std::string entries = entry(w, {0, 0, 65535});
+    for (int n = 1; n <= 3; ++n) entries += entry(w, {2, 5, static_cast<std::uint64_t>(n - 1)});
+    entries += entry(w, {1, f.at[4], 0}) + entry(w, {1, f.at[5], 0}) + entry(w, {1, f.end(), 0});
+    const std::uint64_t start = f.end();
+    f.add(xref, stream_object(entries, "/Type /XRef /Size " + std::to_string(xref + 1) + " /W [1 4 2] /Root 1 0 R"));
+    return f.ending(std::to_string(start));
+}
+
 } // namespace test_support

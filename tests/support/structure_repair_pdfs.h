@@ -6,6 +6,7 @@
 //   test_support::write_file(in, test_support::structure_repair_pdf(structure_repair::table_prev_before_file));
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace test_support {
@@ -57,5 +58,13 @@ enum class stream_reference {
 };
 const char* stream_reference_name(stream_reference shape);
 std::string stream_reference_pdf(stream_reference shape);
+
+// One page whose catalog, tree and page are stored in object stream 5,
+// that object's text written as `object` gives it (from its number to
+// `endobj`): "{first}" stands for the offset of its first object, "{data}"
+// for its data as `store` stores the objects' text, "{length}" for the
+// length of that. Entries of a cross-reference stream place each object.
+std::string written_object_stream_pdf(const std::string& object,
+                                      const std::function<std::string(const std::string&)>& store);
 
 } // namespace test_support

@@ -2,6 +2,7 @@
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -171,7 +172,64 @@ private:
     std::string& to_;
 };
 
+// Data inflated whole by one filter and no parameters, as most object
+// streams are stored: inflated here by one inflater a thread keeps, for a
+// file can hold many thousands of such streams, each a few hundred bytes,
+// and setting up the library's decoder for each costs more than the
+// inflating. Anything else is left to the library: nullopt where the filter
+// or parameters differ, or the data meets an error, ends early, has bytes
+// after its end or inflates past `left`, so that it is decoded there as
+// the library decodes it, with what it does on each such fault.
+bool plain_flate(QPDFObjectHandle dict) {
+    QPDFObjectHandle filter = dict.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1) filter = filter.getArrayItem(0);
+    if (!filter.isName() || !(filter.getName() == "/FlateDecode" || filter.getName() == "/Fl")) return false;
+    return dict.getKey("/DecodeParms").isNull();
+}
+
+std::optional<std::uint64_t> inflate_whole(const std::string& stored, std::uint64_t left, std::string* out) {
+    struct inflater {
+        z_stream z{};
+        bool ready = false;
+        unsigned char room[64 * 1024];
+        ~inflater() {
+            if (ready) inflateEnd(&z);
+        }
+    };
+    thread_local inflater inf;
+    if (!inf.ready) {
+        if (inflateInit(&inf.z) != Z_OK) return std::nullopt;
+        inf.ready = true;
+    } else if (inflateReset(&inf.z) != Z_OK) {
+        return std::nullopt;
+    }
+    if (stored.size() > UINT_MAX) return std::nullopt;
+    z_stream& z = inf.z;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.data()));
+    z.avail_in = static_cast<uInt>(stored.size());
+    const size_t before = out ? out->size() : 0;
+    std::uint64_t made = 0;
+    for (;;) {
+        z.next_out = inf.room;
+        z.avail_out = sizeof inf.room;
+        const int result = inflate(&z, Z_NO_FLUSH);
+        const size_t got = sizeof inf.room - z.avail_out;
+        made += got;
+        if (made > left || (result != Z_OK && result != Z_STREAM_END)) break;
+        if (out) out->append(reinterpret_cast<const char*>(inf.room), got);
+        if (result == Z_STREAM_END) {
+            if (z.avail_in != 0) break;
+            return made;
+        }
+        if (z.avail_in == 0 && z.avail_out != 0) break; // ends before its end
+    }
+    if (out) out->resize(before);
+    return std::nullopt;
+}
+
 } // namespace
+
+QPDFObjectHandle detached_copy(QPDFObjectHandle value) { return direct_copy(value); }
 
 bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
     if (!stream.isStream() || !decoders_fit(stream)) return false;
@@ -191,6 +249,17 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
 
 bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
                    std::uint64_t& left, std::string* out, bool* whole, bool* filtered) {
+    if (level >= qpdf_dl_generalized && plain_flate(dict)) {
+        if (out)
+            out->reserve(static_cast<size_t>(
+                std::min<std::uint64_t>({left, static_cast<std::uint64_t>(stored.size()) * 4, 1ull << 30})));
+        if (const std::optional<std::uint64_t> made = inflate_whole(stored, left, out)) {
+            left -= *made;
+            if (whole) *whole = true;
+            if (filtered) *filtered = true;
+            return true;
+        }
+    }
     // One document and stream for every call of a thread: a file can hold
     // many thousands of small object streams, and making a document costs
     // more than decoding one of them.

@@ -59,6 +59,11 @@ bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream
 bool decode_within(QPDFObjectHandle stream, qpdf_stream_decode_level_e level, std::uint64_t& left,
                    std::string* out = nullptr, bool* whole = nullptr);
 
+// A copy of `value` owned by no document: what it refers to put in place,
+// as deep as decode parameters reach, and null below. Decoding by
+// decode_within reads a stream's /Filter and /DecodeParms so.
+QPDFObjectHandle detached_copy(QPDFObjectHandle value);
+
 // Content the library holds whole before it passes it on (the appearance
 // of a form field it draws the value into, through a token filter that
 // keeps all it is given until the end, so that a reader counting what comes

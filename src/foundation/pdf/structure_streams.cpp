@@ -171,11 +171,14 @@ std::optional<qpdf_offset_t> stream_data_start(const std::shared_ptr<InputSource
 }
 
 // The data's length as the library takes it: /Length when `endstream`
-// follows it, else up to the first `endstream` or `endobj` after it.
+// follows it, else up to the first `endstream` or `endobj` after it. `end`,
+// where known, is the end of the file.
 size_t stream_data_length(const std::shared_ptr<InputSource>& in, QPDFTokenizer& tokenizer,
-                          QPDFObjectHandle length, qpdf_offset_t start) {
-    in->seek(0, SEEK_END);
-    const qpdf_offset_t end = in->tell();
+                          QPDFObjectHandle length, qpdf_offset_t start, qpdf_offset_t end = -1) {
+    if (end < 0) {
+        in->seek(0, SEEK_END);
+        end = in->tell();
+    }
     // the library moves /Length past the start: past 64 bits it gives up
     if (length.isInteger() && length.getIntValue() > LLONG_MAX - start)
         throw std::range_error("a stream's length past the file's offsets");
@@ -622,6 +625,14 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 
+// Where an object stream's data lies in the file, and the filters it was
+// decoded by, owned by no document.
+struct stored_data {
+    qpdf_offset_t start = 0;
+    size_t length = 0;
+    QPDFObjectHandle filters;
+};
+
 // The object streams the library's entries name, each checked before the
 // library decodes it: what it reads to get at one (the stream's object, a
 // /Length it resolves with it, what its dictionary refers to) may sit in
@@ -633,6 +644,8 @@ public:
           encrypted_(q.isEncrypted()) {
         scratch_.setSuppressWarnings(true);
         scratch_.emptyPDF();
+        in_->seek(0, SEEK_END);
+        end_ = in_->tell();
     }
 
     bool fits() {
@@ -756,6 +769,7 @@ private:
         // what the library reads of them from now on it reads itself
         for (auto& [n, data] : kept_) handed_.insert(n);
         kept_.clear();
+        stored_at_.clear();
         return true;
     }
 
@@ -867,10 +881,12 @@ private:
         std::map<int, long long> offsets; // of each object read
         bool whole = false;               // every filter applied without an error
         bool filtered = false;            // a filter named
+        stored_data stored;               // where it was read from, and how it was decoded
     };
 
     bool read_objects(int number, std::optional<read_stream>& read) {
-        std::optional<QPDFObjectHandle> stream = resolve(QPDFObjGen(number, 0));
+        std::optional<QPDFObjectHandle> stream = plain_stream(QPDFObjGen(number, 0));
+        if (!stream) stream = resolve(QPDFObjGen(number, 0));
         if (!stream) return false;
         if (!stream->isStream()) return true;
         QPDFObjectHandle dict = stream->getDict();
@@ -889,19 +905,24 @@ private:
         }
         if (decoder_memory(filters, qpdf_dl_specialized) > decoder_budget) return costs_.over(decoder_budget);
         const auto [start, length] = data_at_[QPDFObjGen(number, 0)];
-        std::string stored(length, '\0');
+        // one buffer for the data as stored of every stream, unless large
+        stored_.resize(length);
         in_->seek(start, SEEK_SET);
-        stored.resize(in_->read(stored.data(), stored.size()));
+        stored_.resize(in_->read(stored_.data(), stored_.size()));
         read.emplace();
         bool filtered = false;
-        if (!decode_within(stored, filters, qpdf_dl_specialized, costs_.bytes_left, &read->data, &read->whole,
-                           &filtered))
-            return costs_.over(costs_.bytes_budget);
+        const bool fits = decode_within(stored_, filters, qpdf_dl_specialized, costs_.bytes_left, &read->data,
+                                        &read->whole, &filtered);
+        if (stored_.capacity() > stored_kept) std::string().swap(stored_); // assigning keeps the room
+        if (!fits) return costs_.over(costs_.bytes_budget);
         if (!filtered) { // the library refuses to decode it
             read.reset();
             return true;
         }
         read->filtered = !filters.getKey("/Filter").isNull();
+        read->stored = {start, length, QPDFObjectHandle::newDictionary()};
+        for (const char* key : {"/Filter", "/DecodeParms"})
+            read->stored.filters.replaceKey(key, detached_copy(filters.getKey(key)));
         return objects_within(number, as_int(*count), as_int(*first), read->data, &read->offsets);
     }
 
@@ -914,6 +935,7 @@ private:
             members_.insert_or_assign(members_.end(), QPDFObjGen(n, 0),
                                       std::pair<int, long long>{number, at});
         kept_[number] = std::move(read->data);
+        stored_at_[number] = std::move(read->stored);
         return true;
     }
 
@@ -929,9 +951,11 @@ private:
             touch(dict.getKey(key), 3);
         const auto data = kept_.find(number);
         if (!whole || data == kept_.end()) return;
-        stream.replaceStreamData(std::make_shared<decoded_data>(std::move(data->second)),
-                                 QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        stream.replaceStreamData(
+            std::make_shared<decoded_data>(std::move(data->second), in_, std::move(stored_at_[number])),
+            QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         kept_.erase(data);
+        stored_at_.erase(number);
         handed_.insert(number);
     }
 
@@ -995,6 +1019,80 @@ private:
         }
     }
 
+    // A stream the table places at an offset, where its object starts, its
+    // dictionary naming no other object: the library reads it there as it
+    // would be read here, and reads nothing else with it, for its /Length
+    // is no reference. The library is let read it then, once for the check
+    // and the job, rather than read twice. nullopt for any other object, or
+    // once anything of the table was rebuilt, for it to be read here.
+    std::optional<QPDFObjectHandle> plain_stream(QPDFObjGen og) {
+        if (rebuilt_ || members_.count(og) || cache_.count(og) || resolving_.count(og)) return std::nullopt;
+        const auto entry = table_.find(og);
+        if (entry == table_.end() || entry->second.getType() != 1 || entry->second.getOffset() <= 0)
+            return std::nullopt;
+        const qpdf_offset_t offset = entry->second.getOffset();
+        char text[plain_text];
+        size_t size = 0;
+        try {
+            in_->seek(offset, SEEK_SET);
+            size = in_->read(text, sizeof text);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        const auto number_at = [&](const object_token& t) {
+            return t.type == object_token::integer ? int_value(std::string(text + t.start, t.end - t.start))
+                                                   : std::nullopt;
+        };
+        const object_token n = read_object_token(text, size, 0), g = read_object_token(text, size, n.end),
+                           obj = read_object_token(text, size, g.end);
+        if (number_at(n) != og.getObj() || number_at(g) != og.getGen() || !is_word(obj, text, "obj"))
+            return std::nullopt;
+        object_token t = read_object_token(text, size, obj.end);
+        if (t.type != object_token::dict_open) return std::nullopt;
+        for (int depth = 1; depth > 0;) {
+            t = read_object_token(text, size, t.end);
+            switch (t.type) {
+            case object_token::dict_open:
+            case object_token::array_open:
+                ++depth;
+                break;
+            case object_token::dict_close:
+            case object_token::array_close:
+                --depth;
+                break;
+            case object_token::boolean:
+            case object_token::null:
+            case object_token::integer:
+            case object_token::real:
+            case object_token::name:
+            case object_token::string:
+                break;
+            default: // a reference, any other word, the end of what was read
+                return std::nullopt;
+            }
+            if (t.warned || depth > 32) return std::nullopt;
+        }
+        if (!is_word(read_object_token(text, size, t.end), text, "stream")) return std::nullopt;
+        QPDFObjectHandle stream = q_.getObject(og);
+        if (!stream.isStream()) return std::nullopt;
+        try {
+            in_->seek(offset + static_cast<qpdf_offset_t>(t.end), SEEK_SET);
+            const std::optional<qpdf_offset_t> start = stream_data_start(in_, tokenizer_);
+            if (!start) return std::nullopt;
+            data_at_[og] = {*start,
+                            stream_data_length(in_, tokenizer_, stream.getDict().getKey("/Length"), *start, end_)};
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        return cache_.emplace(og, stream).first->second;
+    }
+
+    // How much of an object is read to find it plain: a stream's dictionary
+    // is rarely longer.
+    static constexpr size_t plain_text = 2048;
+
     // The object at `offset` as the library reads it there: where another
     // object or none starts there, the library rebuilds its table from the
     // objects' text (once) and reads it where that table puts it. A stream's
@@ -1031,7 +1129,7 @@ private:
             std::optional<QPDFObjectHandle> length = object.getKey("/Length");
             if (length->isIndirect()) length = resolve(length->getObjGen());
             if (!length) return std::nullopt;
-            const size_t size = stream_data_length(in_, tokenizer_, *length, *start);
+            const size_t size = stream_data_length(in_, tokenizer_, *length, *start, end_);
             QPDFObjectHandle stream = scratch_.newStream();
             stream.replaceDict(object);
             data_at_[og] = {*start, size};
@@ -1093,17 +1191,53 @@ private:
     // there, what was never written never takes memory, and a copy would.
     static constexpr std::size_t mapped_apart = 32u << 20;
 
-    // An object stream's data, decoded.
+    // An object stream's data, decoded. Where it is known where the data
+    // was read from, it is given to the library once, as the library reads
+    // the objects the stream holds, and let go then, as the library lets go
+    // of what it decodes itself; asked again (for an object the table
+    // places in the stream that the stream does not hold), it is read and
+    // decoded again.
     class decoded_data : public QPDFObjectHandle::StreamDataProvider {
     public:
-        explicit decoded_data(std::string data) : StreamDataProvider(false), data_(std::move(data)) {}
-        void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
-            pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
+        explicit decoded_data(std::string data) : StreamDataProvider(true), data_(std::move(data)) {}
+        decoded_data(std::string data, std::shared_ptr<InputSource> in, stored_data stored)
+            : StreamDataProvider(true), data_(std::move(data)), in_(std::move(in)), stored_(std::move(stored)) {}
+        bool provideStreamData(QPDFObjGen const&, Pipeline* pipeline, bool, bool) override {
+            if (!given_ || !in_) {
+                pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
+                pipeline->finish();
+                given_ = true;
+                if (in_) std::string().swap(data_); // assigning would keep the room
+                return true;
+            }
+            std::string again;
+            if (!decode_again(again)) return false;
+            pipeline->write(reinterpret_cast<const unsigned char*>(again.data()), again.size());
             pipeline->finish();
+            return true;
         }
 
     private:
+        bool decode_again(std::string& decoded) {
+            std::string data(stored_.length, '\0');
+            const qpdf_offset_t was = in_->tell();
+            try {
+                in_->seek(stored_.start, SEEK_SET);
+                data.resize(in_->read(data.data(), data.size()));
+            } catch (const std::runtime_error&) {
+                data.clear();
+            }
+            in_->seek(was, SEEK_SET);
+            std::uint64_t left = UINT64_MAX;
+            bool whole = false;
+            decode_within(data, stored_.filters, qpdf_dl_specialized, left, &decoded, &whole);
+            return whole;
+        }
+
         std::string data_;
+        bool given_ = false;
+        std::shared_ptr<InputSource> in_;
+        stored_data stored_;
     };
 
     QPDF& q_;
@@ -1125,6 +1259,7 @@ private:
     std::set<QPDFObjGen> resolving_;
     std::map<QPDFObjGen, std::pair<int, long long>> members_; // read from a stream: it, the offset
     std::map<int, std::string> kept_; // the data of the streams read since nothing was being read
+    std::map<int, stored_data> stored_at_; // and where each was read from
     std::set<int> handed_;            // the streams the library reads itself
     struct pending {
         int number;
@@ -1136,6 +1271,9 @@ private:
     // where a stream's data starts, and its length as the library takes it
     std::map<QPDFObjGen, std::pair<qpdf_offset_t, size_t>> data_at_;
     bool rebuilt_ = false;
+    qpdf_offset_t end_ = 0; // of the file
+    std::string stored_;    // an object stream's data as stored
+    static constexpr size_t stored_kept = 1u << 20;
 };
 
 } // namespace
@@ -1179,7 +1317,7 @@ bool encrypt_stream_fits(section_walk& walk, const std::shared_ptr<InputSource>&
         std::string decoded;
         if (!decode_within(data, dict, qpdf_dl_specialized, costs.bytes_left, &decoded))
             return costs.over(costs.bytes_budget);
-        data = std::string();
+        std::string().swap(data); // assigning would keep the room
         // every object its header lists, as if each were listed in it
         Buffer view(reinterpret_cast<unsigned char*>(decoded.data()), decoded.size());
         auto objects = std::make_shared<BufferInputSource>("object stream", &view, false);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -21,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -403,4 +405,67 @@ TEST(pdf_decode_memory, what_structure_streams_make_the_library_hold_is_bounded)
     ASSERT_EQ(run.status, imposed) << run.said;
     EXPECT_EQ(run.said, "") << "no damage reported";
     EXPECT_EQ(page_count(out), 2000);
+}
+
+// Data one /FlateDecode decodes, whole or damaged (cut short, a byte
+// changed, bytes after its end, its check wrong), and of sizes about the
+// decoders' buffers: what is decoded for the structure check, and whether
+// it counts as whole, is what the library decodes itself, and past a limit
+// it stops as the library's count would.
+TEST(pdf_decode_memory, deflated_data_decodes_as_the_library_decodes_it) {
+    QPDF q;
+    q.setSuppressWarnings(true);
+    q.emptyPDF();
+    std::uint32_t state = 7;
+    const auto next = [&state](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return below ? (state >> 8) % below : 0;
+    };
+    int damaged = 0, intact = 0;
+    for (int round = 0; round < 480; ++round) {
+        // sizes about 64 KiB and its multiples, where an inflater's output fills
+        const size_t size = round % 3 == 0 ? (64u << 10) * (1 + next(3)) + next(3) - 1 : next(100'000);
+        std::string plain(size, '\0');
+        for (char& c : plain) c = static_cast<char>("ab \n()<<>>/0123"[next(next(4) == 0 ? 15 : 3)]);
+        std::string stored = test_support::deflate(plain);
+        switch (round % 6) {
+        case 1: stored.resize(next(static_cast<std::uint32_t>(stored.size()))); break;
+        case 2: stored[next(static_cast<std::uint32_t>(stored.size()))] ^= static_cast<char>(1 + next(255)); break;
+        case 3: stored += std::string(1 + next(4), round % 12 == 3 ? '\n' : 'x'); break;
+        case 4: stored.back() ^= 0x5a; break; // the check at its end
+        default: break;
+        }
+        const char* filter = round % 5 == 0 ? "[/Fl]" : "/FlateDecode";
+        QPDFObjectHandle dict = QPDFObjectHandle::parse(std::string("<< /Filter ") + filter + " >>");
+        // what the library decodes of it as a stream of a document
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&q, stored);
+        stream.replaceDict(dict.shallowCopy());
+        std::string by_library;
+        Pl_String sink("library", nullptr, by_library);
+        bool filtered = false, piped = false;
+        try {
+            piped = stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_specialized, true, false);
+        } catch (const std::exception&) {}
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string decoded;
+        bool decoded_whole = false, decoded_filtered = false;
+        std::uint64_t left = 1ull << 40;
+        ASSERT_TRUE(pdf_detail::decode_within(stored, dict, qpdf_dl_specialized, left, &decoded, &decoded_whole,
+                                              &decoded_filtered));
+        ASSERT_EQ(decoded.size(), by_library.size());
+        ASSERT_TRUE(decoded == by_library);
+        ASSERT_EQ(decoded_whole, piped && filtered);
+        ASSERT_TRUE(decoded_filtered);
+        ASSERT_EQ((1ull << 40) - left, by_library.size());
+        (by_library == plain ? intact : damaged)++;
+        // a limit below what it decodes stops it; one at it does not
+        if (!by_library.empty()) {
+            std::uint64_t short_of = by_library.size() - 1, at = by_library.size();
+            EXPECT_FALSE(pdf_detail::decode_within(stored, dict, qpdf_dl_specialized, short_of));
+            EXPECT_TRUE(pdf_detail::decode_within(stored, dict, qpdf_dl_specialized, at));
+            EXPECT_EQ(at, 0u);
+        }
+    }
+    EXPECT_GT(intact, 150);
+    EXPECT_GT(damaged, 150);
 }

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -423,5 +424,84 @@ TEST(structure_streams, object_streams_referring_into_object_streams_read_as_the
             EXPECT_TRUE(!checked.opened || checked.pages == 0);
             EXPECT_EQ(checked.error, plain.error); // refused for what the library refuses it for
         }
+    }
+}
+
+// An object stream's own object written each way the library reads (its
+// dictionary with comments, strings and arrays, abbreviations, a /Length
+// wrong or missing, its data cut short, with bytes after its end or a wrong
+// check, a dictionary longer than is read ahead, another object's number):
+// after the check the library reads every object as it reads it unchecked.
+TEST(structure_streams, object_streams_written_each_way_read_as_the_library_reads_them) {
+    using test_support::deflate;
+    const auto deflated = [](const std::string& text) { return deflate(text); };
+    const std::string dict = "/Type /ObjStm /N 3 /First {first}";
+    const std::string data = ">>\nstream\n{data}\nendstream\nendobj";
+    struct row {
+        const char* name;
+        std::string object;
+        std::function<std::string(const std::string&)> store;
+    };
+    const std::vector<row> rows = {
+        {"plain", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated},
+        {"comments, strings, arrays",
+         "5 0 obj % 9 0 R\n<< " + dict + " % 9 0 R\n /Note (1 0 R) /A [[1 2.5 true null] << /B <41> >>] "
+             "/Filter /FlateDecode /Length {length} " + data,
+         deflated},
+        {"abbreviated, in an array", "5 0 obj\n<< " + dict + " /Filter [/Fl] /Length {length} " + data, deflated},
+        {"parameters", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /DecodeParms << /Predictor 1 >> "
+                                                "/Length {length} " + data,
+         deflated},
+        {"no filter", "5 0 obj\n<< " + dict + " /Length {length} " + data,
+         [](const std::string& text) { return text; }},
+        {"length short", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length 9 " + data, deflated},
+        {"length long", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length 9999 " + data, deflated},
+        {"length missing", "5 0 obj\n<< " + dict + " /Filter /FlateDecode " + data, deflated},
+        {"length twice", "5 0 obj\n<< " + dict + " /Length 3 /Filter /FlateDecode /Length {length} " + data,
+         deflated},
+        {"length a real", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length}.0 " + data, deflated},
+        {"cut short", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
+         [](const std::string& text) { return deflate(text).substr(0, 40); }},
+        {"bytes after its end", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
+         [](const std::string& text) { return deflate(text) + "\r\n  "; }},
+        {"check wrong", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
+         [](const std::string& text) {
+             std::string d = deflate(text);
+             d.back() ^= 0x21;
+             return d;
+         }},
+        {"a byte changed", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
+         [](const std::string& text) {
+             std::string d = deflate(text);
+             d[d.size() / 2] ^= 0x40;
+             return d;
+         }},
+        {"stream ended by a return", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} >>\n"
+                                     "stream\r{data}\nendstream\nendobj",
+         deflated},
+        {"dictionary longer than read ahead",
+         "5 0 obj\n<< " + dict + " /Pad (" + std::string(5000, 'p') + ") /Filter /FlateDecode /Length {length} " +
+             data,
+         deflated},
+        {"nested past reading", "5 0 obj\n<< " + dict + " /A " + std::string(40, '[') + std::string(40, ']') +
+                                    " /Filter /FlateDecode /Length {length} " + data,
+         deflated},
+        {"another number", "7 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated},
+        {"another generation", "5 1 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
+         deflated},
+        {"a word in it", "5 0 obj\n<< " + dict + " /A foo /Filter /FlateDecode /Length {length} " + data,
+         deflated},
+        {"not a stream", "5 0 obj\n<< " + dict + " >>\nendobj", deflated},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string pdf = test_support::written_object_stream_pdf(r.object, r.store);
+        const library_reading plain = read_as_library(pdf, false);
+        const library_reading checked = read_as_library(pdf, true);
+        EXPECT_FALSE(checked.past);
+        EXPECT_EQ(checked.opened, plain.opened);
+        EXPECT_EQ(checked.error, plain.error);
+        EXPECT_EQ(checked.pages, plain.pages);
+        EXPECT_EQ(checked.objects, plain.objects);
     }
 }
