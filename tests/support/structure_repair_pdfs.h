@@ -63,8 +63,10 @@ std::string stream_reference_pdf(stream_reference shape);
 // that object's text written as `object` gives it (from its number to
 // `endobj`): "{first}" stands for the offset of its first object, "{data}"
 // for its data as `store` stores the objects' text, "{length}" for the
-// length of that. Entries of a cross-reference stream place each object.
+// length of that. Entries of a cross-reference stream place each object,
+// and `beyond` more (7, 8, ...) in stream 5 after the three it holds.
 std::string written_object_stream_pdf(const std::string& object,
-                                      const std::function<std::string(const std::string&)>& store);
+                                      const std::function<std::string(const std::string&)>& store,
+                                      int beyond = 0);
 
 } // namespace test_support

@@ -625,12 +625,15 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 
-// Where an object stream's data lies in the file, and the filters it was
-// decoded by, owned by no document.
+// Where an object stream's data lies in the file, and the /Filter and
+// /DecodeParms it was decoded by, written out: as text they take no room of
+// their own (the usual "/FlateDecode" and "null" fit in the string itself),
+// where objects would take a few hundred bytes for each of many thousand
+// streams.
 struct stored_data {
     qpdf_offset_t start = 0;
     size_t length = 0;
-    QPDFObjectHandle filters;
+    std::string filter, parms;
 };
 
 // The object streams the library's entries name, each checked before the
@@ -920,9 +923,8 @@ private:
             return true;
         }
         read->filtered = !filters.getKey("/Filter").isNull();
-        read->stored = {start, length, QPDFObjectHandle::newDictionary()};
-        for (const char* key : {"/Filter", "/DecodeParms"})
-            read->stored.filters.replaceKey(key, detached_copy(filters.getKey(key)));
+        read->stored = {start, length, detached_copy(filters.getKey("/Filter")).unparse(),
+                        detached_copy(filters.getKey("/DecodeParms")).unparse()};
         return objects_within(number, as_int(*count), as_int(*first), read->data, &read->offsets);
     }
 
@@ -1091,7 +1093,7 @@ private:
 
     // How much of an object is read to find it plain: a stream's dictionary
     // is rarely longer.
-    static constexpr size_t plain_text = 2048;
+    static constexpr size_t plain_text = 512;
 
     // The object at `offset` as the library reads it there: where another
     // object or none starts there, the library rebuilds its table from the
@@ -1228,9 +1230,12 @@ private:
                 data.clear();
             }
             in_->seek(was, SEEK_SET);
+            QPDFObjectHandle filters = QPDFObjectHandle::newDictionary();
+            filters.replaceKey("/Filter", QPDFObjectHandle::parse(stored_.filter));
+            filters.replaceKey("/DecodeParms", QPDFObjectHandle::parse(stored_.parms));
             std::uint64_t left = UINT64_MAX;
             bool whole = false;
-            decode_within(data, stored_.filters, qpdf_dl_specialized, left, &decoded, &whole);
+            decode_within(data, filters, qpdf_dl_specialized, left, &decoded, &whole);
             return whole;
         }
 

@@ -387,6 +387,20 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
         r.pages = q.getAllPages().size();
         for (auto& [og, entry] : q.getXRefTable())
             r.objects.push_back(og.unparse(' ') + ": " + q.getObject(og).unparseResolved());
+        // and then what each object stream holds, asked twice
+        for (int time = 0; time < 2; ++time)
+            for (auto& [og, entry] : q.getXRefTable()) {
+                QPDFObjectHandle stream = q.getObject(og);
+                if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm")) continue;
+                std::string data;
+                try {
+                    const std::shared_ptr<Buffer> held = stream.getStreamData(qpdf_dl_specialized);
+                    data.assign(reinterpret_cast<const char*>(held->getBuffer()), held->getSize());
+                } catch (const std::exception&) {
+                    data = "(cannot be decoded)";
+                }
+                r.objects.push_back(og.unparse(' ') + " holds: " + data);
+            }
     } catch (const QPDFExc& e) {
         r.opened = false;
         r.error = e.getErrorCode();
@@ -441,6 +455,7 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
         const char* name;
         std::string object;
         std::function<std::string(const std::string&)> store;
+        int beyond = 0; // objects listed in it that it does not hold
     };
     const std::vector<row> rows = {
         {"plain", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated},
@@ -492,10 +507,22 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
         {"a word in it", "5 0 obj\n<< " + dict + " /A foo /Filter /FlateDecode /Length {length} " + data,
          deflated},
         {"not a stream", "5 0 obj\n<< " + dict + " >>\nendobj", deflated},
+        // objects the table places in it that it does not hold: null
+        {"objects listed in it that it does not hold",
+         "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated, 2},
+        {"the same, as a predictor stores it",
+         "5 0 obj\n<< " + dict + " /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 4 >> "
+                                 "/Length {length} " + data,
+         [](const std::string& text) {
+             std::string rows, padded = text + std::string((4 - text.size() % 4) % 4, ' ');
+             for (size_t at = 0; at < padded.size(); at += 4) rows += '\0' + padded.substr(at, 4);
+             return deflate(rows);
+         },
+         2},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        const std::string pdf = test_support::written_object_stream_pdf(r.object, r.store);
+        const std::string pdf = test_support::written_object_stream_pdf(r.object, r.store, r.beyond);
         const library_reading plain = read_as_library(pdf, false);
         const library_reading checked = read_as_library(pdf, true);
         EXPECT_FALSE(checked.past);
