@@ -8,6 +8,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
 #include <algorithm>
@@ -634,6 +635,7 @@ struct stored_data {
     qpdf_offset_t start = 0;
     size_t length = 0;
     std::string filter, parms;
+    std::string data; // where not read from the file: the data as stored, decrypted
 };
 
 // The object streams the library's entries name, each checked before the
@@ -800,22 +802,51 @@ private:
             if (!readable(dict.getKey(key), 3)) return false;
         if (!dict.getKey("/N").isInteger() || !dict.getKey("/First").isInteger()) return done(number);
         if (decoder_memory(dict, qpdf_dl_specialized) > decoder_budget) return costs_.over(decoder_budget);
-        std::string decoded;
+        // Decrypted as stored, then decoded here by the stream's filters, so
+        // that it can be decoded again from what is kept; where the library
+        // cannot give it so, it is decoded as the library reads it.
+        std::string decoded, stored;
         bool whole = false;
-        if (!decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole))
+        const bool as_stored = stored_as_is(stream, stored);
+        if (!(as_stored ? decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole)
+                        : decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole)))
             return costs_.over(costs_.bytes_budget);
         if (!objects_within(number, as_int(dict.getKey("/N")), as_int(dict.getKey("/First")), decoded))
             return false;
-        // Decoded once, not twice: the library is given the data, which it
-        // then keeps, unless it would meet an error or a filter it does not
-        // apply there, which it is left to meet itself.
+        // Decoded once, not twice: the library is given the data, unless it
+        // would meet an error or a filter it does not apply there, which it
+        // is left to meet itself. Where the data as stored is smaller, that
+        // is kept, and the data decoded let go once the library has read it.
         if (whole && !dict.getKey("/Filter").isNull()) {
             if (decoded.capacity() < mapped_apart) decoded.shrink_to_fit();
             if (!costs_.hold(decoded.size())) return false;
-            stream.replaceStreamData(std::make_shared<decoded_data>(std::move(decoded)),
-                                     QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            std::shared_ptr<decoded_data> data;
+            if (as_stored && stored.size() < decoded.size()) {
+                stored.shrink_to_fit();
+                data = std::make_shared<decoded_data>(
+                    std::move(decoded), nullptr,
+                    stored_data{0, 0, detached_copy(dict.getKey("/Filter")).unparse(),
+                                detached_copy(dict.getKey("/DecodeParms")).unparse(), std::move(stored)});
+            } else {
+                data = std::make_shared<decoded_data>(std::move(decoded));
+            }
+            stream.replaceStreamData(data, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         }
         return done(number);
+    }
+
+    // A stream's data as stored, decrypted; false where the library cannot
+    // read it whole.
+    static bool stored_as_is(QPDFObjectHandle stream, std::string& stored) {
+        Pl_String sink("stored data", nullptr, stored);
+        bool filtered = false; // never: as stored
+        try {
+            if (stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_none, true, false)) return true;
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception&) {}
+        std::string().swap(stored);
+        return false;
     }
 
     // The library reads the header's pairs of object number and offset,
@@ -924,7 +955,7 @@ private:
         }
         read->filtered = !filters.getKey("/Filter").isNull();
         read->stored = {start, length, detached_copy(filters.getKey("/Filter")).unparse(),
-                        detached_copy(filters.getKey("/DecodeParms")).unparse()};
+                        detached_copy(filters.getKey("/DecodeParms")).unparse(), {}};
         return objects_within(number, as_int(*count), as_int(*first), read->data, &read->offsets);
     }
 
@@ -1193,23 +1224,26 @@ private:
     // there, what was never written never takes memory, and a copy would.
     static constexpr std::size_t mapped_apart = 32u << 20;
 
-    // An object stream's data, decoded. Where it is known where the data
-    // was read from, it is given to the library once, as the library reads
-    // the objects the stream holds, and let go then, as the library lets go
-    // of what it decodes itself; asked again (for an object the table
-    // places in the stream that the stream does not hold), it is read and
-    // decoded again.
+    // An object stream's data, decoded. Where the data as stored can be
+    // had again (from the file, or kept decrypted where it is smaller), it
+    // is given to the library once, as the library reads the objects the
+    // stream holds, and let go then, as the library lets go of what it
+    // decodes itself; asked again (by whatever reads the stream itself: a
+    // page drawing it, a copy of it), it is decoded again from that.
     class decoded_data : public QPDFObjectHandle::StreamDataProvider {
     public:
         explicit decoded_data(std::string data) : StreamDataProvider(true), data_(std::move(data)) {}
+        // `in`: the file the data as stored is read from again; without it,
+        // `stored` holds that data.
         decoded_data(std::string data, std::shared_ptr<InputSource> in, stored_data stored)
-            : StreamDataProvider(true), data_(std::move(data)), in_(std::move(in)), stored_(std::move(stored)) {}
+            : StreamDataProvider(true), data_(std::move(data)), again_(true), in_(std::move(in)),
+              stored_(std::move(stored)) {}
         bool provideStreamData(QPDFObjGen const&, Pipeline* pipeline, bool, bool) override {
-            if (!given_ || !in_) {
+            if (!given_ || !again_) {
                 pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
                 pipeline->finish();
                 given_ = true;
-                if (in_) std::string().swap(data_); // assigning would keep the room
+                if (again_) std::string().swap(data_); // assigning would keep the room
                 return true;
             }
             std::string again;
@@ -1221,15 +1255,19 @@ private:
 
     private:
         bool decode_again(std::string& decoded) {
-            std::string data(stored_.length, '\0');
-            const qpdf_offset_t was = in_->tell();
-            try {
-                in_->seek(stored_.start, SEEK_SET);
-                data.resize(in_->read(data.data(), data.size()));
-            } catch (const std::runtime_error&) {
-                data.clear();
+            std::string read;
+            if (in_) {
+                read.resize(stored_.length);
+                const qpdf_offset_t was = in_->tell();
+                try {
+                    in_->seek(stored_.start, SEEK_SET);
+                    read.resize(in_->read(read.data(), read.size()));
+                } catch (const std::runtime_error&) {
+                    read.clear();
+                }
+                in_->seek(was, SEEK_SET);
             }
-            in_->seek(was, SEEK_SET);
+            const std::string& data = in_ ? read : stored_.data;
             QPDFObjectHandle filters = QPDFObjectHandle::newDictionary();
             filters.replaceKey("/Filter", QPDFObjectHandle::parse(stored_.filter));
             filters.replaceKey("/DecodeParms", QPDFObjectHandle::parse(stored_.parms));
@@ -1240,7 +1278,7 @@ private:
         }
 
         std::string data_;
-        bool given_ = false;
+        bool given_ = false, again_ = false;
         std::shared_ptr<InputSource> in_;
         stored_data stored_;
     };

@@ -51,11 +51,11 @@ long status_kb(const char* field) {
     return -1;
 }
 
-// How far the peak resident size of a child process grows, in bytes, as the
-// library opens `pdf` and reads every object its object streams hold; -1
-// when the child cannot tell. Its heap is given back and its peak reset
-// before, so that what the parent freed does not hide the growth.
-long long library_holds(const std::string& pdf) {
+// How far the peak resident size of a child process grows, in bytes, as
+// `reading` runs in it; -1 when the child cannot tell. Its heap is given back
+// and its peak reset before, so that what the parent freed does not hide
+// the growth.
+long long child_holds(const std::function<void()>& reading) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
@@ -66,15 +66,9 @@ long long library_holds(const std::string& pdf) {
             malloc_trim(0);
             std::ofstream("/proc/self/clear_refs") << "5";
             const long before = status_kb("VmRSS:");
-            {
-                QPDF q;
-                q.setSuppressWarnings(true);
-                q.processMemoryFile("in.pdf", pdf.data(), pdf.size());
-                for (auto& [og, entry] : q.getXRefTable())
-                    if (entry.getType() == 2) q.getObject(og).getTypeCode();
-                const long peak = status_kb("VmHWM:");
-                if (before > 0 && peak >= before) grown = (peak - before) * 1024ll;
-            }
+            reading();
+            const long peak = status_kb("VmHWM:");
+            if (before > 0 && peak >= before) grown = (peak - before) * 1024ll;
         } catch (...) {}
         const bool said = write(fds[1], &grown, sizeof grown) == sizeof grown;
         _exit(said ? 0 : 1);
@@ -86,6 +80,18 @@ long long library_holds(const std::string& pdf) {
     int status = 0;
     if (pid > 0) waitpid(pid, &status, 0);
     return grown;
+}
+
+// The same as the library opens `pdf` and reads every object its object
+// streams hold.
+long long library_holds(const std::string& pdf) {
+    return child_holds([&pdf] {
+        QPDF q;
+        q.setSuppressWarnings(true);
+        q.processMemoryFile("in.pdf", pdf.data(), pdf.size());
+        for (auto& [og, entry] : q.getXRefTable())
+            if (entry.getType() == 2) q.getObject(og).getTypeCode();
+    });
 }
 
 struct opened {
@@ -291,9 +297,10 @@ private:
 };
 
 // One page beside `count` strings of 200 bytes drawn at random, which deflate
-// cannot compress, in the object streams the library writes; encrypted when
+// cannot compress (or, `alike`, drawn from two letters in runs, which it
+// compresses well), in the object streams the library writes; encrypted when
 // `password` is set.
-std::string random_strings_pdf(int count, const char* password) {
+std::string random_strings_pdf(int count, const char* password, bool alike = false) {
     QPDF q;
     q.emptyPDF();
     QPDFObjectHandle page = q.makeIndirectObject(QPDFObjectHandle::parse(
@@ -304,7 +311,7 @@ std::string random_strings_pdf(int count, const char* password) {
         std::string text(200, '\0');
         for (char& c : text) {
             state = state * 1664525u + 1013904223u;
-            c = static_cast<char>(state >> 24);
+            c = alike ? "ab"[(state >> 30) == 0] : static_cast<char>(state >> 24);
         }
         properties.replaceKey("/P" + std::to_string(i),
                               q.makeIndirectObject(QPDFObjectHandle::parse(
@@ -329,9 +336,10 @@ std::string random_strings_pdf(int count, const char* password) {
 // not twice what its object streams hold, and every object reads as the
 // library reads it unchecked.
 TEST(structure_streams, object_streams_are_read_once) {
+    for (const bool alike : {false, true})
     for (const char* password : {static_cast<const char*>(nullptr), ""}) {
-        SCOPED_TRACE(password ? "encrypted" : "plain");
-        const std::string pdf = random_strings_pdf(4000, password);
+        SCOPED_TRACE(std::string(password ? "encrypted" : "plain") + (alike ? ", compressed well" : ""));
+        const std::string pdf = random_strings_pdf(4000, password, alike);
         auto data = std::make_shared<Buffer>(pdf.size());
         std::memcpy(data->getBuffer(), pdf.data(), pdf.size());
         auto source = std::make_shared<counted_source>(data);
@@ -349,9 +357,51 @@ TEST(structure_streams, object_streams_are_read_once) {
                 << og.unparse(' ');
         }
         EXPECT_GT(in_streams, 4000);
-        EXPECT_GT(pdf.size(), 800'000u);
+        if (!alike) {
+            EXPECT_GT(pdf.size(), 800'000u);
+        }
         EXPECT_LT(source->bytes, pdf.size() * 13 / 10) << "of " << pdf.size() << " bytes";
         EXPECT_TRUE(checked.getAllPages().size() == 1);
+        // The data handed over is let go once read; asked again, each
+        // object stream gives what the library decodes of it unchecked.
+        for (int time = 0; time < 2; ++time)
+            for (auto& [og, entry] : plain.getXRefTable()) {
+                QPDFObjectHandle stream = plain.getObject(og);
+                if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm")) continue;
+                const std::shared_ptr<Buffer> expected = stream.getStreamData(qpdf_dl_specialized);
+                const std::shared_ptr<Buffer> got = checked.getObject(og).getStreamData(qpdf_dl_specialized);
+                ASSERT_EQ(got->getSize(), expected->getSize()) << og.unparse(' ');
+                ASSERT_EQ(std::memcmp(got->getBuffer(), expected->getBuffer(), got->getSize()), 0);
+            }
+    }
+}
+
+// What the check hands the library is let go as the library lets go of
+// what it decodes itself: reading every object after the check holds about
+// what reading them unchecked holds, plain or encrypted (where what is kept
+// to decode it again is the data as stored, a fraction of it here).
+TEST(structure_streams, object_streams_handed_over_are_let_go_once_read) {
+    if (!measures_memory) GTEST_SKIP() << "resident sizes mean nothing under the sanitizers";
+    for (const char* password : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(password ? "encrypted" : "plain");
+        const std::string pdf = random_strings_pdf(40'000, password, true);
+        const long long unchecked = child_holds([&] {
+            QPDF q;
+            q.setSuppressWarnings(true);
+            q.processMemoryFile("in.pdf", pdf.data(), pdf.size(), password);
+            for (auto& [og, entry] : q.getXRefTable())
+                if (entry.getType() == 2) q.getObject(og).getTypeCode();
+        });
+        const long long checked = child_holds([&] {
+            QPDF q;
+            q.setSuppressWarnings(true);
+            if (!pdf_detail::open_within_budget(q, source_of(pdf))) return;
+            for (auto& [og, entry] : q.getXRefTable())
+                if (entry.getType() == 2) q.getObject(og).getTypeCode();
+        });
+        ASSERT_GT(unchecked, 0);
+        ASSERT_GT(checked, 0);
+        EXPECT_LT(checked, unchecked + unchecked / 10 + (1 << 20)) << "unchecked: " << unchecked;
     }
 }
 
