@@ -9,6 +9,7 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -1196,9 +1197,9 @@ private:
     // An object stream's data, decoded. Where it is known where the data
     // was read from, it is given to the library once, as the library reads
     // the objects the stream holds, and let go then, as the library lets go
-    // of what it decodes itself; asked again (for an object the table
-    // places in the stream that the stream does not hold), it is read and
-    // decoded again.
+    // of what it decodes itself; asked again (the stream itself copied or
+    // read as data), it is read and decoded again, and gives an error
+    // unless that is what was given.
     class decoded_data : public QPDFObjectHandle::StreamDataProvider {
     public:
         explicit decoded_data(std::string data) : StreamDataProvider(true), data_(std::move(data)) {}
@@ -1209,11 +1210,19 @@ private:
                 pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
                 pipeline->finish();
                 given_ = true;
-                if (in_) std::string().swap(data_); // assigning would keep the room
+                if (in_) {
+                    given_size_ = data_.size();
+                    given_check_ = crc32_z(0, reinterpret_cast<const Bytef*>(data_.data()), data_.size());
+                    std::string().swap(data_); // assigning would keep the room
+                }
                 return true;
             }
             std::string again;
             if (!decode_again(again)) return false;
+            // the file changed meanwhile: an error, not other data
+            if (again.size() != given_size_ ||
+                crc32_z(0, reinterpret_cast<const Bytef*>(again.data()), again.size()) != given_check_)
+                return false;
             pipeline->write(reinterpret_cast<const unsigned char*>(again.data()), again.size());
             pipeline->finish();
             return true;
@@ -1233,7 +1242,8 @@ private:
             QPDFObjectHandle filters = QPDFObjectHandle::newDictionary();
             filters.replaceKey("/Filter", QPDFObjectHandle::parse(stored_.filter));
             filters.replaceKey("/DecodeParms", QPDFObjectHandle::parse(stored_.parms));
-            std::uint64_t left = UINT64_MAX;
+            // no more than was given: a file changed meanwhile may decode to far more
+            std::uint64_t left = given_size_;
             bool whole = false;
             decode_within(data, filters, qpdf_dl_specialized, left, &decoded, &whole);
             return whole;
@@ -1241,6 +1251,8 @@ private:
 
         std::string data_;
         bool given_ = false;
+        std::size_t given_size_ = 0;    // what was given: its size
+        std::uint32_t given_check_ = 0; // and its CRC-32
         std::shared_ptr<InputSource> in_;
         stored_data stored_;
     };
