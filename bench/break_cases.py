@@ -2778,10 +2778,13 @@ def spelt_tokens(n):
     return object_stream_file(objects)
 
 
-def one_object_per_stream(n):
+def one_object_per_stream(n, aside=False):
     """n thousand pages, each page and the catalog and tree in an object stream
     of its own, contents beside them: many small streams the check decodes
-    one by one (valid: its time is the plain open's, within a tenth)."""
+    one by one (valid: its time is the plain open's, within a tenth). `aside`:
+    each stream's dictionary longer than the check reads ahead for a plain one
+    and its data a byte past the end of what it inflates, so that every stream
+    is read and inflated the long way."""
     pages = n * 1000
     objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>",
                2: b"<< /Type /Pages /Count %d /Kids [%s] >>"
@@ -2798,8 +2801,9 @@ def one_object_per_stream(n):
     number = 4 + 2 * pages
     for obj in sorted(objects):
         header = b"%d 0 " % obj
-        add(number, raw_stream(zlib.compress(header + objects[obj] + b"\n"),
-                               b"/Type /ObjStm /N 1 /First %d /Filter /FlateDecode" % len(header)))
+        data = zlib.compress(header + objects[obj] + b"\n") + (b"\n" if aside else b"")
+        pad = b" /Pad (%s)" % (b"p" * 600) if aside else b""
+        add(number, raw_stream(data, b"/Type /ObjStm /N 1 /First %d /Filter /FlateDecode%s" % (len(header), pad)))
         packed[obj] = number
         number += 1
     xref = number
@@ -2816,12 +2820,15 @@ def one_object_per_stream(n):
 
 PROBE_STRUCTURE.update({"objstm-hex-data": hex_object_stream,
                         "objstm-one-object-each": one_object_per_stream,
+                        "objstm-one-object-each-read-the-long-way": lambda n: one_object_per_stream(n, True),
                         "objstm-poor-dictionaries": poorly_compressed_dictionaries,
                         "objstm-repeated-references": repeated_references,
                         "objstm-spelt-tokens": spelt_tokens})
 STRUCTURE_COSTS.update({
     "objstm-one-object-each": ("thousand", "pages each in an object stream of its own, beside the catalog "
                                "and tree in theirs (valid)", 10, 20),
+    "objstm-one-object-each-read-the-long-way": ("thousand", "the same, each stream's dictionary past the "
+                                                 "read-ahead and a byte after its deflated data (valid)", 10, 20),
     "objstm-hex-data": ("MB", "an object stream of ASCIIHex data (valid: opened, decoded once)", 32, 64),
     "objstm-poor-dictionaries": ("thousand", "dictionaries drawn at random in one object stream, which "
                                  "deflate barely compresses (valid)", 150, 300),

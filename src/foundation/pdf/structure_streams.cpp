@@ -10,6 +10,7 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -1229,7 +1230,8 @@ private:
     // is given to the library once, as the library reads the objects the
     // stream holds, and let go then, as the library lets go of what it
     // decodes itself; asked again (by whatever reads the stream itself: a
-    // page drawing it, a copy of it), it is decoded again from that.
+    // page drawing it, a copy of it), it is decoded again from that, and
+    // gives an error unless that is what was given.
     class decoded_data : public QPDFObjectHandle::StreamDataProvider {
     public:
         explicit decoded_data(std::string data) : StreamDataProvider(true), data_(std::move(data)) {}
@@ -1243,11 +1245,19 @@ private:
                 pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
                 pipeline->finish();
                 given_ = true;
-                if (again_) std::string().swap(data_); // assigning would keep the room
+                if (again_) {
+                    given_size_ = data_.size();
+                    given_check_ = crc32_z(0, reinterpret_cast<const Bytef*>(data_.data()), data_.size());
+                    std::string().swap(data_); // assigning would keep the room
+                }
                 return true;
             }
             std::string again;
             if (!decode_again(again)) return false;
+            // the file changed meanwhile: an error, not other data
+            if (again.size() != given_size_ ||
+                crc32_z(0, reinterpret_cast<const Bytef*>(again.data()), again.size()) != given_check_)
+                return false;
             pipeline->write(reinterpret_cast<const unsigned char*>(again.data()), again.size());
             pipeline->finish();
             return true;
@@ -1271,7 +1281,8 @@ private:
             QPDFObjectHandle filters = QPDFObjectHandle::newDictionary();
             filters.replaceKey("/Filter", QPDFObjectHandle::parse(stored_.filter));
             filters.replaceKey("/DecodeParms", QPDFObjectHandle::parse(stored_.parms));
-            std::uint64_t left = UINT64_MAX;
+            // no more than was given: a file changed meanwhile may decode to far more
+            std::uint64_t left = given_size_;
             bool whole = false;
             decode_within(data, filters, qpdf_dl_specialized, left, &decoded, &whole);
             return whole;
@@ -1279,6 +1290,8 @@ private:
 
         std::string data_;
         bool given_ = false, again_ = false;
+        std::size_t given_size_ = 0;    // what was given: its size
+        std::uint32_t given_check_ = 0; // and its CRC-32
         std::shared_ptr<InputSource> in_;
         stored_data stored_;
     };

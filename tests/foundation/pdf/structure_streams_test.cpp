@@ -27,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 
@@ -580,5 +581,77 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
         EXPECT_EQ(checked.error, plain.error);
         EXPECT_EQ(checked.pages, plain.pages);
         EXPECT_EQ(checked.objects, plain.objects);
+    }
+}
+
+// An object stream's data handed to the library and let go is read from the
+// file again when asked for again. The file rewritten meanwhile, to the same
+// size, with one of the stream's objects changed: asked again, the stream
+// gives an error, never the other objects. Stored past the input's cache, so
+// that the second reading meets the file, by each kind of filter.
+TEST(structure_streams, an_object_stream_asked_again_from_a_changed_file_gives_an_error) {
+    const std::string object =
+        "5 0 obj\n<< /Type /ObjStm /N 3 /First {first} /Filter {filter} /Length {length} >>\n"
+        "stream\n{data}\nendstream\nendobj";
+    // past the objects, bytes deflate cannot shrink, never read as objects
+    std::string filler(80'000, ' ');
+    std::uint32_t state = 11;
+    for (char& c : filler) c = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+    const auto hex = [](const std::string& text) {
+        std::string h;
+        for (const unsigned char c : text) h += {"0123456789abcdef"[c >> 4], "0123456789abcdef"[c & 15]};
+        return h + ">";
+    };
+    struct row {
+        const char* filter;
+        std::function<std::string(const std::string&)> store;
+    };
+    const std::vector<row> rows = {{"/FlateDecode", [](const std::string& text) { return deflate(text); }},
+                                   {"/ASCIIHexDecode", hex}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.filter);
+        std::string written = object;
+        written.replace(written.find("{filter}"), 8, r.filter);
+        const auto pdf_with = [&](char digit) {
+            return written_object_stream_pdf(written, [&](const std::string& text) {
+                std::string t = text;
+                t[t.find("/Count 1") + 7] = digit; // the tree's count, in the stream
+                return r.store(t + filler);
+            });
+        };
+        const std::string before = pdf_with('1');
+        std::string after;
+        for (char digit = '2'; digit <= '9' && after.size() != before.size(); ++digit)
+            after = pdf_with(digit);
+        ASSERT_EQ(after.size(), before.size()) << "no change of the same size";
+        temp_folder dir;
+        write_file(dir.file("in.pdf"), before);
+        const int fd = ::open(dir.file("in.pdf").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        QPDF q;
+        q.setSuppressWarnings(true);
+        pdf_detail::structure_costs costs;
+        ASSERT_TRUE(pdf_detail::open_within_budget(q, std::make_shared<pdf_detail::file_source>(fd, "in.pdf"),
+                                                   &costs));
+        ASSERT_EQ(q.getAllPages().size(), 1u); // the stream's objects read: its data handed over
+        const auto asked_again = [&q]() -> std::optional<std::string> {
+            try {
+                const std::shared_ptr<Buffer> held = q.getObjectByID(5, 0).getStreamData(qpdf_dl_specialized);
+                return std::string(reinterpret_cast<const char*>(held->getBuffer()), held->getSize());
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+        };
+        const std::optional<std::string> unchanged = asked_again();
+        ASSERT_TRUE(unchanged);
+        EXPECT_NE(unchanged->find("/Count 1"), std::string::npos);
+        {
+            const int out = ::open(dir.file("in.pdf").c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(out, 0);
+            ASSERT_EQ(::pwrite(out, after.data(), after.size(), 0), static_cast<ssize_t>(after.size()));
+            ::close(out);
+        }
+        const std::optional<std::string> changed = asked_again();
+        EXPECT_FALSE(changed) << "read again as other data";
     }
 }
