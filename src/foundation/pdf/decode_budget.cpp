@@ -177,9 +177,9 @@ private:
 // file can hold many thousands of such streams, each a few hundred bytes,
 // and setting up the library's decoder for each costs more than the
 // inflating. Anything else is left to the library: nullopt where the filter
-// or parameters differ, or the data meets an error, ends early, has bytes
-// after its end or inflates past `left`, so that it is decoded there as
-// the library decodes it, with what it does on each such fault.
+// or parameters differ, or the data meets an error, ends early or inflates
+// past `left`, so that it is decoded there as the library decodes it, with
+// what it does on each such fault.
 bool plain_flate(QPDFObjectHandle dict) {
     QPDFObjectHandle filter = dict.getKey("/Filter");
     if (filter.isArray() && filter.getArrayNItems() == 1) filter = filter.getArrayItem(0);
@@ -217,10 +217,7 @@ std::optional<std::uint64_t> inflate_whole(const std::string& stored, std::uint6
         made += got;
         if (made > left || (result != Z_OK && result != Z_STREAM_END)) break;
         if (out) out->append(reinterpret_cast<const char*>(inf.room), got);
-        if (result == Z_STREAM_END) {
-            if (z.avail_in != 0) break;
-            return made;
-        }
+        if (result == Z_STREAM_END) return made; // what follows the end is let be, as the library lets it
         if (z.avail_in == 0 && z.avail_out != 0) break; // ends before its end
     }
     if (out) out->resize(before);

@@ -1065,26 +1065,63 @@ private:
         if (entry == table_.end() || entry->second.getType() != 1 || entry->second.getOffset() <= 0)
             return std::nullopt;
         const qpdf_offset_t offset = entry->second.getOffset();
-        char text[plain_text];
-        size_t size = 0;
+        // read ahead a little, and as much again while the dictionary goes on
+        std::optional<size_t> end;
+        plain_.clear();
+        for (size_t ahead = plain_text;; ahead *= 2) {
+            const size_t had = plain_.size();
+            plain_.resize(ahead);
+            try {
+                in_->seek(offset + static_cast<qpdf_offset_t>(had), SEEK_SET);
+                plain_.resize(had + in_->read(plain_.data() + had, ahead - had));
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+            bool more = false;
+            end = plain_dictionary(og, plain_, more);
+            if (end || !more || plain_.size() < ahead || ahead >= plain_most) break;
+        }
+        if (plain_.capacity() > plain_text) std::string().swap(plain_); // assigning would keep the room
+        if (!end) return std::nullopt;
+        QPDFObjectHandle stream = q_.getObject(og);
+        if (!stream.isStream()) return std::nullopt;
         try {
-            in_->seek(offset, SEEK_SET);
-            size = in_->read(text, sizeof text);
+            in_->seek(offset + static_cast<qpdf_offset_t>(*end), SEEK_SET);
+            const std::optional<qpdf_offset_t> start = stream_data_start(in_, tokenizer_);
+            if (!start) return std::nullopt;
+            data_at_[og] = {*start,
+                            stream_data_length(in_, tokenizer_, stream.getDict().getKey("/Length"), *start, end_)};
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             return std::nullopt;
         }
+        return cache_.emplace(og, stream).first->second;
+    }
+
+    // Where the dictionary of `og`'s object, read from `text`, ends, where it
+    // is a stream's that names no other object; `more` where `text` ended
+    // before that was known.
+    static std::optional<size_t> plain_dictionary(QPDFObjGen og, const std::string& text, bool& more) {
+        const char* data = text.data();
+        const size_t size = text.size();
         const auto number_at = [&](const object_token& t) {
-            return t.type == object_token::integer ? int_value(std::string(text + t.start, t.end - t.start))
+            return t.type == object_token::integer ? int_value(std::string(data + t.start, t.end - t.start))
                                                    : std::nullopt;
         };
-        const object_token n = read_object_token(text, size, 0), g = read_object_token(text, size, n.end),
-                           obj = read_object_token(text, size, g.end);
-        if (number_at(n) != og.getObj() || number_at(g) != og.getGen() || !is_word(obj, text, "obj"))
+        const object_token n = read_object_token(data, size, 0), g = read_object_token(data, size, n.end),
+                           obj = read_object_token(data, size, g.end);
+        if (number_at(n) != og.getObj() || number_at(g) != og.getGen() || !is_word(obj, data, "obj"))
             return std::nullopt;
-        object_token t = read_object_token(text, size, obj.end);
+        object_token t = read_object_token(data, size, obj.end);
         if (t.type != object_token::dict_open) return std::nullopt;
         for (int depth = 1; depth > 0;) {
-            t = read_object_token(text, size, t.end);
+            t = read_object_token(data, size, t.end);
+            // a token the text cut short reads as another, or as bad: read further
+            if (t.type == object_token::eof || t.end >= size) {
+                more = true;
+                return std::nullopt;
+            }
             switch (t.type) {
             case object_token::dict_open:
             case object_token::array_open:
@@ -1101,31 +1138,21 @@ private:
             case object_token::name:
             case object_token::string:
                 break;
-            default: // a reference, any other word, the end of what was read
+            default: // a reference, any other word
                 return std::nullopt;
             }
             if (t.warned || depth > 32) return std::nullopt;
         }
-        if (!is_word(read_object_token(text, size, t.end), text, "stream")) return std::nullopt;
-        QPDFObjectHandle stream = q_.getObject(og);
-        if (!stream.isStream()) return std::nullopt;
-        try {
-            in_->seek(offset + static_cast<qpdf_offset_t>(t.end), SEEK_SET);
-            const std::optional<qpdf_offset_t> start = stream_data_start(in_, tokenizer_);
-            if (!start) return std::nullopt;
-            data_at_[og] = {*start,
-                            stream_data_length(in_, tokenizer_, stream.getDict().getKey("/Length"), *start, end_)};
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-        return cache_.emplace(og, stream).first->second;
+        const object_token word = read_object_token(data, size, t.end);
+        if (word.end >= size) more = true;
+        if (!is_word(word, data, "stream")) return std::nullopt;
+        return t.end;
     }
 
-    // How much of an object is read to find it plain: a stream's dictionary
-    // is rarely longer.
-    static constexpr size_t plain_text = 512;
+    // How much of an object is read at first to find it plain, and at most:
+    // a stream's dictionary is rarely longer than the first.
+    static constexpr size_t plain_text = 512, plain_most = 2u << 20;
+    std::string plain_; // the text read
 
     // The object at `offset` as the library reads it there: where another
     // object or none starts there, the library rebuilds its table from the

@@ -408,7 +408,7 @@ TEST(pdf_decode_memory, what_structure_streams_make_the_library_hold_is_bounded)
 }
 
 // Data one /FlateDecode decodes, whole or damaged (cut short, a byte
-// changed, bytes after its end, its check wrong), and of sizes about the
+// changed, bytes or a second stream after its end, its check wrong), and of sizes about the
 // decoders' buffers: what is decoded for the structure check, and whether
 // it counts as whole, is what the library decodes itself, and past a limit
 // it stops as the library's count would.
@@ -433,6 +433,7 @@ TEST(pdf_decode_memory, deflated_data_decodes_as_the_library_decodes_it) {
         case 2: stored[next(static_cast<std::uint32_t>(stored.size()))] ^= static_cast<char>(1 + next(255)); break;
         case 3: stored += std::string(1 + next(4), round % 12 == 3 ? '\n' : 'x'); break;
         case 4: stored.back() ^= 0x5a; break; // the check at its end
+        case 5: stored += test_support::deflate("BT ET"); break; // a second stream after the first
         default: break;
         }
         const char* filter = round % 5 == 0 ? "[/Fl]" : "/FlateDecode";

@@ -571,8 +571,17 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
          },
          2},
     };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.name);
+    // a string, a name, a number and `stream` cut where reading ahead stops
+    std::vector<row> cut = rows;
+    for (int pad = 440; pad < 530; ++pad)
+        for (const std::string& last : {"/P (" + std::string(static_cast<size_t>(pad), 'p') + ")",
+                                        "/P /" + std::string(static_cast<size_t>(pad), 'n'),
+                                        "/P " + std::string(static_cast<size_t>(pad), '1')})
+            cut.push_back({"cut where reading ahead stops",
+                           "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + last + " " + data,
+                           deflated});
+    for (const row& r : cut) {
+        SCOPED_TRACE(r.name + std::string(", ") + std::to_string(r.object.size()) + " bytes");
         const std::string pdf = test_support::written_object_stream_pdf(r.object, r.store, r.beyond);
         const library_reading plain = read_as_library(pdf, false);
         const library_reading checked = read_as_library(pdf, true);
