@@ -1,6 +1,7 @@
 #include "foundation/pdf/structure_streams.h"
 
 #include "foundation/pdf/decode_budget.h"
+#include "foundation/pdf/handed_data.h"
 #include "foundation/pdf/object_reading.h"
 #include "foundation/pdf/object_tokens.h"
 #include "foundation/pdf/structure_account.h"
@@ -10,7 +11,6 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFTokenizer.hh>
-#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -627,17 +627,6 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 
-// Where an object stream's data lies in the file, and the /Filter and
-// /DecodeParms it was decoded by, written out: as text they take no room of
-// their own (the usual "/FlateDecode" and "null" fit in the string itself),
-// where objects would take a few hundred bytes for each of many thousand
-// streams.
-struct stored_data {
-    qpdf_offset_t start = 0;
-    size_t length = 0;
-    std::string filter, parms;
-    std::string data; // where not read from the file: the data as stored, decrypted
-};
 
 // The object streams the library's entries name, each checked before the
 // library decodes it: what it reads to get at one (the stream's object, a
@@ -1252,76 +1241,6 @@ private:
     // there, what was never written never takes memory, and a copy would.
     static constexpr std::size_t mapped_apart = 32u << 20;
 
-    // An object stream's data, decoded. Where the data as stored can be
-    // had again (from the file, or kept decrypted where it is smaller), it
-    // is given to the library once, as the library reads the objects the
-    // stream holds, and let go then, as the library lets go of what it
-    // decodes itself; asked again (by whatever reads the stream itself: a
-    // page drawing it, a copy of it), it is decoded again from that, and
-    // gives an error unless that is what was given.
-    class decoded_data : public QPDFObjectHandle::StreamDataProvider {
-    public:
-        explicit decoded_data(std::string data) : StreamDataProvider(true), data_(std::move(data)) {}
-        // `in`: the file the data as stored is read from again; without it,
-        // `stored` holds that data.
-        decoded_data(std::string data, std::shared_ptr<InputSource> in, stored_data stored)
-            : StreamDataProvider(true), data_(std::move(data)), again_(true), in_(std::move(in)),
-              stored_(std::move(stored)) {}
-        bool provideStreamData(QPDFObjGen const&, Pipeline* pipeline, bool, bool) override {
-            if (!given_ || !again_) {
-                pipeline->write(reinterpret_cast<const unsigned char*>(data_.data()), data_.size());
-                pipeline->finish();
-                given_ = true;
-                if (again_) {
-                    given_size_ = data_.size();
-                    given_check_ = crc32_z(0, reinterpret_cast<const Bytef*>(data_.data()), data_.size());
-                    std::string().swap(data_); // assigning would keep the room
-                }
-                return true;
-            }
-            std::string again;
-            if (!decode_again(again)) return false;
-            // the file changed meanwhile: an error, not other data
-            if (again.size() != given_size_ ||
-                crc32_z(0, reinterpret_cast<const Bytef*>(again.data()), again.size()) != given_check_)
-                return false;
-            pipeline->write(reinterpret_cast<const unsigned char*>(again.data()), again.size());
-            pipeline->finish();
-            return true;
-        }
-
-    private:
-        bool decode_again(std::string& decoded) {
-            std::string read;
-            if (in_) {
-                read.resize(stored_.length);
-                const qpdf_offset_t was = in_->tell();
-                try {
-                    in_->seek(stored_.start, SEEK_SET);
-                    read.resize(in_->read(read.data(), read.size()));
-                } catch (const std::runtime_error&) {
-                    read.clear();
-                }
-                in_->seek(was, SEEK_SET);
-            }
-            const std::string& data = in_ ? read : stored_.data;
-            QPDFObjectHandle filters = QPDFObjectHandle::newDictionary();
-            filters.replaceKey("/Filter", QPDFObjectHandle::parse(stored_.filter));
-            filters.replaceKey("/DecodeParms", QPDFObjectHandle::parse(stored_.parms));
-            // no more than was given: a file changed meanwhile may decode to far more
-            std::uint64_t left = given_size_;
-            bool whole = false;
-            decode_within(data, filters, qpdf_dl_specialized, left, &decoded, &whole);
-            return whole;
-        }
-
-        std::string data_;
-        bool given_ = false, again_ = false;
-        std::size_t given_size_ = 0;    // what was given: its size
-        std::uint32_t given_check_ = 0; // and its CRC-32
-        std::shared_ptr<InputSource> in_;
-        stored_data stored_;
-    };
 
     QPDF& q_;
     std::shared_ptr<InputSource> in_;
