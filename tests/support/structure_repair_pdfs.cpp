@@ -444,7 +444,8 @@ std::string stream_reference_pdf(stream_reference shape) {
 }
 
 std::string written_object_stream_pdf(const std::string& object,
-                                      const std::function<std::string(const std::string&)>& store, int beyond) {
+                                      const std::function<std::string(const std::string&)>& store, int beyond,
+                                      const std::string& trailer) {
     const std::vector<std::pair<int, std::string>> objects = {
         {1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"}, {3, page}};
     std::string header, bodies;
@@ -471,7 +472,7 @@ std::string written_object_stream_pdf(const std::string& object,
     for (int n = 0; n < beyond; ++n) entries += entry(w, {2, 5, static_cast<std::uint64_t>(3 + n)});
     const std::uint64_t start = f.end();
     f.add(xref, stream_object(entries, "/Type /XRef /Size " + std::to_string(xref + 1 + beyond) +
-                                           " /W [1 4 2] /Root 1 0 R"));
+                                           " /W [1 4 2] /Root 1 0 R" + trailer));
     return f.ending(std::to_string(start));
 }
 

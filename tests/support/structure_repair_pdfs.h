@@ -65,8 +65,9 @@ std::string stream_reference_pdf(stream_reference shape);
 // for its data as `store` stores the objects' text, "{length}" for the
 // length of that. Entries of a cross-reference stream place each object,
 // and `beyond` more (7, 8, ...) in stream 5 after the three it holds.
+// `trailer`, keys added to the trailer (an /Encrypt dictionary and /ID).
 std::string written_object_stream_pdf(const std::string& object,
                                       const std::function<std::string(const std::string&)>& store,
-                                      int beyond = 0);
+                                      int beyond = 0, const std::string& trailer = {});
 
 } // namespace test_support

@@ -100,7 +100,8 @@ std::optional<std::uint64_t> row_bytes(const filter& f, bool png) {
 }
 
 // `value` with what it refers to in place, in `scratch`; what lies deeper
-// than decode parameters reach is left out.
+// than decode parameters reach is left out. A value of a kind no filter
+// takes is kept, so that the filter refuses it as the library does.
 QPDFObjectHandle direct_copy(QPDFObjectHandle value, int depth = 0) {
     if (depth > 2) return QPDFObjectHandle::newNull();
     if (value.isArray()) {
@@ -117,6 +118,10 @@ QPDFObjectHandle direct_copy(QPDFObjectHandle value, int depth = 0) {
     if (value.isInteger()) return QPDFObjectHandle::newInteger(value.getIntValue());
     if (value.isReal()) return QPDFObjectHandle::newReal(value.getRealValue());
     if (value.isBool()) return QPDFObjectHandle::newBool(value.getBoolValue());
+    if (value.isString()) return QPDFObjectHandle::newString(value.getStringValue());
+    // anything else (a stream) a filter takes as it takes a string: not
+    // what it asks for, and not left out as null would be
+    if (!value.isNull()) return QPDFObjectHandle::newString("");
     return QPDFObjectHandle::newNull();
 }
 

@@ -462,6 +462,25 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
     return r;
 }
 
+// Trailer keys that make a file encrypted (256-bit, an empty user
+// password) whose streams are stored as they are: what the library writes,
+// with its streams' crypt filter /Identity.
+std::string identity_encryption() {
+    QPDF q;
+    q.emptyPDF();
+    QPDFWriter w(q);
+    w.setOutputMemory();
+    w.setStaticID(true);
+    w.setR6EncryptionParameters("", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    w.write();
+    std::shared_ptr<Buffer> out(w.getBuffer());
+    QPDF written;
+    written.processMemoryFile("written.pdf", reinterpret_cast<const char*>(out->getBuffer()), out->getSize());
+    QPDFObjectHandle encrypt = written.getTrailer().getKey("/Encrypt");
+    encrypt.replaceKey("/StmF", QPDFObjectHandle::newName("/Identity"));
+    return " /Encrypt " + encrypt.unparseResolved() + " /ID " + written.getTrailer().getKey("/ID").unparse();
+}
+
 } // namespace
 
 // Object streams whose dictionaries refer into object streams, their own or
@@ -552,6 +571,18 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
         {"nested past reading", "5 0 obj\n<< " + dict + " /A " + std::string(40, '[') + std::string(40, ']') +
                                     " /Filter /FlateDecode /Length {length} " + data,
          deflated},
+        // values of a kind no filter takes: the library refuses to decode it
+        {"predictor a string", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /DecodeParms << /Predictor (12) "
+                                                        "/Columns 4 >> /Length {length} " + data,
+         deflated},
+        {"crypt parameters with a string",
+         "5 0 obj\n<< " + dict + " /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Identity /X (s) >> null] "
+                                 "/Length {length} " + data,
+         deflated},
+        {"crypt parameters naming no filter",
+         "5 0 obj\n<< " + dict + " /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Identity >> null] "
+                                 "/Length {length} " + data,
+         deflated},
         {"another number", "7 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated},
         {"another generation", "5 1 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
          deflated},
@@ -580,9 +611,21 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
             cut.push_back({"cut where reading ahead stops",
                            "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + last + " " + data,
                            deflated});
+    // and each encrypted, its streams stored as they are (decrypted as
+    // stored, then decoded by their own filters)
+    const std::string encrypted = identity_encryption();
+    {
+        const std::string pdf = test_support::written_object_stream_pdf(rows[0].object, rows[0].store, 0, encrypted);
+        QPDF q;
+        q.processMemoryFile("encrypted.pdf", pdf.data(), pdf.size());
+        ASSERT_TRUE(q.isEncrypted());
+        ASSERT_EQ(q.getAllPages().size(), 1u);
+    }
+    for (const std::string& trailer : {std::string(), encrypted})
     for (const row& r : cut) {
-        SCOPED_TRACE(r.name + std::string(", ") + std::to_string(r.object.size()) + " bytes");
-        const std::string pdf = test_support::written_object_stream_pdf(r.object, r.store, r.beyond);
+        SCOPED_TRACE(r.name + std::string(", ") + std::to_string(r.object.size()) + " bytes" +
+                     (trailer.empty() ? "" : ", encrypted"));
+        const std::string pdf = test_support::written_object_stream_pdf(r.object, r.store, r.beyond, trailer);
         const library_reading plain = read_as_library(pdf, false);
         const library_reading checked = read_as_library(pdf, true);
         EXPECT_FALSE(checked.past);
