@@ -447,7 +447,9 @@ std::string written_object_stream_pdf(const std::string& object,
                                       const std::function<std::string(const std::string&)>& store, int beyond,
                                       const std::string& trailer) {
     const std::vector<std::pair<int, std::string>> objects = {
-        {1, "<< /Type /Catalog /Pages 2 0 R >>"}, {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"}, {3, page}};
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>"},
+        {3, page}};
     std::string header, bodies;
     for (const auto& [n, body] : objects) {
         header += std::to_string(n) + " " + std::to_string(bodies.size()) + " ";
@@ -455,9 +457,10 @@ std::string written_object_stream_pdf(const std::string& object,
     }
     const std::string data = store(header + bodies);
     std::string text = object;
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{first}", std::to_string(header.size())},
-                                      {"{length}", std::to_string(data.size())},
-                                      {"{data}", data}})
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"{first}", std::to_string(header.size())},
+          {"{length}", std::to_string(data.size())},
+          {"{data}", data}})
         if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
     numbered_file f;
     f.add(4, stream_object("0 0 1 rg 50 50 100 100 re f"));

@@ -798,8 +798,9 @@ private:
         std::string decoded, stored;
         bool whole = false;
         const bool as_stored = stored_as_is(stream, stored);
-        if (!(as_stored ? decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole)
-                        : decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole)))
+        if (!(as_stored
+                  ? decode_within(stored, dict, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole)
+                  : decode_within(stream, qpdf_dl_specialized, costs_.bytes_left, &decoded, &whole)))
             return costs_.over(costs_.bytes_budget);
         if (!objects_within(number, as_int(dict.getKey("/N")), as_int(dict.getKey("/First")), decoded))
             return false;
@@ -944,8 +945,11 @@ private:
             return true;
         }
         read->filtered = !filters.getKey("/Filter").isNull();
-        read->stored = {start, length, detached_copy(filters.getKey("/Filter")).unparse(),
-                        detached_copy(filters.getKey("/DecodeParms")).unparse(), {}};
+        read->stored = {start,
+                        length,
+                        detached_copy(filters.getKey("/Filter")).unparse(),
+                        detached_copy(filters.getKey("/DecodeParms")).unparse(),
+                        {}};
         return objects_within(number, as_int(*count), as_int(*first), read->data, &read->offsets);
     }
 
@@ -1078,8 +1082,8 @@ private:
             in_->seek(offset + static_cast<qpdf_offset_t>(*end), SEEK_SET);
             const std::optional<qpdf_offset_t> start = stream_data_start(in_, tokenizer_);
             if (!start) return std::nullopt;
-            data_at_[og] = {*start,
-                            stream_data_length(in_, tokenizer_, stream.getDict().getKey("/Length"), *start, end_)};
+            data_at_[og] = {*start, stream_data_length(in_, tokenizer_, stream.getDict().getKey("/Length"),
+                                                       *start, end_)};
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -1260,9 +1264,9 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> cache_; // objects resolved, and those met again: null
     std::set<QPDFObjGen> resolving_;
     std::map<QPDFObjGen, std::pair<int, long long>> members_; // read from a stream: it, the offset
-    std::map<int, std::string> kept_; // the data of the streams read since nothing was being read
+    std::map<int, std::string> kept_;      // the data of the streams read since nothing was being read
     std::map<int, stored_data> stored_at_; // and where each was read from
-    std::set<int> handed_;            // the streams the library reads itself
+    std::set<int> handed_;                 // the streams the library reads itself
     struct pending {
         int number;
         QPDFObjGen via;

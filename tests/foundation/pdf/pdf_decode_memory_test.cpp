@@ -429,12 +429,23 @@ TEST(pdf_decode_memory, deflated_data_decodes_as_the_library_decodes_it) {
         for (char& c : plain) c = static_cast<char>("ab \n()<<>>/0123"[next(next(4) == 0 ? 15 : 3)]);
         std::string stored = test_support::deflate(plain);
         switch (round % 6) {
-        case 1: stored.resize(next(static_cast<std::uint32_t>(stored.size()))); break;
-        case 2: stored[next(static_cast<std::uint32_t>(stored.size()))] ^= static_cast<char>(1 + next(255)); break;
-        case 3: stored += std::string(1 + next(4), round % 12 == 3 ? '\n' : 'x'); break;
-        case 4: stored.back() ^= 0x5a; break; // the check at its end
-        case 5: stored += test_support::deflate("BT ET"); break; // a second stream after the first
-        default: break;
+        case 1:
+            stored.resize(next(static_cast<std::uint32_t>(stored.size())));
+            break;
+        case 2:
+            stored[next(static_cast<std::uint32_t>(stored.size()))] ^= static_cast<char>(1 + next(255));
+            break;
+        case 3:
+            stored += std::string(1 + next(4), round % 12 == 3 ? '\n' : 'x');
+            break;
+        case 4:
+            stored.back() ^= 0x5a;
+            break; // the check at its end
+        case 5:
+            stored += test_support::deflate("BT ET");
+            break; // a second stream after the first
+        default:
+            break;
         }
         const char* filter = round % 5 == 0 ? "[/Fl]" : "/FlateDecode";
         QPDFObjectHandle dict = QPDFObjectHandle::parse(std::string("<< /Filter ") + filter + " >>");
@@ -451,8 +462,8 @@ TEST(pdf_decode_memory, deflated_data_decodes_as_the_library_decodes_it) {
         std::string decoded;
         bool decoded_whole = false, decoded_filtered = false;
         std::uint64_t left = 1ull << 40;
-        ASSERT_TRUE(pdf_detail::decode_within(stored, dict, qpdf_dl_specialized, left, &decoded, &decoded_whole,
-                                              &decoded_filtered));
+        ASSERT_TRUE(pdf_detail::decode_within(stored, dict, qpdf_dl_specialized, left, &decoded,
+                                              &decoded_whole, &decoded_filtered));
         ASSERT_EQ(decoded.size(), by_library.size());
         ASSERT_TRUE(decoded == by_library);
         ASSERT_EQ(decoded_whole, piped && filtered);

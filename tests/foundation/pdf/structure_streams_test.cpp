@@ -338,43 +338,45 @@ std::string random_strings_pdf(int count, const char* password, bool alike = fal
 // library reads it unchecked.
 TEST(structure_streams, object_streams_are_read_once) {
     for (const bool alike : {false, true})
-    for (const char* password : {static_cast<const char*>(nullptr), ""}) {
-        SCOPED_TRACE(std::string(password ? "encrypted" : "plain") + (alike ? ", compressed well" : ""));
-        const std::string pdf = random_strings_pdf(4000, password, alike);
-        auto data = std::make_shared<Buffer>(pdf.size());
-        std::memcpy(data->getBuffer(), pdf.data(), pdf.size());
-        auto source = std::make_shared<counted_source>(data);
-        QPDF checked;
-        checked.setSuppressWarnings(true);
-        ASSERT_TRUE(pdf_detail::open_within_budget(checked, source));
-        QPDF plain;
-        plain.setSuppressWarnings(true);
-        plain.processMemoryFile("plain.pdf", pdf.data(), pdf.size(), password);
-        int in_streams = 0;
-        for (auto& [og, entry] : plain.getXRefTable()) {
-            if (entry.getType() != 2) continue;
-            ++in_streams;
-            ASSERT_EQ(checked.getObject(og).unparseResolved(), plain.getObject(og).unparseResolved())
-                << og.unparse(' ');
-        }
-        EXPECT_GT(in_streams, 4000);
-        if (!alike) {
-            EXPECT_GT(pdf.size(), 800'000u);
-        }
-        EXPECT_LT(source->bytes, pdf.size() * 13 / 10) << "of " << pdf.size() << " bytes";
-        EXPECT_TRUE(checked.getAllPages().size() == 1);
-        // The data handed over is let go once read; asked again, each
-        // object stream gives what the library decodes of it unchecked.
-        for (int time = 0; time < 2; ++time)
+        for (const char* password : {static_cast<const char*>(nullptr), ""}) {
+            SCOPED_TRACE(std::string(password ? "encrypted" : "plain") + (alike ? ", compressed well" : ""));
+            const std::string pdf = random_strings_pdf(4000, password, alike);
+            auto data = std::make_shared<Buffer>(pdf.size());
+            std::memcpy(data->getBuffer(), pdf.data(), pdf.size());
+            auto source = std::make_shared<counted_source>(data);
+            QPDF checked;
+            checked.setSuppressWarnings(true);
+            ASSERT_TRUE(pdf_detail::open_within_budget(checked, source));
+            QPDF plain;
+            plain.setSuppressWarnings(true);
+            plain.processMemoryFile("plain.pdf", pdf.data(), pdf.size(), password);
+            int in_streams = 0;
             for (auto& [og, entry] : plain.getXRefTable()) {
-                QPDFObjectHandle stream = plain.getObject(og);
-                if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm")) continue;
-                const std::shared_ptr<Buffer> expected = stream.getStreamData(qpdf_dl_specialized);
-                const std::shared_ptr<Buffer> got = checked.getObject(og).getStreamData(qpdf_dl_specialized);
-                ASSERT_EQ(got->getSize(), expected->getSize()) << og.unparse(' ');
-                ASSERT_EQ(std::memcmp(got->getBuffer(), expected->getBuffer(), got->getSize()), 0);
+                if (entry.getType() != 2) continue;
+                ++in_streams;
+                ASSERT_EQ(checked.getObject(og).unparseResolved(), plain.getObject(og).unparseResolved())
+                    << og.unparse(' ');
             }
-    }
+            EXPECT_GT(in_streams, 4000);
+            if (!alike) {
+                EXPECT_GT(pdf.size(), 800'000u);
+            }
+            EXPECT_LT(source->bytes, pdf.size() * 13 / 10) << "of " << pdf.size() << " bytes";
+            EXPECT_TRUE(checked.getAllPages().size() == 1);
+            // The data handed over is let go once read; asked again, each
+            // object stream gives what the library decodes of it unchecked.
+            for (int time = 0; time < 2; ++time)
+                for (auto& [og, entry] : plain.getXRefTable()) {
+                    QPDFObjectHandle stream = plain.getObject(og);
+                    if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm"))
+                        continue;
+                    const std::shared_ptr<Buffer> expected = stream.getStreamData(qpdf_dl_specialized);
+                    const std::shared_ptr<Buffer> got =
+                        checked.getObject(og).getStreamData(qpdf_dl_specialized);
+                    ASSERT_EQ(got->getSize(), expected->getSize()) << og.unparse(' ');
+                    ASSERT_EQ(std::memcmp(got->getBuffer(), expected->getBuffer(), got->getSize()), 0);
+                }
+        }
 }
 
 // What the check hands the library is let go as the library lets go of
@@ -442,7 +444,8 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
         for (int time = 0; time < 2; ++time)
             for (auto& [og, entry] : q.getXRefTable()) {
                 QPDFObjectHandle stream = q.getObject(og);
-                if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm")) continue;
+                if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm"))
+                    continue;
                 std::string data;
                 try {
                     const std::shared_ptr<Buffer> held = stream.getStreamData(qpdf_dl_specialized);
@@ -530,12 +533,18 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
     const std::vector<row> rows = {
         {"plain", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated},
         {"comments, strings, arrays",
-         "5 0 obj % 9 0 R\n<< " + dict + " % 9 0 R\n /Note (1 0 R) /A [[1 2.5 true null] << /B <41> >>] "
-             "/Filter /FlateDecode /Length {length} " + data,
+         "5 0 obj % 9 0 R\n<< " + dict +
+             " % 9 0 R\n /Note (1 0 R) /A [[1 2.5 true null] << /B <41> >>] "
+             "/Filter /FlateDecode /Length {length} " +
+             data,
          deflated},
-        {"abbreviated, in an array", "5 0 obj\n<< " + dict + " /Filter [/Fl] /Length {length} " + data, deflated},
-        {"parameters", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /DecodeParms << /Predictor 1 >> "
-                                                "/Length {length} " + data,
+        {"abbreviated, in an array", "5 0 obj\n<< " + dict + " /Filter [/Fl] /Length {length} " + data,
+         deflated},
+        {"parameters",
+         "5 0 obj\n<< " + dict +
+             " /Filter /FlateDecode /DecodeParms << /Predictor 1 >> "
+             "/Length {length} " +
+             data,
          deflated},
         {"no filter", "5 0 obj\n<< " + dict + " /Length {length} " + data,
          [](const std::string& text) { return text; }},
@@ -544,7 +553,8 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
         {"length missing", "5 0 obj\n<< " + dict + " /Filter /FlateDecode " + data, deflated},
         {"length twice", "5 0 obj\n<< " + dict + " /Length 3 /Filter /FlateDecode /Length {length} " + data,
          deflated},
-        {"length a real", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length}.0 " + data, deflated},
+        {"length a real", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length}.0 " + data,
+         deflated},
         {"cut short", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
          [](const std::string& text) { return deflate(text).substr(0, 40); }},
         {"bytes after its end", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
@@ -561,29 +571,40 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
              d[d.size() / 2] ^= 0x40;
              return d;
          }},
-        {"stream ended by a return", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} >>\n"
-                                     "stream\r{data}\nendstream\nendobj",
+        {"stream ended by a return",
+         "5 0 obj\n<< " + dict +
+             " /Filter /FlateDecode /Length {length} >>\n"
+             "stream\r{data}\nendstream\nendobj",
          deflated},
         {"dictionary longer than read ahead",
-         "5 0 obj\n<< " + dict + " /Pad (" + std::string(5000, 'p') + ") /Filter /FlateDecode /Length {length} " +
-             data,
+         "5 0 obj\n<< " + dict + " /Pad (" + std::string(5000, 'p') +
+             ") /Filter /FlateDecode /Length {length} " + data,
          deflated},
-        {"nested past reading", "5 0 obj\n<< " + dict + " /A " + std::string(40, '[') + std::string(40, ']') +
-                                    " /Filter /FlateDecode /Length {length} " + data,
+        {"nested past reading",
+         "5 0 obj\n<< " + dict + " /A " + std::string(40, '[') + std::string(40, ']') +
+             " /Filter /FlateDecode /Length {length} " + data,
          deflated},
         // values of a kind no filter takes: the library refuses to decode it
-        {"predictor a string", "5 0 obj\n<< " + dict + " /Filter /FlateDecode /DecodeParms << /Predictor (12) "
-                                                        "/Columns 4 >> /Length {length} " + data,
+        {"predictor a string",
+         "5 0 obj\n<< " + dict +
+             " /Filter /FlateDecode /DecodeParms << /Predictor (12) "
+             "/Columns 4 >> /Length {length} " +
+             data,
          deflated},
         {"crypt parameters with a string",
-         "5 0 obj\n<< " + dict + " /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Identity /X (s) >> null] "
-                                 "/Length {length} " + data,
+         "5 0 obj\n<< " + dict +
+             " /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Identity /X (s) >> null] "
+             "/Length {length} " +
+             data,
          deflated},
         {"crypt parameters naming no filter",
-         "5 0 obj\n<< " + dict + " /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Identity >> null] "
-                                 "/Length {length} " + data,
+         "5 0 obj\n<< " + dict +
+             " /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Identity >> null] "
+             "/Length {length} " +
+             data,
          deflated},
-        {"another number", "7 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated},
+        {"another number", "7 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
+         deflated},
         {"another generation", "5 1 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data,
          deflated},
         {"a word in it", "5 0 obj\n<< " + dict + " /A foo /Filter /FlateDecode /Length {length} " + data,
@@ -593,8 +614,10 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
         {"objects listed in it that it does not hold",
          "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + data, deflated, 2},
         {"the same, as a predictor stores it",
-         "5 0 obj\n<< " + dict + " /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 4 >> "
-                                 "/Length {length} " + data,
+         "5 0 obj\n<< " + dict +
+             " /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 4 >> "
+             "/Length {length} " +
+             data,
          [](const std::string& text) {
              std::string rows, padded = text + std::string((4 - text.size() % 4) % 4, ' ');
              for (size_t at = 0; at < padded.size(); at += 4) rows += '\0' + padded.substr(at, 4);
@@ -608,32 +631,35 @@ TEST(structure_streams, object_streams_written_each_way_read_as_the_library_read
         for (const std::string& last : {"/P (" + std::string(static_cast<size_t>(pad), 'p') + ")",
                                         "/P /" + std::string(static_cast<size_t>(pad), 'n'),
                                         "/P " + std::string(static_cast<size_t>(pad), '1')})
-            cut.push_back({"cut where reading ahead stops",
-                           "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + last + " " + data,
-                           deflated});
+            cut.push_back(
+                {"cut where reading ahead stops",
+                 "5 0 obj\n<< " + dict + " /Filter /FlateDecode /Length {length} " + last + " " + data,
+                 deflated});
     // and each encrypted, its streams stored as they are (decrypted as
     // stored, then decoded by their own filters)
     const std::string encrypted = identity_encryption();
     {
-        const std::string pdf = test_support::written_object_stream_pdf(rows[0].object, rows[0].store, 0, encrypted);
+        const std::string pdf =
+            test_support::written_object_stream_pdf(rows[0].object, rows[0].store, 0, encrypted);
         QPDF q;
         q.processMemoryFile("encrypted.pdf", pdf.data(), pdf.size());
         ASSERT_TRUE(q.isEncrypted());
         ASSERT_EQ(q.getAllPages().size(), 1u);
     }
     for (const std::string& trailer : {std::string(), encrypted})
-    for (const row& r : cut) {
-        SCOPED_TRACE(r.name + std::string(", ") + std::to_string(r.object.size()) + " bytes" +
-                     (trailer.empty() ? "" : ", encrypted"));
-        const std::string pdf = test_support::written_object_stream_pdf(r.object, r.store, r.beyond, trailer);
-        const library_reading plain = read_as_library(pdf, false);
-        const library_reading checked = read_as_library(pdf, true);
-        EXPECT_FALSE(checked.past);
-        EXPECT_EQ(checked.opened, plain.opened);
-        EXPECT_EQ(checked.error, plain.error);
-        EXPECT_EQ(checked.pages, plain.pages);
-        EXPECT_EQ(checked.objects, plain.objects);
-    }
+        for (const row& r : cut) {
+            SCOPED_TRACE(r.name + std::string(", ") + std::to_string(r.object.size()) + " bytes" +
+                         (trailer.empty() ? "" : ", encrypted"));
+            const std::string pdf =
+                test_support::written_object_stream_pdf(r.object, r.store, r.beyond, trailer);
+            const library_reading plain = read_as_library(pdf, false);
+            const library_reading checked = read_as_library(pdf, true);
+            EXPECT_FALSE(checked.past);
+            EXPECT_EQ(checked.opened, plain.opened);
+            EXPECT_EQ(checked.error, plain.error);
+            EXPECT_EQ(checked.pages, plain.pages);
+            EXPECT_EQ(checked.objects, plain.objects);
+        }
 }
 
 // An object stream's data handed to the library and let go is read from the
