@@ -177,14 +177,8 @@ private:
     std::string& to_;
 };
 
-// Data inflated whole by one filter and no parameters, as most object
-// streams are stored: inflated here by one inflater a thread keeps, for a
-// file can hold many thousands of such streams, each a few hundred bytes,
-// and setting up the library's decoder for each costs more than the
-// inflating. Anything else is left to the library: nullopt where the filter
-// or parameters differ, or the data meets an error, ends early or inflates
-// past `left`, so that it is decoded there as the library decodes it, with
-// what it does on each such fault.
+// Whether `dict` names one filter, Flate, and no parameters, as most object
+// streams are stored.
 bool plain_flate(QPDFObjectHandle dict) {
     QPDFObjectHandle filter = dict.getKey("/Filter");
     if (filter.isArray() && filter.getArrayNItems() == 1) filter = filter.getArrayItem(0);
@@ -192,6 +186,12 @@ bool plain_flate(QPDFObjectHandle dict) {
     return dict.getKey("/DecodeParms").isNull();
 }
 
+// Such data inflated by one inflater a thread keeps, appended to `out`
+// when given; the count inflated. A file can hold many thousands of such
+// streams, each a few hundred bytes, and setting up the library's decoder
+// for each costs more than the inflating. nullopt, `out` as it was, where
+// the data meets an error, ends early or inflates past `left`: it is then
+// decoded as the library decodes it, with what it does on each such fault.
 std::optional<std::uint64_t> inflate_whole(const std::string& stored, std::uint64_t left, std::string* out) {
     struct inflater {
         z_stream z{};
@@ -251,10 +251,11 @@ bool decodes_within(QPDFObjectHandle stream, std::uint64_t limit) {
 
 bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream_decode_level_e level,
                    std::uint64_t& left, std::string* out, bool* whole, bool* filtered) {
+    // room for what such data usually decodes to, as for a stream of the file
+    if (out)
+        out->reserve(static_cast<size_t>(
+            std::min<std::uint64_t>({left, static_cast<std::uint64_t>(stored.size()) * 4, 1ull << 30})));
     if (level >= qpdf_dl_generalized && plain_flate(dict)) {
-        if (out)
-            out->reserve(static_cast<size_t>(
-                std::min<std::uint64_t>({left, static_cast<std::uint64_t>(stored.size()) * 4, 1ull << 30})));
         if (const std::optional<std::uint64_t> made = inflate_whole(stored, left, out)) {
             left -= *made;
             if (whole) *whole = true;
@@ -284,10 +285,6 @@ bool decode_within(const std::string& stored, QPDFObjectHandle dict, qpdf_stream
     // the data given as it is, not copied: it can be as large as the file
     copy.replaceStreamData(std::make_shared<borrowed_data>(stored), direct_copy(dict.getKey("/Filter")),
                            direct_copy(dict.getKey("/DecodeParms")));
-    // room for what such data usually decodes to, as for a stream of the file
-    if (out)
-        out->reserve(static_cast<size_t>(
-            std::min<std::uint64_t>({left, static_cast<std::uint64_t>(stored.size()) * 4, 1ull << 30})));
     counting_sink count(left, out);
     bool applied = false, piped = false;
     try {

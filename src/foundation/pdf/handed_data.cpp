@@ -10,6 +10,11 @@
 
 namespace pdf_detail {
 
+stored_data data_as_stored(QPDFObjectHandle dict, qpdf_offset_t start, std::size_t length, std::string data) {
+    return {start, length, detached_copy(dict.getKey("/Filter")).unparse(),
+            detached_copy(dict.getKey("/DecodeParms")).unparse(), std::move(data)};
+}
+
 decoded_data::decoded_data(std::string data) : StreamDataProvider(true), data_(std::move(data)) {}
 
 decoded_data::decoded_data(std::string data, std::shared_ptr<InputSource> in, stored_data stored)

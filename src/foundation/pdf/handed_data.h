@@ -28,6 +28,11 @@ struct stored_data {
     std::string data; // where not read from the file: the data as stored, decrypted
 };
 
+// The data at `start`, `length` bytes long (or `data`), decoded by the
+// /Filter and /DecodeParms of `dict`.
+stored_data data_as_stored(QPDFObjectHandle dict, qpdf_offset_t start, std::size_t length,
+                           std::string data = {});
+
 // An object stream's data, decoded. Where the data as stored can be had
 // again (from the file, or kept decrypted where it is smaller), it is given
 // to the library once, as the library reads the objects the stream holds,

@@ -627,7 +627,6 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> read_; // what references read so far were read as
 };
 
-
 // The object streams the library's entries name, each checked before the
 // library decodes it: what it reads to get at one (the stream's object, a
 // /Length it resolves with it, what its dictionary refers to) may sit in
@@ -764,7 +763,6 @@ private:
         // what the library reads of them from now on it reads itself
         for (auto& [n, data] : kept_) handed_.insert(n);
         kept_.clear();
-        stored_at_.clear();
         return true;
     }
 
@@ -814,10 +812,8 @@ private:
             std::shared_ptr<decoded_data> data;
             if (as_stored && stored.size() < decoded.size()) {
                 stored.shrink_to_fit();
-                data = std::make_shared<decoded_data>(
-                    std::move(decoded), nullptr,
-                    stored_data{0, 0, detached_copy(dict.getKey("/Filter")).unparse(),
-                                detached_copy(dict.getKey("/DecodeParms")).unparse(), std::move(stored)});
+                data = std::make_shared<decoded_data>(std::move(decoded), nullptr,
+                                                      data_as_stored(dict, 0, 0, std::move(stored)));
             } else {
                 data = std::make_shared<decoded_data>(std::move(decoded));
             }
@@ -945,11 +941,7 @@ private:
             return true;
         }
         read->filtered = !filters.getKey("/Filter").isNull();
-        read->stored = {start,
-                        length,
-                        detached_copy(filters.getKey("/Filter")).unparse(),
-                        detached_copy(filters.getKey("/DecodeParms")).unparse(),
-                        {}};
+        read->stored = data_as_stored(filters, start, length);
         return objects_within(number, as_int(*count), as_int(*first), read->data, &read->offsets);
     }
 
@@ -961,8 +953,7 @@ private:
         for (const auto& [n, at] : read->offsets) // in order: each tried at the end first
             members_.insert_or_assign(members_.end(), QPDFObjGen(n, 0),
                                       std::pair<int, long long>{number, at});
-        kept_[number] = std::move(read->data);
-        stored_at_[number] = std::move(read->stored);
+        kept_[number] = {std::move(read->data), std::move(read->stored)};
         return true;
     }
 
@@ -979,10 +970,9 @@ private:
         const auto data = kept_.find(number);
         if (!whole || data == kept_.end()) return;
         stream.replaceStreamData(
-            std::make_shared<decoded_data>(std::move(data->second), in_, std::move(stored_at_[number])),
+            std::make_shared<decoded_data>(std::move(data->second.data), in_, std::move(data->second.stored)),
             QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
         kept_.erase(data);
-        stored_at_.erase(number);
         handed_.insert(number);
     }
 
@@ -1032,7 +1022,7 @@ private:
             object.getTypeCode();
             return object;
         }
-        const std::string& data = kept_[where.first];
+        const std::string& data = kept_[where.first].data;
         Buffer view(reinterpret_cast<unsigned char*>(const_cast<char*>(data.data())), data.size());
         auto in = std::make_shared<BufferInputSource>("object stream", &view, false);
         try {
@@ -1245,7 +1235,6 @@ private:
     // there, what was never written never takes memory, and a copy would.
     static constexpr std::size_t mapped_apart = 32u << 20;
 
-
     QPDF& q_;
     std::shared_ptr<InputSource> in_;
     account& costs_;
@@ -1264,9 +1253,12 @@ private:
     std::map<QPDFObjGen, QPDFObjectHandle> cache_; // objects resolved, and those met again: null
     std::set<QPDFObjGen> resolving_;
     std::map<QPDFObjGen, std::pair<int, long long>> members_; // read from a stream: it, the offset
-    std::map<int, std::string> kept_;      // the data of the streams read since nothing was being read
-    std::map<int, stored_data> stored_at_; // and where each was read from
-    std::set<int> handed_;                 // the streams the library reads itself
+    struct kept_stream {
+        std::string data;   // decoded
+        stored_data stored; // where it was read from, and how it was decoded
+    };
+    std::map<int, kept_stream> kept_; // the streams read since nothing was being read
+    std::set<int> handed_;            // the streams the library reads itself
     struct pending {
         int number;
         QPDFObjGen via;

@@ -297,6 +297,25 @@ private:
     std::shared_ptr<Buffer> data_;
 };
 
+// What each object stream of `q` holds, decoded, asked for twice in turn.
+std::vector<std::string> object_streams_held(QPDF& q) {
+    std::vector<std::string> held;
+    for (int time = 0; time < 2; ++time)
+        for (auto& [og, entry] : q.getXRefTable()) {
+            QPDFObjectHandle stream = q.getObject(og);
+            if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm")) continue;
+            std::string data;
+            try {
+                const std::shared_ptr<Buffer> decoded = stream.getStreamData(qpdf_dl_specialized);
+                data.assign(reinterpret_cast<const char*>(decoded->getBuffer()), decoded->getSize());
+            } catch (const std::exception&) {
+                data = "(cannot be decoded)";
+            }
+            held.push_back(og.unparse(' ') + " holds: " + data);
+        }
+    return held;
+}
+
 // One page beside `count` strings of 200 bytes drawn at random, which deflate
 // cannot compress (or, `alike`, drawn from two letters in runs, which it
 // compresses well), in the object streams the library writes; encrypted when
@@ -365,17 +384,7 @@ TEST(structure_streams, object_streams_are_read_once) {
             EXPECT_TRUE(checked.getAllPages().size() == 1);
             // The data handed over is let go once read; asked again, each
             // object stream gives what the library decodes of it unchecked.
-            for (int time = 0; time < 2; ++time)
-                for (auto& [og, entry] : plain.getXRefTable()) {
-                    QPDFObjectHandle stream = plain.getObject(og);
-                    if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm"))
-                        continue;
-                    const std::shared_ptr<Buffer> expected = stream.getStreamData(qpdf_dl_specialized);
-                    const std::shared_ptr<Buffer> got =
-                        checked.getObject(og).getStreamData(qpdf_dl_specialized);
-                    ASSERT_EQ(got->getSize(), expected->getSize()) << og.unparse(' ');
-                    ASSERT_EQ(std::memcmp(got->getBuffer(), expected->getBuffer(), got->getSize()), 0);
-                }
+            EXPECT_TRUE(object_streams_held(checked) == object_streams_held(plain));
         }
 }
 
@@ -440,21 +449,8 @@ library_reading read_as_library(const std::string& pdf, bool checked) {
         r.pages = q.getAllPages().size();
         for (auto& [og, entry] : q.getXRefTable())
             r.objects.push_back(og.unparse(' ') + ": " + q.getObject(og).unparseResolved());
-        // and then what each object stream holds, asked twice
-        for (int time = 0; time < 2; ++time)
-            for (auto& [og, entry] : q.getXRefTable()) {
-                QPDFObjectHandle stream = q.getObject(og);
-                if (!stream.isStream() || !stream.getDict().getKey("/Type").isNameAndEquals("/ObjStm"))
-                    continue;
-                std::string data;
-                try {
-                    const std::shared_ptr<Buffer> held = stream.getStreamData(qpdf_dl_specialized);
-                    data.assign(reinterpret_cast<const char*>(held->getBuffer()), held->getSize());
-                } catch (const std::exception&) {
-                    data = "(cannot be decoded)";
-                }
-                r.objects.push_back(og.unparse(' ') + " holds: " + data);
-            }
+        const std::vector<std::string> held = object_streams_held(q);
+        r.objects.insert(r.objects.end(), held.begin(), held.end());
     } catch (const QPDFExc& e) {
         r.opened = false;
         r.error = e.getErrorCode();
